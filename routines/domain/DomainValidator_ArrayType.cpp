@@ -1,0 +1,14 @@
+// Not translated yet: the registrar binds nothing.
+#include "runtime/registrars.h"
+#include "runtime/translated_class.h"
+
+namespace native0 {
+namespace {
+constexpr std::array<const char*, 0> kLiterals = {};
+constexpr std::array<int, 0> kCreationOrder = {};
+TranslatedClass klass("org.vornix.kelvari.validator.routines.DomainValidator$ArrayType", kLiterals, kCreationOrder);
+}  // namespace
+
+void register_DomainValidator_ArrayType(JNIEnv* env, jclass clazz) { klass.register_natives(env, clazz, {}); }
+
+}  // namespace native0

@@ -1,0 +1,84 @@
+#include "body.h"
+
+namespace native0 {
+
+void detail::raise_native_failure(JNIEnv* env, const char* exception_class, const char* what) noexcept {
+  if (env->ExceptionCheck()) return;
+  jclass clazz = env->FindClass(exception_class);
+  if (clazz == nullptr) return;
+  env->ThrowNew(clazz, what);
+  env->DeleteLocalRef(clazz);
+}
+
+void Frame::release_point(std::initializer_list<jobject> held) {
+  for (jobject ref : held) refs_.remove(ref);
+  release_local_refs(env_, refs_);
+  // Still tracked, so that a later release point frees them once no
+  // variable holds them any more.
+  for (jobject ref : held)
+    if (ref != nullptr) refs_.add(ref);
+}
+
+void Site::raise(const char* exception_class, const char* message) {
+  raise_java(f_.env_, exception_class, message, line_);
+  throw JavaPending{};
+}
+
+jint Site::length(jarray array) {
+  if (array == nullptr) npe("ARRAYLENGTH npe");
+  const jint length = f_.env_->GetArrayLength(array);
+  f_.check();
+  return length;
+}
+
+jobject Site::aaload(jobjectArray array, jint index) {
+  if (array == nullptr) npe("AALOAD npe");
+  jobject element = f_.env_->GetObjectArrayElement(array, index);
+  f_.check();
+  return f_.track(element);
+}
+
+void Site::aastore(jobjectArray array, jint index, jobject value) {
+  if (array == nullptr) npe("AASTORE npe");
+  f_.env_->SetObjectArrayElement(array, index, value);
+  f_.check();
+}
+
+jint Site::iaload(jintArray array, jint index) {
+  if (array == nullptr) npe("IALOAD npe");
+  jint value = 0;
+  f_.env_->GetIntArrayRegion(array, index, 1, &value);
+  f_.check();
+  return value;
+}
+
+void Site::iastore(jintArray array, jint index, jint value) {
+  if (array == nullptr) npe("IASTORE npe");
+  f_.env_->SetIntArrayRegion(array, index, 1, &value);
+  f_.check();
+}
+
+jobjectArray Site::new_object_array(ClassRef& element_class, jint size) {
+  if (size < 0) raise("java/lang/NegativeArraySizeException", "ANEWARRAY array size < 0");
+  jclass clazz = f_.pin(element_class);
+  jobjectArray array = f_.env_->NewObjectArray(size, clazz, nullptr);
+  f_.env_->DeleteLocalRef(clazz);
+  f_.check();
+  return f_.track(array);
+}
+
+jintArray Site::new_int_array(jint size) {
+  if (size < 0) raise("java/lang/NegativeArraySizeException", "NEWARRAY Int array size < 0");
+  jintArray array = f_.env_->NewIntArray(size);
+  f_.check();
+  return f_.track(array);
+}
+
+void Site::athrow(jobject throwable) {
+  if (throwable == nullptr) npe("ATHROW npe");
+  f_.track(throwable);
+  f_.env_->Throw(static_cast<jthrowable>(throwable));
+  throw JavaPending{};
+}
+
+}  // namespace native0

@@ -1,0 +1,161 @@
+#include "services.h"
+
+#include <cstdint>
+#include <string>
+
+namespace native0 {
+namespace {
+
+// Written once by init_core_refs, during JNI_OnLoad, before any other entry of
+// the library can run; only read afterwards.
+struct CoreRefs {
+  jclass boolean_array = nullptr;
+  jmethodID String_intern = nullptr;
+  jclass Class = nullptr;
+  jmethodID Class_getClassLoader = nullptr;
+  jclass Object = nullptr;
+  jmethodID Object_getClass = nullptr;
+  jclass ClassLoader = nullptr;
+  jmethodID ClassLoader_loadClass = nullptr;
+  jclass NoClassDefFoundError = nullptr;
+  jmethodID NoClassDefFoundError_init = nullptr;
+  jclass Throwable = nullptr;
+  jmethodID Throwable_getMessage = nullptr;
+  jmethodID Throwable_initCause = nullptr;
+  jclass Lookup = nullptr;
+  jmethodID Lookup_init = nullptr;
+  jclass MethodHandleNatives = nullptr;
+  jmethodID linkCallSite = nullptr;
+  unsigned char call_site_form = 0;
+};
+CoreRefs core;
+
+constexpr const char* kLinkCallSite6 =
+    "(Ljava/lang/Object;Ljava/lang/Object;Ljava/lang/Object;Ljava/lang/Object;"
+    "Ljava/lang/Object;[Ljava/lang/Object;)Ljava/lang/invoke/MemberName;";
+constexpr const char* kLinkCallSite7 =
+    "(Ljava/lang/Object;ILjava/lang/Object;Ljava/lang/Object;Ljava/lang/Object;"
+    "Ljava/lang/Object;[Ljava/lang/Object;)Ljava/lang/invoke/MemberName;";
+
+// FindClass, keep a global reference, delete the local one.
+bool keep_class(JNIEnv* env, const char* name, jclass& slot) {
+  jclass local = env->FindClass(name);
+  if (env->ExceptionCheck()) return false;
+  slot = static_cast<jclass>(env->NewGlobalRef(local));
+  env->DeleteLocalRef(local);
+  return !env->ExceptionCheck();
+}
+
+bool method(JNIEnv* env, jclass clazz, const char* name, const char* descriptor, jmethodID& slot) {
+  slot = env->GetMethodID(clazz, name, descriptor);
+  return !env->ExceptionCheck();
+}
+
+}  // namespace
+
+void init_core_refs(JNIEnv* env) {
+  if (!keep_class(env, "[Z", core.boolean_array)) return;
+
+  jclass string_class = env->FindClass("java/lang/String");
+  if (env->ExceptionCheck()) return;
+  core.String_intern = env->GetMethodID(string_class, "intern", "()Ljava/lang/String;");
+  if (env->ExceptionCheck()) return;
+  env->DeleteLocalRef(string_class);
+
+  if (!keep_class(env, "java/lang/Class", core.Class)) return;
+  if (!method(env, core.Class, "getClassLoader", "()Ljava/lang/ClassLoader;", core.Class_getClassLoader)) return;
+  if (!keep_class(env, "java/lang/Object", core.Object)) return;
+  if (!method(env, core.Object, "getClass", "()Ljava/lang/Class;", core.Object_getClass)) return;
+  if (!keep_class(env, "java/lang/ClassLoader", core.ClassLoader)) return;
+  if (!method(env, core.ClassLoader, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;",
+              core.ClassLoader_loadClass))
+    return;
+  if (!keep_class(env, "java/lang/NoClassDefFoundError", core.NoClassDefFoundError)) return;
+  if (!method(env, core.NoClassDefFoundError, "<init>", "(Ljava/lang/String;)V", core.NoClassDefFoundError_init))
+    return;
+  if (!keep_class(env, "java/lang/Throwable", core.Throwable)) return;
+  if (!method(env, core.Throwable, "getMessage", "()Ljava/lang/String;", core.Throwable_getMessage)) return;
+  if (!method(env, core.Throwable, "initCause", "(Ljava/lang/Throwable;)Ljava/lang/Throwable;",
+              core.Throwable_initCause))
+    return;
+  if (!keep_class(env, "java/lang/invoke/MethodHandles$Lookup", core.Lookup)) return;
+  if (!method(env, core.Lookup, "<init>", "(Ljava/lang/Class;)V", core.Lookup_init)) return;
+  if (!keep_class(env, "java/lang/invoke/MethodHandleNatives", core.MethodHandleNatives)) return;
+
+  core.linkCallSite = env->GetStaticMethodID(core.MethodHandleNatives, "linkCallSite", kLinkCallSite6);
+  core.call_site_form = 0;
+  if (env->ExceptionCheck()) {
+    env->ExceptionClear();
+    core.linkCallSite = env->GetStaticMethodID(core.MethodHandleNatives, "linkCallSite", kLinkCallSite7);
+    core.call_site_form = 1;
+  }
+}
+
+unsigned char call_site_form() { return core.call_site_form; }
+
+jclass resolve_class(JNIEnv* env, jobject loader, jstring name) {
+  jobject loaded = env->CallObjectMethod(loader, core.ClassLoader_loadClass, name);
+  if (!env->ExceptionCheck()) return static_cast<jclass>(loaded);
+
+  jthrowable cause = env->ExceptionOccurred();
+  env->ExceptionClear();
+  jobject message = env->CallObjectMethod(cause, core.Throwable_getMessage);
+  if (env->ExceptionCheck()) {
+    env->DeleteLocalRef(cause);
+    return nullptr;
+  }
+  jobject error = env->NewObject(core.NoClassDefFoundError, core.NoClassDefFoundError_init, message);
+  if (!env->ExceptionCheck()) {
+    jobject ignored = env->CallObjectMethod(error, core.Throwable_initCause, cause);
+    if (env->ExceptionCheck()) {
+      env->DeleteLocalRef(error);
+    } else {
+      env->DeleteLocalRef(ignored);
+      env->Throw(static_cast<jthrowable>(error));
+    }
+  }
+  env->DeleteLocalRef(cause);
+  env->DeleteLocalRef(message);
+  return nullptr;
+}
+
+namespace {
+jobject call_or_null(JNIEnv* env, jobject receiver, jmethodID method) {
+  jobject result = env->CallObjectMethod(receiver, method);
+  return env->ExceptionCheck() ? nullptr : result;
+}
+}  // namespace
+
+jclass class_of(JNIEnv* env, jobject object) {
+  return static_cast<jclass>(call_or_null(env, object, core.Object_getClass));
+}
+
+jobject loader_of_class(JNIEnv* env, jclass clazz) { return call_or_null(env, clazz, core.Class_getClassLoader); }
+
+jstring intern_jstring(JNIEnv* env, jstring string) {
+  return static_cast<jstring>(call_or_null(env, string, core.String_intern));
+}
+
+void raise_java(JNIEnv* env, const char* exception_class, const char* text, jint line) {
+  jclass clazz = env->FindClass(exception_class);
+  if (env->ExceptionCheck()) return;
+  // Widened first, so that the most negative line has an absolute value.
+  const auto wide = static_cast<std::int64_t>(line);
+  std::string message;
+  message.reserve(32);
+  message += '"';
+  message += text;
+  message += "\" on ";
+  if (wide < 0) message += '-';
+  message += std::to_string(wide < 0 ? -wide : wide);
+  env->ThrowNew(clazz, message.c_str());
+  env->DeleteLocalRef(clazz);
+}
+
+void release_local_refs(JNIEnv* env, TrackedRefs& refs) {
+  for (jobject ref : refs)
+    if (ref != nullptr && env->GetObjectRefType(ref) == JNILocalRefType) env->DeleteLocalRef(ref);
+  refs.clear();
+}
+
+}  // namespace native0

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Fails unless the library's export list is exactly JNI_OnLoad.
+set -u
+kind=$1 library=$2
+case "$kind" in
+  linux)
+    exports=$(nm -D --defined-only "$library" | awk '{print $3}' | sort -u) ;;
+  windows)
+    # The names listed under the export table's "[Ordinal/Name Pointer] Table".
+    exports=$(x86_64-w64-mingw32-objdump -p "$library" |
+      awk '/\[Ordinal\/Name Pointer\] Table/ {on=1; next} on && NF==0 {on=0} on {print $NF}' | sort -u) ;;
+  *) echo "usage: $0 linux|windows LIBRARY" >&2; exit 2 ;;
+esac
+echo "exports of $library:"; echo "$exports"
+[ "$exports" = "JNI_OnLoad" ] || { echo "expected exactly JNI_OnLoad" >&2; exit 1; }

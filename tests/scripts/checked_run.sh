@@ -5,6 +5,7 @@
 #   EXPECT_STDOUT        the exact standard output
 #   EXPECT_STDERR_EMPTY  1: standard error must be empty
 #   EXPECT_STDERR_START  standard error must begin with this text
+#   EXPECT_STDERR_HAS    standard error must contain this text
 set -u
 out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
@@ -23,7 +24,10 @@ fi
 if [ "${EXPECT_STDERR_EMPTY:-0}" = 1 ] && [ -s "$err" ]; then
   echo "checked_run: standard error is not empty" >&2; fail=1
 fi
-if [ -n "${EXPECT_STDERR_START+x}" ] && [ "$(head -c ${#EXPECT_STDERR_START} "$err")" != "$EXPECT_STDERR_START" ]; then
+if [ -n "${EXPECT_STDERR_START+x}" ] && ! head -c "${#EXPECT_STDERR_START}" "$err" | cmp -s - <(printf '%s' "$EXPECT_STDERR_START"); then
   echo "checked_run: standard error does not start with: $EXPECT_STDERR_START" >&2; fail=1
+fi
+if [ -n "${EXPECT_STDERR_HAS+x}" ] && ! grep -q -F -- "$EXPECT_STDERR_HAS" "$err"; then
+  echo "checked_run: standard error does not contain: $EXPECT_STDERR_HAS" >&2; fail=1
 fi
 exit $fail

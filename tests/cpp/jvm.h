@@ -1,0 +1,22 @@
+// One embedded JVM for the whole test binary, started under -Xcheck:jni.
+#pragma once
+
+#include <jni.h>
+
+#include <string>
+
+namespace testing_jvm {
+
+JavaVM* vm();
+JNIEnv* env();  // of the calling thread, attached on first use
+
+// The pending exception, taken and cleared; null if none.
+jthrowable take_exception(JNIEnv* env);
+std::string class_name(JNIEnv* env, jobject object);
+std::string message(JNIEnv* env, jthrowable throwable);
+std::string to_string(JNIEnv* env, jstring string);
+jclass find(JNIEnv* env, const char* name);  // through the application class loader
+jobject new_instance(JNIEnv* env, const char* class_name, const char* descriptor, ...);
+void collect_garbage(JNIEnv* env);
+
+}  // namespace testing_jvm

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <thread>
+
+#include "jvm.h"
+#include "runtime/services.h"
+#include "runtime/translated_class.h"
+
+using namespace testing_jvm;
+using native0::ClassRef;
+using native0::TranslatedClass;
+
+namespace {
+
+struct Raised {
+  std::string exception_class;
+  std::string message;
+};
+
+Raised raise(const char* exception_class, const char* text, jint line) {
+  JNIEnv* e = env();
+  native0::raise_java(e, exception_class, text, line);
+  jthrowable pending = take_exception(e);
+  if (pending == nullptr) return {"<none>", ""};
+  Raised raised{class_name(e, pending), message(e, pending)};
+  e->DeleteLocalRef(pending);
+  return raised;
+}
+
+TEST(RaiseJava, QuotesTheTextAndAppendsTheLine) {
+  struct Case {
+    const char* text;
+    jint line;
+    const char* expected;
+  } cases[] = {
+      {"INVOKEVIRTUAL Boolean npe", 8, "\"INVOKEVIRTUAL Boolean npe\" on 8"},
+      {"INVOKESPECIAL Void npe", 7, "\"INVOKESPECIAL Void npe\" on 7"},
+      {"AALOAD npe", 0, "\"AALOAD npe\" on 0"},
+      {"AALOAD npe", -5, "\"AALOAD npe\" on -5"},
+      {"AALOAD npe", INT_MIN, "\"AALOAD npe\" on -2147483648"},
+      {"AALOAD npe", INT_MAX, "\"AALOAD npe\" on 2147483647"},
+      {"", 1, "\"\" on 1"},
+  };
+  for (const Case& c : cases) {
+    Raised raised = raise("java/lang/NullPointerException", c.text, c.line);
+    EXPECT_EQ(raised.exception_class, "java.lang.NullPointerException") << c.text;
+    EXPECT_EQ(raised.message, c.expected);
+  }
+  EXPECT_EQ(std::string("\"INVOKESPECIAL Void npe\" on 7").size(), 29u);
+}
+
+TEST(RaiseJava, UnknownExceptionClassLeavesTheLookupFailurePending) {
+  Raised raised = raise("no/such/Failure", "text", 1);
+  EXPECT_EQ(raised.exception_class, "java.lang.NoClassDefFoundError");
+  EXPECT_EQ(raised.message, "no/such/Failure");
+}
+
+TEST(LoaderOfClass, BootstrapClassHasNoLoaderAndNoException) {
+  JNIEnv* e = env();
+  jclass string_class = e->FindClass("java/lang/String");
+  EXPECT_EQ(native0::loader_of_class(e, string_class), nullptr);
+  EXPECT_FALSE(e->ExceptionCheck());
+  jclass support = find(e, "CountingLoader");
+  jobject loader = native0::loader_of_class(e, support);
+  EXPECT_NE(loader, nullptr);
+  jclass same = native0::class_of(e, support);
+  EXPECT_EQ(class_name(e, same), "java.lang.Class");
+  e->DeleteLocalRef(same);
+  e->DeleteLocalRef(loader);
+  e->DeleteLocalRef(support);
+  e->DeleteLocalRef(string_class);
+}
+
+TEST(ResolveClass, LoadsThroughTheLoader) {
+  JNIEnv* e = env();
+  jobject counting = new_instance(e, "CountingLoader", "(Ljava/lang/ClassLoader;)V", nullptr);
+  jstring name = e->NewStringUTF("java.util.ArrayList");
+  jclass loaded = native0::resolve_class(e, counting, name);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_FALSE(e->ExceptionCheck());
+  jclass expected = e->FindClass("java/util/ArrayList");
+  EXPECT_TRUE(e->IsSameObject(loaded, expected));
+  e->DeleteLocalRef(expected);
+  e->DeleteLocalRef(loaded);
+  e->DeleteLocalRef(name);
+  e->DeleteLocalRef(counting);
+}
+
+TEST(ResolveClass, FailureBecomesNoClassDefFoundErrorWithTheLoadersCause) {
+  JNIEnv* e = env();
+  jobject failing = new_instance(e, "FailingLoader", "()V");
+  jstring name = e->NewStringUTF("a.Missing");
+  EXPECT_EQ(native0::resolve_class(e, failing, name), nullptr);
+  jthrowable pending = take_exception(e);
+  ASSERT_NE(pending, nullptr);
+  EXPECT_EQ(class_name(e, pending), "java.lang.NoClassDefFoundError");
+  EXPECT_EQ(message(e, pending), "no class a.Missing here");
+  jclass throwable = e->FindClass("java/lang/Throwable");
+  jmethodID get_cause = e->GetMethodID(throwable, "getCause", "()Ljava/lang/Throwable;");
+  auto cause = static_cast<jthrowable>(e->CallObjectMethod(pending, get_cause));
+  ASSERT_FALSE(e->ExceptionCheck());
+  ASSERT_NE(cause, nullptr);
+  EXPECT_EQ(class_name(e, cause), "java.lang.ClassNotFoundException");
+  EXPECT_EQ(message(e, cause), "no class a.Missing here");
+  for (jobject ref : {static_cast<jobject>(cause), static_cast<jobject>(throwable), static_cast<jobject>(pending),
+                      static_cast<jobject>(name), failing})
+    e->DeleteLocalRef(ref);
+}
+
+TEST(InternJstring, ReturnsTheCanonicalString) {
+  JNIEnv* e = env();
+  jstring first = e->NewStringUTF("native-library-intern-probe");
+  jstring second = e->NewStringUTF("native-library-intern-probe");
+  ASSERT_FALSE(e->IsSameObject(first, second));
+  jstring a = native0::intern_jstring(e, first);
+  jstring b = native0::intern_jstring(e, second);
+  EXPECT_TRUE(e->IsSameObject(a, b));
+  for (jobject ref : {first, second, a, b}) e->DeleteLocalRef(ref);
+}
+
+TEST(ReleaseLocalRefs, DeletesOnlyLocalReferencesAndEmptiesTheSet) {
+  JNIEnv* e = env();
+  // The object is reachable only through the local reference, so once that is
+  // deleted the collector clears the weak reference that watches it.
+  jobject local = new_instance(e, "java.lang.Object", "()V");
+  jobject watcher_local = new_instance(e, "java.lang.ref.WeakReference", "(Ljava/lang/Object;)V", local);
+  jobject watcher = e->NewGlobalRef(watcher_local);
+  e->DeleteLocalRef(watcher_local);
+  jobject global_local = e->NewStringUTF("kept");
+  jobject global = e->NewGlobalRef(global_local);
+  e->DeleteLocalRef(global_local);
+
+  native0::TrackedRefs refs;
+  refs.add(local);
+  refs.add(global);
+  refs.add(nullptr);
+  refs.add(local);
+  EXPECT_EQ(refs.size(), 3u);
+  native0::release_local_refs(e, refs);
+  EXPECT_EQ(refs.size(), 0u);
+
+  EXPECT_EQ(e->GetObjectRefType(global), JNIGlobalRefType);
+  EXPECT_EQ(to_string(e, static_cast<jstring>(global)), "kept");
+  jclass weak_class = e->FindClass("java/lang/ref/Reference");
+  jmethodID get = e->GetMethodID(weak_class, "get", "()Ljava/lang/Object;");
+  bool cleared = false;
+  for (int i = 0; i < 50 && !cleared; ++i) {
+    collect_garbage(e);
+    jobject referent = e->CallObjectMethod(watcher, get);
+    ASSERT_FALSE(e->ExceptionCheck());
+    cleared = referent == nullptr;
+    e->DeleteLocalRef(referent);
+  }
+  EXPECT_TRUE(cleared) << "the local reference still held the object";
+  refs.add(global);
+  EXPECT_EQ(refs.size(), 1u);
+  e->DeleteLocalRef(weak_class);
+  e->DeleteGlobalRef(watcher);
+  e->DeleteGlobalRef(global);
+}
+
+// A translated class of the tests, whose literals name the classes reached.
+enum Literal : int { Throwaway_name = 0, ArrayList_name = 1 };
+constexpr std::array<const char*, 2> kLiterals = {"Throwaway", "java.util.ArrayList"};
+constexpr std::array<int, 2> kOrder = {1, 0};
+TranslatedClass& test_class() {
+  static TranslatedClass klass("RuntimeTests", kLiterals, kOrder);
+  static bool registered = [] {
+    klass.register_natives(env(), nullptr, {});
+    return true;
+  }();
+  (void)registered;
+  return klass;
+}
+
+jint load_count(JNIEnv* e, jobject counting_loader) {
+  jclass clazz = e->GetObjectClass(counting_loader);
+  jfieldID field = e->GetFieldID(clazz, "loads", "Ljava/util/concurrent/atomic/AtomicInteger;");
+  jobject counter = e->GetObjectField(counting_loader, field);
+  jclass counter_class = e->GetObjectClass(counter);
+  jint count = e->CallIntMethod(counter, e->GetMethodID(counter_class, "get", "()I"));
+  if (e->ExceptionCheck()) return -1;
+  for (jobject ref : {static_cast<jobject>(clazz), counter, static_cast<jobject>(counter_class)}) e->DeleteLocalRef(ref);
+  return count;
+}
+
+TEST(ClassRefCache, TwoRacingThreadsLoadTheClassOnce) {
+  TranslatedClass& klass = test_class();
+  static ClassRef array_list(klass, ArrayList_name);
+  JNIEnv* e = env();
+  jobject counting = e->NewGlobalRef(new_instance(e, "CountingLoader", "(Ljava/lang/ClassLoader;)V", nullptr));
+  ASSERT_EQ(array_list.cached(), nullptr);
+
+  jobject results[2] = {nullptr, nullptr};
+  auto resolve = [&](int i) {
+    JNIEnv* thread_env = env();
+    jclass pinned = array_list.pin(thread_env, counting);
+    results[i] = thread_env->NewGlobalRef(pinned);
+    thread_env->DeleteLocalRef(pinned);
+    vm()->DetachCurrentThread();
+  };
+  std::thread first(resolve, 0), second(resolve, 1);
+  first.join();
+  second.join();
+
+  EXPECT_EQ(load_count(e, counting), 1);
+  ASSERT_NE(results[0], nullptr);
+  EXPECT_TRUE(e->IsSameObject(results[0], results[1]));
+  EXPECT_NE(array_list.cached(), nullptr);
+  jclass again = array_list.pin(e, counting);
+  EXPECT_TRUE(e->IsSameObject(again, results[0]));
+  EXPECT_EQ(load_count(e, counting), 1) << "a filled slot must not load again";
+  e->DeleteLocalRef(again);
+  for (jobject ref : {results[0], results[1], counting}) e->DeleteGlobalRef(ref);
+}
+
+TEST(ClassRefCache, RefillsAfterTheCollectorClearedTheClass) {
+  TranslatedClass& klass = test_class();
+  static ClassRef throwaway(klass, Throwaway_name);
+  JNIEnv* e = env();
+
+  jobject loader = new_instance(e, "IsolatingLoader", "()V");
+  jclass first = throwaway.pin(e, loader);
+  ASSERT_NE(first, nullptr);
+  jweak first_slot = throwaway.cached();
+  e->DeleteLocalRef(first);
+  e->DeleteLocalRef(loader);
+
+  bool cleared = false;
+  for (int i = 0; i < 100 && !cleared; ++i) {
+    collect_garbage(e);
+    cleared = e->IsSameObject(throwaway.cached(), nullptr);
+  }
+  ASSERT_TRUE(cleared) << "the throw-away class was never unloaded";
+
+  jobject second_loader = new_instance(e, "IsolatingLoader", "()V");
+  jclass second = throwaway.pin(e, second_loader);
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(e->ExceptionCheck());
+  EXPECT_NE(throwaway.cached(), first_slot);
+  jobject defining = native0::loader_of_class(e, second);
+  EXPECT_TRUE(e->IsSameObject(defining, second_loader));
+  for (jobject ref : {defining, static_cast<jobject>(second), second_loader}) e->DeleteLocalRef(ref);
+}
+
+TEST(ClassRefCache, FailedLoadCachesNothing) {
+  enum { Missing = 0 };
+  static constexpr std::array<const char*, 1> literals = {"no.such.Missing"};
+  static constexpr std::array<int, 1> order = {0};
+  static TranslatedClass klass("MissingTests", literals, order);
+  JNIEnv* e = env();
+  klass.register_natives(e, nullptr, {});
+  static ClassRef missing(klass, Missing);
+  jobject loader = new_instance(e, "CountingLoader", "(Ljava/lang/ClassLoader;)V", nullptr);
+  EXPECT_THROW(missing.pin(e, loader), native0::JavaPending);
+  jthrowable pending = take_exception(e);
+  ASSERT_NE(pending, nullptr);
+  EXPECT_EQ(class_name(e, pending), "java.lang.NoClassDefFoundError");
+  EXPECT_EQ(missing.cached(), nullptr);
+  e->DeleteLocalRef(pending);
+  e->DeleteLocalRef(loader);
+}
+
+TEST(InitCoreRefs, FallsBackToTheSevenArgumentCallSiteForm) {
+  // JDK 17 has only the seven-argument linkCallSite; the first lookup's
+  // failure must not stay pending.
+  EXPECT_EQ(native0::call_site_form(), 1);
+  EXPECT_FALSE(env()->ExceptionCheck());
+}
+
+}  // namespace

@@ -1,0 +1,2 @@
+/** Loaded by a throw-away IsolatingLoader. */
+public class Throwaway {}

@@ -1,19 +1,19 @@
-set(CHECKED ${CMAKE_CURRENT_SOURCE_DIR}/scripts/checked_run.sh)
+set(CHECKED ${CMAKE_CURRENT_LIST_DIR}/scripts/checked_run.sh)
 set(JAVA_CHECKED ${JAVA} -Xcheck:jni -Xss4m)
 set(JUNIT_JAR /usr/share/java/junit-platform-console-standalone.jar)
 
 # ---- exports ---------------------------------------------------------------
 add_test(NAME exports_linux
-         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check_exports.sh linux $<TARGET_FILE:native_library>)
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/check_exports.sh linux $<TARGET_FILE:native_library>)
 if(NATIVE_LIBRARY_WINDOWS)
   add_test(NAME exports_windows
-           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check_exports.sh windows ${WINDOWS_DLL})
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/check_exports.sh windows ${WINDOWS_DLL})
 endif()
 
 # ---- runtime services against an embedded JVM -------------------------------
 find_package(GTest REQUIRED)
 set(GTEST_SUPPORT_CLASSES ${CMAKE_BINARY_DIR}/java/gtest-support)
-file(GLOB GTEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/cpp/support/*.java)
+file(GLOB GTEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/cpp/support/*.java)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/java/gtest-support.stamp
   COMMAND ${CMAKE_COMMAND} -E make_directory ${GTEST_SUPPORT_CLASSES}
@@ -22,7 +22,7 @@ add_custom_command(
   DEPENDS ${GTEST_SUPPORT_SOURCES})
 add_custom_target(gtest_support ALL DEPENDS ${CMAKE_BINARY_DIR}/java/gtest-support.stamp)
 
-file(GLOB RUNTIME_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/cpp/*.cpp)
+file(GLOB RUNTIME_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/cpp/*.cpp)
 add_executable(runtime_tests ${RUNTIME_TEST_SOURCES})
 target_link_libraries(runtime_tests PRIVATE native_runtime GTest::gtest_main ${JDK_HOME}/lib/server/libjvm.so)
 target_compile_definitions(runtime_tests PRIVATE SUPPORT_CLASSES="${GTEST_SUPPORT_CLASSES}")
@@ -33,7 +33,7 @@ add_test(NAME runtime_services COMMAND ${CHECKED} $<TARGET_FILE:runtime_tests>)
 # ---- Java tests: one JVM per test class -------------------------------------
 set(TEST_CLASSES ${CMAKE_BINARY_DIR}/java/test-classes)
 set(JUNIT_CP ${JUNIT_JAR})
-file(GLOB_RECURSE JAVA_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/java/*.java)
+file(GLOB_RECURSE JAVA_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/java/*.java)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/java/test-classes.stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${TEST_CLASSES}
@@ -48,7 +48,7 @@ foreach(source ${JAVA_TEST_SOURCES})
   if(NOT name MATCHES "Test$")
     continue()
   endif()
-  file(RELATIVE_PATH relative ${CMAKE_CURRENT_SOURCE_DIR}/java ${source})
+  file(RELATIVE_PATH relative ${CMAKE_CURRENT_LIST_DIR}/java ${source})
   string(REGEX REPLACE "\\.java$" "" class_name ${relative})
   string(REPLACE "/" "." class_name ${class_name})
   add_test(NAME java:${name}
@@ -64,7 +64,7 @@ set_tests_properties(client_prints_verdict PROPERTIES
                      ENVIRONMENT "EXPECT_STDOUT=Is URL valid: true;EXPECT_STDERR_EMPTY=1")
 
 # Stubs that the registrar cannot bind against, each on a class path of its own.
-file(GLOB FIXTURE_DIRS LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/*)
+file(GLOB FIXTURE_DIRS LIST_DIRECTORIES true ${CMAKE_CURRENT_LIST_DIR}/fixtures/*)
 foreach(dir ${FIXTURE_DIRS})
   get_filename_component(fixture ${dir} NAME)
   file(GLOB fixture_sources ${dir}/*.java)

@@ -2,6 +2,8 @@ package org.vornix.kelvari.validator.twin;
 
 import java.util.ArrayList;
 import java.util.List;
+import java.util.Map;
+import java.util.TreeMap;
 import java.util.concurrent.Callable;
 
 /**
@@ -14,6 +16,8 @@ public final class Differ {
 
     private final long seed;
     private final List<String> disagreements = new ArrayList<>();
+    // per method: how many calls returned true, false or something else, or threw
+    private final Map<String, int[]> tally = new TreeMap<>();
     private int cases;
 
     public Differ(long seed) {
@@ -26,6 +30,9 @@ public final class Differ {
 
     public void check(String method, String input, Outcome nativeOutcome, Outcome twinOutcome) {
         cases++;
+        int[] counts = tally.computeIfAbsent(method.replaceAll(" .*", ""), m -> new int[4]);
+        Object value = nativeOutcome.value();
+        counts[nativeOutcome.thrown() != null ? 3 : Boolean.TRUE.equals(value) ? 0 : Boolean.FALSE.equals(value) ? 1 : 2]++;
         if (!nativeOutcome.agrees(twinOutcome)) {
             String line = "seed " + seed + ": " + method + "(" + input + ")\n    native " + nativeOutcome
                     + "\n    twin   " + twinOutcome;
@@ -34,6 +41,12 @@ public final class Differ {
             }
             disagreements.add(line);
         }
+    }
+
+    /** What the native methods gave, so a run shows whether the inputs reach both verdicts. */
+    public void printTally() {
+        tally.forEach((method, c) -> System.out.printf("%-45s true %6d  false %6d  other %6d  threw %6d%n",
+                method, c[0], c[1], c[2], c[3]));
     }
 
     public int cases() {

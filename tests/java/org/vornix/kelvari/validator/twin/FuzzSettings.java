@@ -38,4 +38,9 @@ public final class FuzzSettings {
         }
         return dir;
     }
+
+    /** The repository the corpus belongs to (tests/corpus lies two levels down). */
+    public static Path sourceRoot() {
+        return corpus().toAbsolutePath().normalize().getParent().getParent();
+    }
 }

@@ -36,11 +36,15 @@ public final class Inputs {
         "xn--90ae", "museum", "travelersinsurance", "zz", "c0m",
     };
     private static final String[] PATH_SEGMENTS = {
-        "", "a", "b", "..", ".", "...", "a b", "%2e%2e", "%20", "~u", "b;c=1", "x:y", "@", "&", "=", "!",
-        "*", "'", "(", ")", "$", ",", "\u00e9", "\\", "a%", "index.html",
+        "", "a", "b", "..", ".", "...", "%2e%2e", "%20", "~u", "b;c=1", "x:y", "@", "&", "=", "!",
+        "*", "'", "(", ")", "$", ",", "index.html", "a-b_c",
     };
+    private static final String[] ODD_PATH_SEGMENTS = {"a b", "\u00e9", "\\", "a%", "[x]", "<>", "\t", "a|b"};
 
     private final Random random;
+    // percent of generated parts that get mutated; lower while building the
+    // parts of a bigger input, so that whole URLs are often valid
+    private int mutationRate = 35;
     private final List<String> urls;
     private final List<String> addresses;
     private final List<String> names;
@@ -134,10 +138,10 @@ public final class Inputs {
 
     /** Null now and then, a mutation often, the text itself otherwise. */
     public String vary(String text) {
-        if (chance(2)) {
+        if (chance(mutationRate / 15)) {
             return null;
         }
-        return chance(35) ? mutate(text) : text;
+        return chance(mutationRate) ? mutate(text) : text;
     }
 
     private String randomCase(String text) {
@@ -258,11 +262,11 @@ public final class Inputs {
     }
 
     private String ipv4Group() {
-        switch (random.nextInt(12)) {
+        switch (random.nextInt(30)) {
             case 0: return "0" + between(0, 99);
             case 1: return String.valueOf(between(256, 1000));
             case 2: return "";
-            case 3: return pick(new String[] {"-1", "+1", "00", "000", "0255", "4294967296", "\u0661"});
+            case 3: return pick(new String[] {"-1", "+1", "00", "000", "0255", "4294967296", "\u0661", "1 "});
             default: return String.valueOf(between(0, 255));
         }
     }
@@ -331,12 +335,16 @@ public final class Inputs {
         switch (random.nextInt(10)) {
             case 0: return ipv4();
             case 1: return "[" + ipv6() + "]";
-            case 2: return pick(new String[] {"localhost", "", "a_b.com", "my_host", "-a.com", "a-.com", "1.2.3"});
+            case 2: return pick(new String[] {"localhost", "", "a_b.com", "my_host", "-a.com", "a-.com", "1.2.3",
+                "[::1.2.3.4294967296]", "[::1.2.3.99999999999]", "[::256.1.1.1]", "[1.2.3.4]", "[::ffff:1.2.3.4]",
+                "[64:ff9b::1.2.3.4]", "[::FFFF:1.2.3.4]", "[v1.x]", "[::1", "::1]", "[]"});
             default: return domain();
         }
     }
 
     public String authority() {
+        int rate = mutationRate;
+        mutationRate = rate / 4;
         StringBuilder out = new StringBuilder();
         if (chance(15)) {
             out.append(pick(new String[] {"u:p@", "user@", "@", "u:@", ":p@", "a b@", "u%20:p@", "u@v@"}));
@@ -349,13 +357,18 @@ public final class Inputs {
         if (chance(5)) {
             out.append(pick(new String[] {" ", "  ", "x", "_b", "\t"}));
         }
+        mutationRate = rate;
         return vary(out.toString());
+    }
+
+    public String scheme() {
+        return vary(randomCase(chance(80) ? pick(SCHEMES) : ldhLabel(between(1, 6))));
     }
 
     public String path() {
         StringBuilder out = new StringBuilder();
         for (int segments = between(0, 5); segments > 0; segments--) {
-            out.append('/').append(pick(PATH_SEGMENTS));
+            out.append('/').append(chance(90) ? pick(PATH_SEGMENTS) : pick(ODD_PATH_SEGMENTS));
         }
         if (chance(10)) {
             out.append(pick(new String[] {"/", "//", "///", "/../", "/.."}));
@@ -379,8 +392,10 @@ public final class Inputs {
         if (chance(15)) {
             return vary(pick(urls));
         }
+        int rate = mutationRate;
+        mutationRate = rate / 4;
         StringBuilder out = new StringBuilder();
-        out.append(randomCase(pick(SCHEMES)));
+        out.append(randomCase(chance(60) ? pick(new String[] {"http", "https"}) : pick(SCHEMES)));
         out.append(chance(90) ? "://" : pick(new String[] {":", ":/", ":///", "//", ""}));
         if (chance(95)) {
             out.append(String.valueOf(authority()));
@@ -392,6 +407,7 @@ public final class Inputs {
         if (chance(15)) {
             out.append('#').append(String.valueOf(fragment()));
         }
+        mutationRate = rate;
         return vary(out.toString());
     }
 

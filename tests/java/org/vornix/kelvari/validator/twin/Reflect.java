@@ -49,4 +49,12 @@ public final class Reflect {
             throw new IllegalStateException(e);
         }
     }
+
+    public static void setStatic(Class<?> type, String name, Object value) {
+        try {
+            field(type, name).set(null, value);
+        } catch (IllegalAccessException e) {
+            throw new IllegalStateException(e);
+        }
+    }
 }

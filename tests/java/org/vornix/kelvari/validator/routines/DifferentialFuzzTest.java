@@ -10,7 +10,9 @@ import java.lang.reflect.Method;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
+import java.util.Locale;
 import java.util.regex.Pattern;
+import org.junit.jupiter.api.AfterAll;
 import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.api.Test;
 import org.vornix.kelvari.validator.routines.DomainValidator.ArrayType;
@@ -35,9 +37,19 @@ class DifferentialFuzzTest {
     private static final long SEED = FuzzSettings.seed();
     private static final int COUNT = FuzzSettings.count(1500);
 
+    private static Locale defaultLocale;
+
     @BeforeAll
-    static void loadTables() {
+    static void setUp() {
         TwinDomain.load(FuzzSettings.sourceRoot());
+        // lower-casing must not follow the default locale ("I" is not "i" in Turkish)
+        defaultLocale = Locale.getDefault();
+        Locale.setDefault(new Locale("tr", "TR"));
+    }
+
+    @AfterAll
+    static void tearDown() {
+        Locale.setDefault(defaultLocale);
     }
 
     private static Inputs inputs(long salt) {

@@ -10,16 +10,15 @@ import java.lang.reflect.Method;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
-import java.util.Locale;
 import java.util.regex.Pattern;
-import org.junit.jupiter.api.AfterAll;
-import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.extension.ExtendWith;
 import org.vornix.kelvari.validator.routines.DomainValidator.ArrayType;
 import org.vornix.kelvari.validator.routines.DomainValidator.Item;
 import org.vornix.kelvari.validator.twin.Differ;
 import org.vornix.kelvari.validator.twin.Escape;
 import org.vornix.kelvari.validator.twin.FuzzSettings;
+import org.vornix.kelvari.validator.twin.FuzzSetup;
 import org.vornix.kelvari.validator.twin.Inputs;
 import org.vornix.kelvari.validator.twin.Outcome;
 import org.vornix.kelvari.validator.twin.Reflect;
@@ -33,24 +32,11 @@ import org.vornix.kelvari.validator.twin.TwinUrl;
  * result, or the exception's class and message, must be the same.
  * FUZZ_COUNT sets the inputs per method, FUZZ_SEED the seed.
  */
+@ExtendWith(FuzzSetup.class)
 class DifferentialFuzzTest {
     private static final long SEED = FuzzSettings.seed();
     private static final int COUNT = FuzzSettings.count(1500);
 
-    private static Locale defaultLocale;
-
-    @BeforeAll
-    static void setUp() {
-        TwinDomain.load(FuzzSettings.sourceRoot());
-        // lower-casing must not follow the default locale ("I" is not "i" in Turkish)
-        defaultLocale = Locale.getDefault();
-        Locale.setDefault(new Locale("tr", "TR"));
-    }
-
-    @AfterAll
-    static void tearDown() {
-        Locale.setDefault(defaultLocale);
-    }
 
     private static Inputs inputs(long salt) {
         Inputs inputs = new Inputs(SEED * 31 + salt, FuzzSettings.corpus());

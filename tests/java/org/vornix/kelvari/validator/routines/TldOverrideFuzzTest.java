@@ -5,15 +5,14 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.util.ArrayList;
 import java.util.List;
-import java.util.Locale;
-import org.junit.jupiter.api.AfterAll;
-import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.extension.ExtendWith;
 import org.vornix.kelvari.validator.routines.DomainValidator.ArrayType;
 import org.vornix.kelvari.validator.routines.DomainValidator.Item;
 import org.vornix.kelvari.validator.twin.Differ;
 import org.vornix.kelvari.validator.twin.Escape;
 import org.vornix.kelvari.validator.twin.FuzzSettings;
+import org.vornix.kelvari.validator.twin.FuzzSetup;
 import org.vornix.kelvari.validator.twin.Inputs;
 import org.vornix.kelvari.validator.twin.Outcome;
 import org.vornix.kelvari.validator.twin.Reflect;
@@ -25,23 +24,10 @@ import org.vornix.kelvari.validator.twin.TwinDomain;
  * built over the changed arrays, then the first getInstance and the refusals
  * after it. A JVM of its own, since nothing may call getInstance before.
  */
+@ExtendWith(FuzzSetup.class)
 class TldOverrideFuzzTest {
     private static final long SEED = FuzzSettings.seed();
     private static final int COUNT = FuzzSettings.count(1500);
-    private static Locale defaultLocale;
-
-    @BeforeAll
-    static void setUp() {
-        TwinDomain.load(FuzzSettings.sourceRoot());
-        // lower-casing must not follow the default locale ("I" is not "i" in Turkish)
-        defaultLocale = Locale.getDefault();
-        Locale.setDefault(new Locale("tr", "TR"));
-    }
-
-    @AfterAll
-    static void tearDown() {
-        Locale.setDefault(defaultLocale);
-    }
 
     private static String[] labels(Inputs inputs) {
         if (inputs.chance(2)) {

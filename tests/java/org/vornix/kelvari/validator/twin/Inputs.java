@@ -411,8 +411,26 @@ public final class Inputs {
         return vary(out.toString());
     }
 
+    /** Long inputs, for the loops that visit every character, group or occurrence. */
+    public String huge() {
+        int times = between(1000, 20000);
+        String unit = pick(new String[] {"a", "a.", "1:", "//", "/a", "\u00e9", "0.", "-", ":"});
+        StringBuilder out = new StringBuilder(unit.length() * times + 8);
+        for (int i = 0; i < times; i++) {
+            out.append(unit);
+        }
+        switch (random.nextInt(4)) {
+            case 0: return "http://a.com" + out;
+            case 1: return out + "\u00e9";
+            default: return out.toString();
+        }
+    }
+
     /** Any of the above, or a string from any corpus file. */
     public String any() {
+        if (chance(1)) {
+            return huge();
+        }
         switch (random.nextInt(8)) {
             case 0: return url();
             case 1: return authority();

@@ -2,6 +2,7 @@ package org.vornix.kelvari.validator.twin;
 
 import java.io.IOException;
 import java.io.UncheckedIOException;
+import java.net.IDN;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -214,6 +215,8 @@ public final class Inputs {
             name = pick(names);
         } else if (shape == 1) {
             name = nameOfLength(between(251, 256), pick(tlds));
+        } else if (shape == 2) {
+            name = unicodeNameNearLimit();
         } else {
             StringBuilder out = new StringBuilder();
             for (int labels = between(0, 3); labels > 0; labels--) {
@@ -230,6 +233,26 @@ public final class Inputs {
             name = pick(FULL_STOPS) + name;
         }
         return vary(name);
+    }
+
+    /** A name in Unicode whose ASCII form comes near 253 characters, or passes it. */
+    public String unicodeNameNearLimit() {
+        String name = pick(tlds);
+        int target = between(240, 260);
+        for (int tries = 0; tries < 1000; tries++) {
+            String longer = pick(unicodeLabels) + "." + name;
+            int length;
+            try {
+                length = IDN.toASCII(longer).length();
+            } catch (IllegalArgumentException e) {
+                continue; // a label IDNA refuses; take another
+            }
+            if (length > target) {
+                return name;
+            }
+            name = longer;
+        }
+        return name;
     }
 
     /** A name of exactly the given length (around the 253-character limit). */

@@ -7,6 +7,8 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.lang.reflect.InvocationTargetException;
 import java.lang.reflect.Method;
+import java.net.URI;
+import java.net.URISyntaxException;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
@@ -357,19 +359,21 @@ class DifferentialFuzzTest {
             String which = " [" + URL_NAMES[pick] + "]";
             String url = inputs.url();
             differ.check("UrlValidator.isValid" + which, url, () -> v.isValid(url), () -> TwinUrl.isValid(v, url));
-            String scheme = inputs.scheme();
+            // the parts as isValid hands them on, now and then
+            URI parts = inputs.chance(40) ? parse(url) : null;
+            String scheme = parts != null ? parts.getScheme() : inputs.scheme();
             differ.check("UrlValidator.isValidScheme" + which, scheme, () -> v.isValidScheme(scheme),
                     () -> TwinUrl.isValidScheme(v, scheme));
-            String authority = inputs.authority();
+            String authority = parts != null ? parts.getRawAuthority() : inputs.authority();
             differ.check("UrlValidator.isValidAuthority" + which, authority, () -> v.isValidAuthority(authority),
                     () -> TwinUrl.isValidAuthority(v, authority));
-            String path = inputs.path();
+            String path = parts != null ? parts.getRawPath() : inputs.path();
             differ.check("UrlValidator.isValidPath" + which, path, () -> v.isValidPath(path),
                     () -> TwinUrl.isValidPath(v, path));
-            String query = inputs.query();
+            String query = parts != null ? parts.getRawQuery() : inputs.query();
             differ.check("UrlValidator.isValidQuery" + which, query, () -> v.isValidQuery(query),
                     () -> TwinUrl.isValidQuery(v, query));
-            String fragment = inputs.fragment();
+            String fragment = parts != null ? parts.getRawFragment() : inputs.fragment();
             differ.check("UrlValidator.isValidFragment" + which, fragment, () -> v.isValidFragment(fragment),
                     () -> TwinUrl.isValidFragment(v, fragment));
             String token = inputs.chance(70) ? "//" : inputs.vary(inputs.pick(new String[] {"/", "a", "", "aa", "/./"}));
@@ -387,6 +391,14 @@ class DifferentialFuzzTest {
                     Outcome.of(() -> TwinUrl.isOn(flag, options)));
         }
         assertAgreement(differ);
+    }
+
+    private static URI parse(String url) {
+        try {
+            return url == null ? null : new URI(url);
+        } catch (URISyntaxException | NumberFormatException e) {
+            return null;
+        }
     }
 
     private static long flag(Inputs inputs) {

@@ -355,6 +355,9 @@ public final class Inputs {
     // ---- URLs and their parts ------------------------------------------------
 
     public String host() {
+        if (chance(40)) {
+            return randomCase(ldhLabel(between(1, 10)) + "." + pick(tlds));
+        }
         switch (random.nextInt(10)) {
             case 0: return ipv4();
             case 1: return "[" + ipv6() + "]";
@@ -391,7 +394,7 @@ public final class Inputs {
     public String path() {
         StringBuilder out = new StringBuilder();
         for (int segments = between(0, 5); segments > 0; segments--) {
-            out.append('/').append(chance(90) ? pick(PATH_SEGMENTS) : pick(ODD_PATH_SEGMENTS));
+            out.append('/').append(chance(96) ? pick(PATH_SEGMENTS) : pick(ODD_PATH_SEGMENTS));
         }
         if (chance(10)) {
             out.append(pick(new String[] {"/", "//", "///", "/../", "/.."}));
@@ -404,11 +407,13 @@ public final class Inputs {
     }
 
     public String query() {
-        return vary(pick(new String[] {"", "q=1", "a=b&c=d", "a b", "x=%20", "\t", "?", "a=\u00e9", "#"}));
+        return vary(chance(70) ? pick(new String[] {"", "q=1", "a=b&c=d", "x=%20", "?"})
+                : pick(new String[] {"a b", "\t", "a=\u00e9", "#", "%", "a\nb"}));
     }
 
     public String fragment() {
-        return vary(pick(new String[] {"", "top", "a b", "#", "%", "x?y", "\u00e9"}));
+        return vary(chance(70) ? pick(new String[] {"", "top", "x?y", "/a"})
+                : pick(new String[] {"a b", "#", "%", "\u00e9"}));
     }
 
     public String url() {
@@ -416,7 +421,7 @@ public final class Inputs {
             return vary(pick(urls));
         }
         int rate = mutationRate;
-        mutationRate = rate / 4;
+        mutationRate = rate / 8;
         StringBuilder out = new StringBuilder();
         out.append(randomCase(chance(60) ? pick(new String[] {"http", "https"}) : pick(SCHEMES)));
         out.append(chance(90) ? "://" : pick(new String[] {":", ":/", ":///", "//", ""}));

@@ -42,6 +42,23 @@ public final class Inputs {
     };
     private static final String[] ODD_PATH_SEGMENTS = {"a b", "\u00e9", "\\", "a%", "[x]", "<>", "\t", "a|b"};
 
+    // Inputs at the edges of the checks, tried in every run.
+    private static final String[] EDGES = {
+        "", ".", "..", "...", "a.", ".com", "..com", "COM", "localhost", "localhost.", "local", "arpa", "xn--90ae",
+        "xn--p1ai", "\u0440\u0444", "a\u3002", "a\uff0e", "a\uff61", "\u3002", "example.com\u3002", "::",
+        "::1", "1::", "1:2:3:4:5:6:7:8", "1:2:3:4:5:6:7:8:9", "1::2::3", "1:::2", ":1:2:3:4:5:6:7",
+        "1:2:3:4:5:6:7:", "1:2:3:4:5:6:7", "1::3:4:5:6:7:8", "12345::", "ffff::", "g::", "-1::", "+1::", "-0::",
+        "\u0661::", "\uff46\uff46\uff46\uff46::", "::ffff:1.2.3.4", "1:2:3:4:5:6:1.2.3.4", "1:2:3:4:5:6:7:1.2.3.4",
+        "1.2.3.4::", "::ffff:256.1.1.1", "::1/128", "::1/0", "::1/129", "::1/", "::1/1/2", "::1/0128",
+        "fe80::1%eth0", "fe80::1%", "fe80::1%a%b", "fe80::1% x", "0.0.0.0", "255.255.255.255", "256.1.1.1",
+        "01.2.3.4", "1.2.3.00", "1.2.3.0", "1.2.3", "1.2.3.4.5", "http://[::1.2.3.4294967296]/", "http://[::1]:99999",
+        "[::1]:99999", "[::1]:80", "[::1]:", "[::ffff:1.2.3.4]", "[64:ff9b::1.2.3.4]", "[::FFFF:1.2.3.4]:x", "[zz]",
+        "u:p@a.com:8080/x", "a_b.c", "a.com:65535", "a.com:65536", "a.com:99999999999", "a.com:0", "a.com:",
+        " a.com", "a.com ", "a.com\n", "http://a.com/a//b", "http://a.com/../a", "http://a.com/a/../..",
+        "http://a.com/a/..", "http://a.com/?q=1", "http://a.com/#top", "file:///etc/hosts", "file://h:1/x",
+        "FILE:///x", "mailto:a", "http://a.com", "HTTP://A.COM", "http://a b.com", "///", "////", "/a//b",
+    };
+
     private final Random random;
     // percent of generated parts that get mutated; lower while building the
     // parts of a bigger input, so that whole URLs are often valid
@@ -137,10 +154,13 @@ public final class Inputs {
         return out.toString();
     }
 
-    /** Null now and then, a mutation often, the text itself otherwise. */
+    /** Null or an edge case now and then, a mutation often, the text itself otherwise. */
     public String vary(String text) {
         if (chance(mutationRate / 15)) {
             return null;
+        }
+        if (chance(mutationRate / 10)) {
+            return pick(EDGES);
         }
         return chance(mutationRate) ? mutate(text) : text;
     }

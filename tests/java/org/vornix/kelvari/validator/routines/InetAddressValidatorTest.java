@@ -1,0 +1,209 @@
+package org.vornix.kelvari.validator.routines;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertNotNull;
+import static org.junit.jupiter.api.Assertions.assertSame;
+import static org.junit.jupiter.api.Assertions.assertThrows;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import java.lang.reflect.Field;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.Future;
+import java.util.function.Function;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.CsvSource;
+import org.junit.jupiter.params.provider.ValueSource;
+
+class InetAddressValidatorTest {
+    private static final InetAddressValidator VALIDATOR = InetAddressValidator.getInstance();
+
+    @Test
+    void getInstanceGivesTheInstanceTheStaticInitialiserStored() throws Exception {
+        assertNotNull(VALIDATOR);
+        assertSame(VALIDATOR, InetAddressValidator.getInstance());
+        Field field = InetAddressValidator.class.getDeclaredField("VALIDATOR");
+        field.setAccessible(true);
+        assertSame(field.get(null), VALIDATOR);
+    }
+
+    @ParameterizedTest
+    @CsvSource({
+        "192.168.0.1, true", "0.0.0.0, true", "255.255.255.255, true", "1.2.3.0, true",
+        "256.1.1.1, false", "1.2.3.256, false", "999.1.1.1, false",
+        "01.2.3.4, false", "1.2.3.00, false", "1.2.3.010, false",
+        "1.2.3, false", "1.2.3.4.5, false", "1234.1.1.1, false", "1..2.3, false", "a.b.c.d, false",
+        "'', false", "' 1.2.3.4', false", "1.2.3.4/8, false", "\u0661.2.3.4, false"})
+    void ipv4(String address, boolean valid) {
+        assertEquals(valid, VALIDATOR.isValidInet4Address(address));
+        assertEquals(valid, VALIDATOR.isValid(address));
+    }
+
+    @ParameterizedTest
+    @CsvSource({
+        // compression, group counts
+        "::, true", "::1, true", "1::, true", "1:2:3:4:5:6:7:8, true", "1::3:4:5:6:7:8, true",
+        "1:2:3:4:5:6:7::, true", "::2:3:4:5:6:7:8, true", "2001:DB8::cafe, true",
+        "1:2:3:4:5:6:7:8:9, false", "1:2:3:4:5:6:7, false", "1::2::3, false", "1:::2, false", ":::, false",
+        ":1:2:3:4:5:6:7, false", "1:2:3:4:5:6:7:, false", "1:2:3:4::5:6:7:8, false", "'', false", ":, false",
+        // group digits and values
+        "ffff::, true", "FFFF::, true", "0000::, true", "12345::, false", "g::, false", "-1::, false",
+        // embedded IPv4 tail
+        "::ffff:1.2.3.4, true", "1:2:3:4:5:6:1.2.3.4, true", "::1.2.3.4, true",
+        "1:2:3:4:5:6:7:1.2.3.4, false", "1.2.3.4::, false", "::ffff:256.1.1.1, false",
+        "::ffff:01.2.3.4, false", "::ffff:1.2.3, false",
+        // prefix length
+        "::1/128, true", "::1/0, true", "::1/064, true", "::1/129, false", "::1/, false", "::1/1/2, false",
+        "::1/0128, false", "::1/-1, false", "::1/a, false",
+        // zone
+        "fe80::1%eth0, true", "fe80::1%eth0/64, true", "fe80::1%, false", "fe80::1%a%b, false",
+        "'fe80::1%a b', false", "fe80::1%a\tb, false", "fe80::1/64%eth0, false"})
+    void ipv6(String address, boolean valid) {
+        assertEquals(valid, VALIDATOR.isValidInet6Address(address));
+        assertEquals(valid, VALIDATOR.isValid(address));
+    }
+
+    @Test
+    void aBareIpv4TailIsTooFewGroups() {
+        assertFalse(VALIDATOR.isValidInet6Address("1.2.3.4"));
+        assertTrue(VALIDATOR.isValid("1.2.3.4"));
+    }
+
+    // Integer.parseInt(group, 16) takes a sign and any Unicode digit or letter;
+    // a group holds ASCII hexadecimal digits only.
+    @ParameterizedTest
+    @ValueSource(strings = {
+        "+1::", "-0::", "+ff::", "\u0661::", "\uff46\uff46\uff46\uff46::", "::\uff21", "1:2:3:4:5:6:7:+8",
+        "::\u0661\u0662"})
+    void groupsOfOtherThanAsciiHexDigitsAreRefused(String address) {
+        assertFalse(VALIDATOR.isValidInet6Address(address));
+        assertFalse(VALIDATOR.isValid(address));
+    }
+
+    @Test
+    void nullArgument() {
+        assertFalse(VALIDATOR.isValidInet4Address(null));
+        for (Function<String, Boolean> check : List.<Function<String, Boolean>>of(
+                VALIDATOR::isValidInet6Address, VALIDATOR::isValid)) {
+            NullPointerException e = assertThrows(NullPointerException.class, () -> check.apply(null));
+            assertEquals("\"INVOKEVIRTUAL Object npe\" on 131", e.getMessage());
+        }
+    }
+
+    /** Records the calls that reach the two address checks. */
+    static class Recording extends InetAddressValidator {
+        final List<String> calls = new ArrayList<>();
+        boolean acceptIpv4 = true;
+
+        @Override
+        public boolean isValidInet4Address(String address) {
+            calls.add("4:" + address);
+            return acceptIpv4 && super.isValidInet4Address(address);
+        }
+
+        @Override
+        public boolean isValidInet6Address(String address) {
+            calls.add("6:" + address);
+            return super.isValidInet6Address(address);
+        }
+    }
+
+    @Test
+    void callsReachSubclassOverrides() {
+        Recording recording = new Recording();
+        assertTrue(recording.isValid("1.2.3.4"));
+        assertEquals(List.of("4:1.2.3.4"), recording.calls);
+
+        recording.calls.clear();
+        assertTrue(recording.isValid("::ffff:1.2.3.4"));
+        assertEquals(List.of("4:::ffff:1.2.3.4", "6:::ffff:1.2.3.4", "4:1.2.3.4"), recording.calls);
+
+        recording.acceptIpv4 = false;
+        assertFalse(recording.isValidInet6Address("::ffff:1.2.3.4"));
+        assertTrue(recording.isValidInet6Address("::ffff:1:2"));
+    }
+
+    /** A splitter that yields fixed groups, or fails, whatever the text. */
+    static RegexValidator splitter(Function<String, String[]> groups) {
+        return new RegexValidator("x") {
+            @Override
+            public String[] match(String value) {
+                return groups.apply(value);
+            }
+        };
+    }
+
+    static InetAddressValidator withSplitter(RegexValidator ipv4Validator) throws Exception {
+        InetAddressValidator validator = new InetAddressValidator();
+        Field field = InetAddressValidator.class.getDeclaredField("ipv4Validator");
+        field.setAccessible(true);
+        field.set(validator, ipv4Validator);
+        return validator;
+    }
+
+    @Test
+    void ipv4JudgesWhatTheSplitterYields() throws Exception {
+        String[][] refused = {null, {"1", null}, {"1", ""}, {"x"}, {"99999999999"}, {"256"}, {"007"}};
+        for (String[] groups : refused) {
+            assertFalse(withSplitter(splitter(v -> groups)).isValidInet4Address("1.2.3.4"), Arrays.toString(groups));
+        }
+        assertTrue(withSplitter(splitter(v -> new String[0])).isValidInet4Address("anything"));
+        assertTrue(withSplitter(splitter(v -> new String[] {"0", "10", "255"})).isValidInet4Address("anything"));
+    }
+
+    @Test
+    void splitterFailuresPassThrough() throws Exception {
+        IllegalStateException thrown = new IllegalStateException("splitter broken");
+        InetAddressValidator validator = withSplitter(splitter(v -> {
+            throw thrown;
+        }));
+        assertSame(thrown, assertThrows(IllegalStateException.class, () -> validator.isValidInet4Address("1.2.3.4")));
+        assertSame(thrown, assertThrows(IllegalStateException.class, () -> validator.isValidInet6Address("::1.2.3.4")));
+
+        NullPointerException e = assertThrows(NullPointerException.class,
+                () -> withSplitter(null).isValidInet4Address("1.2.3.4"));
+        assertEquals("\"INVOKEVIRTUAL Object npe\" on 88", e.getMessage());
+    }
+
+    // Each group makes local references; under -Xcheck:jni a loop that kept
+    // them would exceed the reserved capacity long before the end.
+    @Test
+    void longGroupLoopKeepsLocalReferencesBounded() throws Exception {
+        String[] many = new String[50_000];
+        Arrays.fill(many, "7");
+        assertTrue(withSplitter(splitter(v -> many)).isValidInet4Address("x"));
+        String[] lastBad = many.clone();
+        lastBad[lastBad.length - 1] = "07";
+        assertFalse(withSplitter(splitter(v -> lastBad)).isValidInet4Address("x"));
+        String[] lastNotNumber = many.clone();
+        lastNotNumber[lastNotNumber.length - 1] = "z";
+        assertFalse(withSplitter(splitter(v -> lastNotNumber)).isValidInet4Address("x"));
+    }
+
+    @Test
+    void threadsShareTheInstance() throws Exception {
+        String[] valid = {"10.0.0.1", "::1", "fe80::1%eth0/64", "::ffff:1.2.3.4"};
+        String[] invalid = {"10.0.0.256", "1::2::3", "+1::", "::1/129"};
+        ExecutorService pool = Executors.newFixedThreadPool(8);
+        try {
+            List<Future<Boolean>> results = new ArrayList<>();
+            for (int t = 0; t < 8; t++) {
+                results.add(pool.submit(() -> {
+                    for (int i = 0; i < 1_000; i++) {
+                        InetAddressValidator v = InetAddressValidator.getInstance();
+                        if (!v.isValid(valid[i % valid.length]) || v.isValid(invalid[i % invalid.length])) return false;
+                    }
+                    return true;
+                }));
+            }
+            for (Future<Boolean> result : results) assertTrue(result.get());
+        } finally {
+            pool.shutdown();
+        }
+    }
+}

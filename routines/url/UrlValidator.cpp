@@ -1,14 +1,503 @@
-// Not translated yet: the registrar binds nothing.
+// UrlValidator: lets java.net.URI split a URL, then judges scheme,
+// authority, path, query and fragment under three option bits.
+#include "runtime/body.h"
 #include "runtime/registrars.h"
-#include "runtime/translated_class.h"
 
 namespace native0 {
 namespace {
-constexpr std::array<const char*, 0> kLiterals = {};
-constexpr std::array<int, 0> kCreationOrder = {};
+
+// ---- interned literals ----------------------------------------------------
+enum Literal : int {
+  UrlValidator_name = 0,
+  URISyntaxException_name = 1,
+  URI_name = 2,
+  FILE = 3,
+  String_name = 4,
+  EMPTY = 5,
+  COLON = 6,
+  Pattern_name = 7,
+  Matcher_name = 8,
+  Locale_name = 9,
+  Set_name = 10,
+  NumberFormatException_name = 11,
+  RegexValidator_name = 12,
+  DomainValidator_name = 13,
+  InetAddressValidator_name = 14,
+  Integer_name = 15,
+  LOCALHOST = 16,
+  CLIMB_PREFIX = 17,
+  CLIMB = 18,
+  DOUBLE_SLASH = 19,
+  SCHEME_REGEX = 20,
+  AUTHORITY_REGEX = 21,
+  PATH_REGEX = 22,
+  QUERY_REGEX = 23,
+  HTTP = 24,
+  HTTPS = 25,
+  FTP = 26,
+  IllegalArgumentException_name = 27,
+  EMPTY_TOKEN = 28,
+};
+constexpr std::array<const char*, 29> kLiterals = {
+    "org.vornix.kelvari.validator.routines.UrlValidator",
+    "java.net.URISyntaxException",
+    "java.net.URI",
+    "file",
+    "java.lang.String",
+    "",
+    ":",
+    "java.util.regex.Pattern",
+    "java.util.regex.Matcher",
+    "java.util.Locale",
+    "java.util.Set",
+    "java.lang.NumberFormatException",
+    "org.vornix.kelvari.validator.routines.RegexValidator",
+    "org.vornix.kelvari.validator.routines.DomainValidator",
+    "org.vornix.kelvari.validator.routines.InetAddressValidator",
+    "java.lang.Integer",
+    "localhost",
+    "/../",
+    "/..",
+    "//",
+    R"re(^\p{Alpha}[\p{Alnum}\+\-\.]*)re",
+    // Group 1 admits any run of hex digits, colons and dots, so that every
+    // IPv6 form (either case, an IPv4 tail anywhere) reaches the address check.
+    R"re((?:\[([0-9a-fA-F:.]+)\]|(?:(?:[a-zA-Z0-9%-._~!$&'()*+,;=]+(?::[a-zA-Z0-9%-._~!$&'()*+,;=]*)?@)?([\p{Alnum}\-\.]*)))(?::(\d*))?(.*)?)re",
+    R"re(^(/[-\w:@&?=+,.!/~*'%$_;\(\)]*)?$)re",
+    R"re(^(\S*)$)re",
+    "http",
+    "https",
+    "ftp",
+    "java.lang.IllegalArgumentException",
+    "token must not be empty",
+};
+constexpr std::array<int, 29> kCreationOrder = {5,  15, 6,  24, 21, 4,  22, 12, 13, 9,  0,  14, 20, 1, 23,
+                                                25, 3,  26, 7,  19, 18, 8,  10, 11, 2,  16, 17, 27, 28};
+
 TranslatedClass klass("org.vornix.kelvari.validator.routines.UrlValidator", kLiterals, kCreationOrder);
+
+// Option bits of `options`.
+constexpr jlong SCHEMES_UNCHECKED = 1;
+constexpr jlong DOUBLE_SLASHES_ALLOWED = 2;
+constexpr jlong FRAGMENTS_FORBIDDEN = 4;
+
+// ---- class ref caches -----------------------------------------------------
+ClassRef UrlValidator(klass, UrlValidator_name);
+ClassRef URISyntaxException(klass, URISyntaxException_name);
+ClassRef URI(klass, URI_name);
+ClassRef String(klass, String_name);
+ClassRef Pattern(klass, Pattern_name);
+ClassRef Matcher(klass, Matcher_name);
+ClassRef Locale(klass, Locale_name);
+ClassRef Set(klass, Set_name);
+ClassRef NumberFormatException(klass, NumberFormatException_name);
+ClassRef RegexValidator(klass, RegexValidator_name);
+ClassRef DomainValidator(klass, DomainValidator_name);
+ClassRef InetAddressValidator(klass, InetAddressValidator_name);
+ClassRef Integer(klass, Integer_name);
+ClassRef IllegalArgumentException(klass, IllegalArgumentException_name);
+
+// ---- member-ID caches -----------------------------------------------------
+StaticField<jobject> SCHEME_PATTERN(UrlValidator, "SCHEME_PATTERN", "Ljava/util/regex/Pattern;");
+StaticField<jobject> AUTHORITY_PATTERN(UrlValidator, "AUTHORITY_PATTERN", "Ljava/util/regex/Pattern;");
+StaticField<jobject> PATH_PATTERN(UrlValidator, "PATH_PATTERN", "Ljava/util/regex/Pattern;");
+StaticField<jobject> QUERY_PATTERN(UrlValidator, "QUERY_PATTERN", "Ljava/util/regex/Pattern;");
+StaticField<jobject> DEFAULT_SCHEMES(UrlValidator, "DEFAULT_SCHEMES", "[Ljava/lang/String;");
+StaticField<jobject> DEFAULT_URL_VALIDATOR(UrlValidator, "DEFAULT_URL_VALIDATOR",
+                                           "Lorg/vornix/kelvari/validator/routines/UrlValidator;");
+Field<jlong> options(UrlValidator, "options", "J");
+Field<jobject> allowedSchemes(UrlValidator, "allowedSchemes", "Ljava/util/Set;");
+Field<jobject> authorityValidator(UrlValidator, "authorityValidator",
+                                  "Lorg/vornix/kelvari/validator/routines/RegexValidator;");
+Field<jobject> domainValidator(UrlValidator, "domainValidator",
+                               "Lorg/vornix/kelvari/validator/routines/DomainValidator;");
+
+Constructor UrlValidator_init(UrlValidator, "()V");
+Method<jboolean> UrlValidator_isValidScheme(UrlValidator, "isValidScheme", "(Ljava/lang/String;)Z");
+Method<jboolean> UrlValidator_isValidAuthority(UrlValidator, "isValidAuthority", "(Ljava/lang/String;)Z");
+Method<jboolean> UrlValidator_isValidPath(UrlValidator, "isValidPath", "(Ljava/lang/String;)Z");
+Method<jboolean> UrlValidator_isValidQuery(UrlValidator, "isValidQuery", "(Ljava/lang/String;)Z");
+Method<jboolean> UrlValidator_isValidFragment(UrlValidator, "isValidFragment", "(Ljava/lang/String;)Z");
+Method<jint> UrlValidator_countToken(UrlValidator, "countToken", "(Ljava/lang/String;Ljava/lang/String;)I");
+PrivateMethod<jboolean> UrlValidator_isOff(UrlValidator, "isOff", "(J)Z");
+
+Constructor URI_init(URI, "(Ljava/lang/String;)V");
+Constructor URI_init_parts(URI, "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+Method<jobject> URI_getScheme(URI, "getScheme", "()Ljava/lang/String;");
+Method<jobject> URI_getRawAuthority(URI, "getRawAuthority", "()Ljava/lang/String;");
+Method<jobject> URI_getRawPath(URI, "getRawPath", "()Ljava/lang/String;");
+Method<jobject> URI_getRawQuery(URI, "getRawQuery", "()Ljava/lang/String;");
+Method<jobject> URI_getRawFragment(URI, "getRawFragment", "()Ljava/lang/String;");
+Method<jobject> URI_getPath(URI, "getPath", "()Ljava/lang/String;");
+Method<jobject> URI_normalize(URI, "normalize", "()Ljava/net/URI;");
+
+Method<jboolean> String_equals(String, "equals", "(Ljava/lang/Object;)Z");
+Method<jboolean> String_contains(String, "contains", "(Ljava/lang/CharSequence;)Z");
+Method<jboolean> String_startsWith(String, "startsWith", "(Ljava/lang/String;)Z");
+Method<jobject> String_toLowerCase(String, "toLowerCase", "(Ljava/util/Locale;)Ljava/lang/String;");
+Method<jint> String_indexOf(String, "indexOf", "(Ljava/lang/String;I)I");
+Method<jint> String_length(String, "length", "()I");
+Method<jobject> String_trim(String, "trim", "()Ljava/lang/String;");
+
+StaticMethod<jobject> Pattern_compile(Pattern, "compile", "(Ljava/lang/String;)Ljava/util/regex/Pattern;");
+Method<jobject> Pattern_matcher(Pattern, "matcher", "(Ljava/lang/CharSequence;)Ljava/util/regex/Matcher;");
+Method<jboolean> Matcher_matches(Matcher, "matches", "()Z");
+Method<jobject> Matcher_group(Matcher, "group", "(I)Ljava/lang/String;");
+
+StaticField<jobject> Locale_ENGLISH(Locale, "ENGLISH", "Ljava/util/Locale;");
+InterfaceMethod<jboolean> Set_contains(Set, "contains", "(Ljava/lang/Object;)Z");
+
+Method<jboolean> RegexValidator_isValid(RegexValidator, "isValid", "(Ljava/lang/String;)Z");
+StaticMethod<jobject> DomainValidator_unicodeToASCII(DomainValidator, "unicodeToASCII",
+                                                     "(Ljava/lang/String;)Ljava/lang/String;");
+Method<jboolean> DomainValidator_isValid(DomainValidator, "isValid", "(Ljava/lang/String;)Z");
+StaticMethod<jobject> InetAddressValidator_getInstance(
+    InetAddressValidator, "getInstance", "()Lorg/vornix/kelvari/validator/routines/InetAddressValidator;");
+Method<jboolean> InetAddressValidator_isValidInet6Address(InetAddressValidator, "isValidInet6Address",
+                                                          "(Ljava/lang/String;)Z");
+Method<jboolean> InetAddressValidator_isValidInet4Address(InetAddressValidator, "isValidInet4Address",
+                                                          "(Ljava/lang/String;)Z");
+StaticMethod<jint> Integer_parseInt(Integer, "parseInt", "(Ljava/lang/String;)I");
+
+Constructor IllegalArgumentException_init(IllegalArgumentException, "(Ljava/lang/String;)V");
+
+// ---- bodies ---------------------------------------------------------------
+
+// public static UrlValidator getInstance() {
+//   return DEFAULT_URL_VALIDATOR;
+// }
+jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
+  return static_body<jobject>(env, clazz, {}, [&](Frame& f) { return f.get(DEFAULT_URL_VALIDATOR); });
+}
+
+// public boolean isValid(String value) {
+//   if (value == null) return false;
+//   URI uri;
+//   try {
+//     uri = new URI(value);
+//   } catch (URISyntaxException e) {
+//     return false;
+//   } catch (NumberFormatException e) {
+//     return false;
+//   }
+//   String scheme = uri.getScheme();
+//   if (!isValidScheme(scheme)) return false;
+//   String authority = uri.getRawAuthority();
+//   if ("file".equals(scheme) && (authority == null || "".equals(authority))) return true;
+//   if ("file".equals(scheme) && authority != null && authority.contains(":")) return false;
+//   if (!isValidAuthority(authority)) return false;
+//   if (!isValidPath(uri.getRawPath())) return false;
+//   if (!isValidQuery(uri.getRawQuery())) return false;
+//   if (!isValidFragment(uri.getRawFragment())) return false;
+//   return true;
+// }
+jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
+  return instance_body<jboolean>(env, self, {value}, [&](Frame& f) -> jboolean {
+    f.catches(URISyntaxException);
+    f.catches(NumberFormatException);
+    if (value == nullptr) return false;
+    f.release_point({self, value});
+    jobject uri = nullptr;
+    bool syntax_error = false;
+    // The URI parser throws NumberFormatException for some malformed
+    // addresses; a malformed URL is refused, never thrown.
+    const bool number_error = f.guarded(
+        NumberFormatException,
+        [&] {
+          syntax_error = f.guarded(
+              URISyntaxException, [&] { uri = f.at(306).construct(URI_init, value); },
+              [&](jthrowable e) { f.release_point({self, value, e}); });
+        },
+        [&](jthrowable e) { f.release_point({self, value, e}); });
+    if (syntax_error || number_error) return false;
+    f.release_point({self, value, uri});
+    jobject scheme = f.at(312).call(uri, URI_getScheme);
+    if (!f.at(313).call(self, UrlValidator_isValidScheme, scheme)) return false;
+    f.release_point({self, value, uri, scheme});
+    jobject authority = f.at(317).call(uri, URI_getRawAuthority);
+    if (f.at(318).call(klass.literal(FILE), String_equals, scheme) &&
+        (authority == nullptr || f.at(318).call(klass.literal(EMPTY), String_equals, authority)))
+      return true;
+    f.release_point({self, value, uri, scheme, authority});
+    if (f.at(320).call(klass.literal(FILE), String_equals, scheme) && authority != nullptr &&
+        f.at(320).call(authority, String_contains, klass.literal(COLON)))
+      return false;
+    f.release_point({self, value, uri, scheme, authority});
+    if (!f.at(324).call(self, UrlValidator_isValidAuthority, authority)) return false;
+    f.release_point({self, value, uri, scheme, authority});
+    if (!f.at(329).call(self, UrlValidator_isValidPath, f.at(329).call(uri, URI_getRawPath))) return false;
+    f.release_point({self, value, uri, scheme, authority});
+    if (!f.at(333).call(self, UrlValidator_isValidQuery, f.at(333).call(uri, URI_getRawQuery))) return false;
+    f.release_point({self, value, uri, scheme, authority});
+    if (!f.at(337).call(self, UrlValidator_isValidFragment, f.at(337).call(uri, URI_getRawFragment))) return false;
+    f.release_point({self, value, uri, scheme, authority});
+    return true;
+  });
+}
+
+// protected boolean isValidScheme(String scheme) {
+//   if (scheme == null) return false;
+//   if (!SCHEME_PATTERN.matcher(scheme).matches()) return false;
+//   if (isOff(SCHEMES_UNCHECKED) && !allowedSchemes.contains(scheme.toLowerCase(Locale.ENGLISH))) return false;
+//   return true;
+// }
+jboolean JNICALL isValidScheme(JNIEnv* env, jobject self, jstring scheme) {
+  return instance_body<jboolean>(env, self, {scheme}, [&](Frame& f) -> jboolean {
+    if (scheme == nullptr) return false;
+    f.release_point({self, scheme});
+    jobject matcher = f.at(358).call(f.get(SCHEME_PATTERN), Pattern_matcher, scheme);
+    if (!f.at(358).call(matcher, Matcher_matches)) return false;
+    f.release_point({self, scheme});
+    if (f.at(362).call(self, UrlValidator_isOff, SCHEMES_UNCHECKED)) {
+      jobject schemes = f.at(362).get(self, allowedSchemes);
+      jobject lower = f.at(362).call(scheme, String_toLowerCase, f.get(Locale_ENGLISH));
+      if (!f.at(362).call(schemes, Set_contains, lower)) return false;
+    }
+    f.release_point({self, scheme});
+    return true;
+  });
+}
+
+// protected boolean isValidAuthority(String authority) {
+//   if (authority == null) return false;
+//   if (authorityValidator != null && authorityValidator.isValid(authority)) return true;
+//   String authorityASCII = DomainValidator.unicodeToASCII(authority);
+//   Matcher authorityMatcher = AUTHORITY_PATTERN.matcher(authorityASCII);
+//   if (!authorityMatcher.matches()) return false;
+//   String ipv6 = authorityMatcher.group(1);
+//   if (ipv6 != null) {
+//     InetAddressValidator inetAddressValidator = InetAddressValidator.getInstance();
+//     if (!inetAddressValidator.isValidInet6Address(ipv6)) return false;
+//   } else {
+//     String hostLocation = authorityMatcher.group(2);
+//     if (!domainValidator.isValid(hostLocation)) {
+//       InetAddressValidator inetAddressValidator = InetAddressValidator.getInstance();
+//       if (!inetAddressValidator.isValidInet4Address(hostLocation)) return false;
+//     }
+//   }
+//   String port = authorityMatcher.group(3);
+//   if (port != null && port.length() > 0) {
+//     try {
+//       int iPort = Integer.parseInt(port);
+//       if (iPort < 0 || iPort > 65535) return false;
+//     } catch (NumberFormatException nfe) {
+//       return false;
+//     }
+//   }
+//   String extra = authorityMatcher.group(4);
+//   if (extra != null && extra.trim().length() > 0) return false;
+//   return true;
+// }
+jboolean JNICALL isValidAuthority(JNIEnv* env, jobject self, jstring authority) {
+  return instance_body<jboolean>(env, self, {authority}, [&](Frame& f) -> jboolean {
+    f.catches(NumberFormatException);
+    if (authority == nullptr) return false;
+    f.release_point({self, authority});
+    if (f.at(385).get(self, authorityValidator) != nullptr &&
+        f.at(385).call(f.at(385).get(self, authorityValidator), RegexValidator_isValid, authority))
+      return true;
+    f.release_point({self, authority});
+    jobject ascii = f.call(DomainValidator_unicodeToASCII, authority);
+    jobject matcher = f.at(391).call(f.get(AUTHORITY_PATTERN), Pattern_matcher, ascii);
+    if (!f.at(392).call(matcher, Matcher_matches)) return false;
+    f.release_point({self, authority, ascii, matcher});
+    jobject ipv6 = f.at(397).call(matcher, Matcher_group, jint{1});
+    if (ipv6 != nullptr) {
+      jobject inet = f.call(InetAddressValidator_getInstance);
+      if (!f.at(400).call(inet, InetAddressValidator_isValidInet6Address, ipv6)) return false;
+    } else {
+      f.release_point({self, authority, ascii, matcher, ipv6});
+      jobject host = f.at(404).call(matcher, Matcher_group, jint{2});
+      if (!f.at(407).call(f.at(407).get(self, domainValidator), DomainValidator_isValid, host)) {
+        f.release_point({self, authority, ascii, matcher, ipv6, host});
+        jobject inet = f.call(InetAddressValidator_getInstance);
+        if (!f.at(410).call(inet, InetAddressValidator_isValidInet4Address, host)) return false;
+      }
+    }
+    f.release_point({self, authority, ascii, matcher, ipv6});
+    // Bracketed addresses get the same port check as host names.
+    jobject port = f.at(415).call(matcher, Matcher_group, jint{3});
+    if (port != nullptr && f.at(416).call(port, String_length) > 0) {
+      bool out_of_range = false;
+      const bool not_a_number = f.guarded(
+          NumberFormatException,
+          [&] {
+            const jint number = f.call(Integer_parseInt, port);
+            out_of_range = number < 0 || number > 65535;
+          },
+          [&](jthrowable e) { f.release_point({self, authority, ascii, matcher, ipv6, port, e}); });
+      if (not_a_number || out_of_range) return false;
+    }
+    f.release_point({self, authority, ascii, matcher, ipv6, port});
+    jobject extra = f.at(428).call(matcher, Matcher_group, jint{4});
+    if (extra != nullptr && f.at(429).call(f.at(429).call(extra, String_trim), String_length) > 0) return false;
+    f.release_point({self, authority, ascii, matcher, ipv6, port, extra});
+    return true;
+  });
+}
+
+// protected boolean isValidPath(String path) {
+//   if (path == null) return false;
+//   if (!PATH_PATTERN.matcher(path).matches()) return false;
+//   try {
+//     URI uri = new URI(null, "localhost", path, null);
+//     String norm = uri.normalize().getPath();
+//     if (norm.startsWith("/../") || norm.equals("/..")) return false;
+//   } catch (URISyntaxException e) {
+//     return false;
+//   }
+//   int slash2Count = countToken("//", path);
+//   if (isOff(DOUBLE_SLASHES_ALLOWED) && slash2Count > 0) return false;
+//   return true;
+// }
+jboolean JNICALL isValidPath(JNIEnv* env, jobject self, jstring path) {
+  return instance_body<jboolean>(env, self, {path}, [&](Frame& f) -> jboolean {
+    f.catches(URISyntaxException);
+    if (path == nullptr) return false;
+    f.release_point({self, path});
+    jobject matcher = f.at(446).call(f.get(PATH_PATTERN), Pattern_matcher, path);
+    if (!f.at(446).call(matcher, Matcher_matches)) return false;
+    f.release_point({self, path});
+    bool climbs = false;
+    const bool syntax_error = f.guarded(
+        URISyntaxException,
+        [&] {
+          // A host, so that a path starting with "//" stays a path.
+          jobject uri = f.at(452).construct(URI_init_parts, jobject{}, klass.literal(LOCALHOST), path, jobject{});
+          jobject norm = f.at(453).call(f.at(453).call(uri, URI_normalize), URI_getPath);
+          climbs = f.at(454).call(norm, String_startsWith, klass.literal(CLIMB_PREFIX)) ||
+                   f.at(454).call(norm, String_equals, klass.literal(CLIMB));
+        },
+        [&](jthrowable e) { f.release_point({self, path, e}); });
+    if (syntax_error || climbs) return false;
+    f.release_point({self, path});
+    const jint slash2_count = f.at(462).call(self, UrlValidator_countToken, klass.literal(DOUBLE_SLASH), path);
+    if (f.at(463).call(self, UrlValidator_isOff, DOUBLE_SLASHES_ALLOWED) && slash2_count > 0) return false;
+    f.release_point({self, path});
+    return true;
+  });
+}
+
+// protected boolean isValidQuery(String query) {
+//   if (query == null) return true;
+//   return QUERY_PATTERN.matcher(query).matches();
+// }
+jboolean JNICALL isValidQuery(JNIEnv* env, jobject self, jstring query) {
+  return instance_body<jboolean>(env, self, {query}, [&](Frame& f) -> jboolean {
+    if (query == nullptr) return true;
+    f.release_point({self, query});
+    return f.at(480).call(f.at(480).call(f.get(QUERY_PATTERN), Pattern_matcher, query), Matcher_matches);
+  });
+}
+
+// protected boolean isValidFragment(String fragment) {
+//   if (fragment == null) return true;
+//   return isOff(FRAGMENTS_FORBIDDEN);
+// }
+jboolean JNICALL isValidFragment(JNIEnv* env, jobject self, jstring fragment) {
+  return instance_body<jboolean>(env, self, {fragment}, [&](Frame& f) -> jboolean {
+    if (fragment == nullptr) return true;
+    f.release_point({self, fragment});
+    return f.at(493).call(self, UrlValidator_isOff, FRAGMENTS_FORBIDDEN);
+  });
+}
+
+// protected int countToken(String token, String target) {
+//   if ("".equals(token)) throw new IllegalArgumentException("token must not be empty");
+//   int tokenIndex = 0;
+//   int count = 0;
+//   while (tokenIndex != -1) {
+//     tokenIndex = target.indexOf(token, tokenIndex);
+//     if (tokenIndex > -1) {
+//       tokenIndex++;
+//       count++;
+//     }
+//   }
+//   return count;
+// }
+jint JNICALL countToken(JNIEnv* env, jobject self, jstring token, jstring target) {
+  return instance_body<jint>(env, self, {token, target}, [&](Frame& f) -> jint {
+    // An empty token matches at every index, so the loop below would never end.
+    if (f.at(502).call(klass.literal(EMPTY), String_equals, token))
+      f.at(502).athrow(f.at(502).construct(IllegalArgumentException_init, klass.literal(EMPTY_TOKEN)));
+    f.release_point({self, token, target});
+    jint token_index = 0;
+    jint count = 0;
+    while (token_index != -1) {
+      f.release_point({self, token, target});
+      token_index = f.at(506).call(target, String_indexOf, token, token_index);
+      if (token_index > -1) {
+        ++token_index;
+        ++count;
+      }
+    }
+    return count;
+  });
+}
+
+// private boolean isOn(long flag) {
+//   return (options & flag) > 0;
+// }
+jboolean JNICALL isOn(JNIEnv* env, jobject self, jlong flag) {
+  return instance_body<jboolean>(env, self, {},
+                                 [&](Frame& f) -> jboolean { return (f.at(524).get(self, options) & flag) > 0; });
+}
+
+// private static boolean isOn(long flag, long options) {
+//   return (options & flag) > 0;
+// }
+jboolean JNICALL isOn_static(JNIEnv* env, jclass clazz, jlong flag, jlong options_word) {
+  return static_body<jboolean>(env, clazz, {}, [&](Frame&) -> jboolean { return (options_word & flag) > 0; });
+}
+
+// private boolean isOff(long flag) {
+//   return (options & flag) == 0;
+// }
+jboolean JNICALL isOff(JNIEnv* env, jobject self, jlong flag) {
+  return instance_body<jboolean>(env, self, {},
+                                 [&](Frame& f) -> jboolean { return (f.at(549).get(self, options) & flag) == 0; });
+}
+
+// static {
+//   SCHEME_PATTERN = Pattern.compile(SCHEME_REGEX);
+//   AUTHORITY_PATTERN = Pattern.compile(AUTHORITY_REGEX);
+//   PATH_PATTERN = Pattern.compile(PATH_REGEX);
+//   QUERY_PATTERN = Pattern.compile(QUERY_REGEX);
+//   DEFAULT_SCHEMES = new String[] {"http", "https", "ftp"};
+//   DEFAULT_URL_VALIDATOR = new UrlValidator();
+// }
+void JNICALL native0_special_clinit18(JNIEnv* env, jclass clazz) {
+  static_body<void>(env, clazz, {}, [&](Frame& f) {
+    f.set(SCHEME_PATTERN, f.call(Pattern_compile, klass.literal(SCHEME_REGEX)));
+    f.set(AUTHORITY_PATTERN, f.call(Pattern_compile, klass.literal(AUTHORITY_REGEX)));
+    f.set(PATH_PATTERN, f.call(Pattern_compile, klass.literal(PATH_REGEX)));
+    f.set(QUERY_PATTERN, f.call(Pattern_compile, klass.literal(QUERY_REGEX)));
+    jobjectArray schemes = f.at(170).new_object_array(String, 3);
+    f.at(170).aastore(schemes, 0, klass.literal(HTTP));
+    f.at(170).aastore(schemes, 1, klass.literal(HTTPS));
+    f.at(170).aastore(schemes, 2, klass.literal(FTP));
+    f.set(DEFAULT_SCHEMES, static_cast<jobject>(schemes));
+    f.set(DEFAULT_URL_VALIDATOR, f.at(175).construct(UrlValidator_init));
+  });
+}
+
+const Native kNatives[] = {
+    {"getInstance", "()Lorg/vornix/kelvari/validator/routines/UrlValidator;", getInstance},
+    {"isValid", "(Ljava/lang/String;)Z", isValid},
+    {"isValidScheme", "(Ljava/lang/String;)Z", isValidScheme},
+    {"isValidAuthority", "(Ljava/lang/String;)Z", isValidAuthority},
+    {"isValidPath", "(Ljava/lang/String;)Z", isValidPath},
+    {"isValidQuery", "(Ljava/lang/String;)Z", isValidQuery},
+    {"isValidFragment", "(Ljava/lang/String;)Z", isValidFragment},
+    {"countToken", "(Ljava/lang/String;Ljava/lang/String;)I", countToken},
+    {"isOn", "(J)Z", isOn},
+    {"isOn", "(JJ)Z", isOn_static},
+    {"isOff", "(J)Z", isOff},
+    {"native0_special_clinit18", "()V", native0_special_clinit18},
+};
+
 }  // namespace
 
-void register_UrlValidator(JNIEnv* env, jclass clazz) { klass.register_natives(env, clazz, {}); }
+void register_UrlValidator(JNIEnv* env, jclass clazz) { klass.register_natives(env, clazz, kNatives); }
 
 }  // namespace native0

@@ -59,6 +59,17 @@ foreach(source ${JAVA_TEST_SOURCES})
                    --class-path ${NATIVE_JAR}:${TEST_CLASSES} --select-class ${class_name})
 endforeach()
 
+# The differential fuzzers seed their inputs from tests/corpus; FUZZ_COUNT and
+# FUZZ_SEED, when set at test time, reach them through the environment. Hot
+# JIT-compiled code would throw message-less NullPointerExceptions, which the
+# comparison of messages must not see.
+foreach(fuzz_test java:DifferentialFuzzTest java:TldOverrideFuzzTest)
+  if(TEST ${fuzz_test})
+    set_tests_properties(${fuzz_test} PROPERTIES ENVIRONMENT
+      "FUZZ_CORPUS=${CMAKE_CURRENT_LIST_DIR}/corpus;JDK_JAVA_OPTIONS=-XX:-OmitStackTraceInFastThrow")
+  endif()
+endforeach()
+
 # ---- the client end to end ---------------------------------------------------
 add_test(NAME client_prints_verdict
          COMMAND ${CHECKED} ${JAVA_CHECKED} -cp ${NATIVE_JAR} HelloWorldClient)

@@ -1,0 +1,60 @@
+package org.vornix.kelvari.validator.twin;
+
+import java.lang.reflect.Field;
+
+/**
+ * Reads the Java-side state of a validator (its fields, set by the Java
+ * constructors or by class initialisation), so that a twin works on exactly
+ * what the native method would read.
+ */
+public final class Reflect {
+    private Reflect() {}
+
+    private static Field field(Class<?> type, String name) {
+        for (Class<?> c = type; c != null; c = c.getSuperclass()) {
+            try {
+                Field f = c.getDeclaredField(name);
+                f.setAccessible(true);
+                return f;
+            } catch (NoSuchFieldException e) {
+                // look further up
+            }
+        }
+        throw new IllegalStateException("no field " + name + " in " + type.getName());
+    }
+
+    @SuppressWarnings("unchecked")
+    public static <T> T get(Object target, String name) {
+        try {
+            return (T) field(target.getClass(), name).get(target);
+        } catch (IllegalAccessException e) {
+            throw new IllegalStateException(e);
+        }
+    }
+
+    @SuppressWarnings("unchecked")
+    public static <T> T getStatic(Class<?> type, String name) {
+        try {
+            return (T) field(type, name).get(null);
+        } catch (IllegalAccessException e) {
+            throw new IllegalStateException(e);
+        }
+    }
+
+    /** Replaces an instance field, final ones included, to build odd configurations. */
+    public static void set(Object target, String name, Object value) {
+        try {
+            field(target.getClass(), name).set(target, value);
+        } catch (IllegalAccessException e) {
+            throw new IllegalStateException(e);
+        }
+    }
+
+    public static void setStatic(Class<?> type, String name, Object value) {
+        try {
+            field(type, name).set(null, value);
+        } catch (IllegalAccessException e) {
+            throw new IllegalStateException(e);
+        }
+    }
+}

@@ -1,0 +1,191 @@
+package org.vornix.kelvari.validator.twin;
+
+import static org.vornix.kelvari.validator.twin.Sites.nonNull;
+
+import java.net.URI;
+import java.net.URISyntaxException;
+import java.util.Locale;
+import java.util.Set;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
+import org.vornix.kelvari.validator.routines.DomainValidator;
+import org.vornix.kelvari.validator.routines.InetAddressValidator;
+import org.vornix.kelvari.validator.routines.RegexValidator;
+import org.vornix.kelvari.validator.routines.UrlValidator;
+
+/**
+ * UrlValidator's methods in plain Java, over the fields of a given instance
+ * (options, allowedSchemes, authorityValidator, domainValidator), with the
+ * twins of DomainValidator, InetAddressValidator and RegexValidator as its
+ * collaborators. The four expressions are the twin's own.
+ */
+public final class TwinUrl {
+    public static final String SCHEME_REGEX = "^\\p{Alpha}[\\p{Alnum}\\+\\-\\.]*";
+    // A bracketed address is any run of hexadecimal digits, colons and dots;
+    // the IPv6 check judges it.
+    public static final String AUTHORITY_REGEX =
+            "(?:\\[([0-9a-fA-F:.]+)\\]|(?:(?:[a-zA-Z0-9%-._~!$&'()*+,;=]+(?::[a-zA-Z0-9%-._~!$&'()*+,;=]*)?@)?"
+            + "([\\p{Alnum}\\-\\.]*)))(?::(\\d*))?(.*)?";
+    public static final String PATH_REGEX = "^(/[-\\w:@&?=+,.!/~*'%$_;\\(\\)]*)?$";
+    public static final String QUERY_REGEX = "^(\\S*)$";
+
+    private static final Pattern SCHEME = Pattern.compile(SCHEME_REGEX);
+    private static final Pattern AUTHORITY = Pattern.compile(AUTHORITY_REGEX);
+    private static final Pattern PATH = Pattern.compile(PATH_REGEX);
+    private static final Pattern QUERY = Pattern.compile(QUERY_REGEX);
+
+    private static final long SCHEMES_UNCHECKED = 1;
+    private static final long DOUBLE_SLASHES_ALLOWED = 2;
+    private static final long FRAGMENTS_FORBIDDEN = 4;
+    private static final int MAX_PORT = 65535;
+
+    private TwinUrl() {}
+
+    public static boolean isValid(UrlValidator self, String value) {
+        if (value == null) {
+            return false;
+        }
+        URI uri;
+        try {
+            uri = new URI(value);
+        } catch (URISyntaxException | NumberFormatException e) {
+            return false;
+        }
+        String scheme = uri.getScheme();
+        if (!isValidScheme(self, scheme)) {
+            return false;
+        }
+        String authority = uri.getRawAuthority();
+        if ("file".equals(scheme) && (authority == null || "".equals(authority))) {
+            return true;
+        }
+        if ("file".equals(scheme) && authority != null && authority.contains(":")) {
+            return false;
+        }
+        return isValidAuthority(self, authority)
+                && isValidPath(self, uri.getRawPath())
+                && isValidQuery(self, uri.getRawQuery())
+                && isValidFragment(self, uri.getRawFragment());
+    }
+
+    public static boolean isValidScheme(UrlValidator self, String scheme) {
+        if (scheme == null) {
+            return false;
+        }
+        if (!SCHEME.matcher(scheme).matches()) {
+            return false;
+        }
+        if (isOff(self, SCHEMES_UNCHECKED)) {
+            Set<?> allowed = Reflect.get(self, "allowedSchemes");
+            String lower = scheme.toLowerCase(Locale.ENGLISH);
+            return nonNull(allowed, "INVOKEINTERFACE Boolean npe", 362).contains(lower);
+        }
+        return true;
+    }
+
+    public static boolean isValidAuthority(UrlValidator self, String authority) {
+        if (authority == null) {
+            return false;
+        }
+        RegexValidator authorityValidator = Reflect.get(self, "authorityValidator");
+        if (authorityValidator != null && TwinRegex.isValid(authorityValidator, authority)) {
+            return true;
+        }
+        String ascii = TwinDomain.unicodeToASCII(authority);
+        Matcher matcher = AUTHORITY.matcher(ascii);
+        if (!matcher.matches()) {
+            return false;
+        }
+        String inet6 = matcher.group(1);
+        if (inet6 != null) {
+            InetAddressValidator inet = nonNull(TwinInet.shared(), "INVOKEVIRTUAL Boolean npe", 400);
+            if (!TwinInet.isValidInet6Address(inet, inet6)) {
+                return false;
+            }
+        } else {
+            String host = matcher.group(2);
+            DomainValidator domains = Reflect.get(self, "domainValidator");
+            if (!TwinDomain.isValid(nonNull(domains, "INVOKEVIRTUAL Boolean npe", 407), host)) {
+                InetAddressValidator inet = nonNull(TwinInet.shared(), "INVOKEVIRTUAL Boolean npe", 410);
+                if (!TwinInet.isValidInet4Address(inet, host)) {
+                    return false;
+                }
+            }
+        }
+        // The port is checked after a bracketed address as after a host name.
+        String port = matcher.group(3);
+        if (port != null && port.length() > 0) {
+            try {
+                int number = Integer.parseInt(port);
+                if (number < 0 || number > MAX_PORT) {
+                    return false;
+                }
+            } catch (NumberFormatException e) {
+                return false;
+            }
+        }
+        String rest = matcher.group(4);
+        return rest == null || rest.trim().length() == 0;
+    }
+
+    public static boolean isValidPath(UrlValidator self, String path) {
+        if (path == null) {
+            return false;
+        }
+        if (!PATH.matcher(path).matches()) {
+            return false;
+        }
+        try {
+            URI probe = new URI(null, "localhost", path, null);
+            String normalized = probe.normalize().getPath();
+            if (nonNull(normalized, "INVOKEVIRTUAL Boolean npe", 454).startsWith("/../") || normalized.equals("/..")) {
+                return false;
+            }
+        } catch (URISyntaxException e) {
+            return false;
+        }
+        int slashes = countToken(self, "//", path);
+        return !(isOff(self, DOUBLE_SLASHES_ALLOWED) && slashes > 0);
+    }
+
+    public static boolean isValidQuery(UrlValidator self, String query) {
+        return query == null || QUERY.matcher(query).matches();
+    }
+
+    public static boolean isValidFragment(UrlValidator self, String fragment) {
+        return fragment == null || isOff(self, FRAGMENTS_FORBIDDEN);
+    }
+
+    public static int countToken(UrlValidator self, String token, String target) {
+        // An empty token would match everywhere, for ever.
+        if ("".equals(token)) {
+            throw new IllegalArgumentException("token must not be empty");
+        }
+        int index = 0;
+        int count = 0;
+        while (index != -1) {
+            index = nonNull(target, "INVOKEVIRTUAL Int npe", 506).indexOf(token, index);
+            if (index > -1) {
+                index++;
+                count++;
+            }
+        }
+        return count;
+    }
+
+    private static long options(UrlValidator self) {
+        return Reflect.<Long>get(self, "options");
+    }
+
+    public static boolean isOn(UrlValidator self, long flag) {
+        return isOn(flag, options(self));
+    }
+
+    public static boolean isOn(long flag, long options) {
+        return (options & flag) > 0;
+    }
+
+    public static boolean isOff(UrlValidator self, long flag) {
+        return (options(self) & flag) == 0;
+    }
+}

@@ -153,8 +153,9 @@ void raise_java(JNIEnv* env, const char* exception_class, const char* text, jint
 }
 
 void release_local_refs(JNIEnv* env, TrackedRefs& refs) {
-  for (jobject ref : refs)
+  refs.for_each([env](jobject ref) {
     if (ref != nullptr && env->GetObjectRefType(ref) == JNILocalRefType) env->DeleteLocalRef(ref);
+  });
   refs.clear();
 }
 

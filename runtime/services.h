@@ -9,34 +9,55 @@
 namespace native0 {
 
 // The references one call of a body has collected since its last release point.
-// A set: adding a reference already present changes nothing.
+// A set: adding a reference already present changes nothing. Most bodies hold
+// a handful, so the first ones live inline and a call allocates nothing.
 class TrackedRefs {
  public:
   void add(jobject ref) {
-    for (jobject held : refs_)
-      if (held == ref) return;
-    refs_.push_back(ref);
+    if (contains(ref)) return;
+    if (inline_size_ < kInline) {
+      inline_[inline_size_++] = ref;
+    } else {
+      overflow_.push_back(ref);
+    }
   }
   bool remove(jobject ref) {
-    for (auto it = refs_.begin(); it != refs_.end(); ++it)
+    for (std::size_t i = 0; i < inline_size_; ++i)
+      if (inline_[i] == ref) {
+        inline_[i] = inline_[--inline_size_];
+        return true;
+      }
+    for (auto it = overflow_.begin(); it != overflow_.end(); ++it)
       if (*it == ref) {
-        refs_.erase(it);
+        *it = overflow_.back();
+        overflow_.pop_back();
         return true;
       }
     return false;
   }
   bool contains(jobject ref) const {
-    for (jobject held : refs_)
+    for (std::size_t i = 0; i < inline_size_; ++i)
+      if (inline_[i] == ref) return true;
+    for (jobject held : overflow_)
       if (held == ref) return true;
     return false;
   }
-  std::size_t size() const { return refs_.size(); }
-  void clear() { refs_.clear(); }
-  auto begin() const { return refs_.begin(); }
-  auto end() const { return refs_.end(); }
+  std::size_t size() const { return inline_size_ + overflow_.size(); }
+  void clear() {
+    inline_size_ = 0;
+    overflow_.clear();
+  }
+  template <class F>
+  void for_each(F&& f) const {
+    for (std::size_t i = 0; i < inline_size_; ++i) f(inline_[i]);
+    for (jobject held : overflow_) f(held);
+  }
 
  private:
-  std::vector<jobject> refs_;
+  static constexpr std::size_t kInline = 24;
+  jobject inline_[kInline];
+  std::size_t inline_size_ = 0;
+  std::vector<jobject> overflow_;
 };
 
 // Looks up the platform classes and methods the services need. Leaves the

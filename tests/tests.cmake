@@ -42,6 +42,8 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/java/test-classes.stamp
   DEPENDS ${JAVA_TEST_SOURCES} ${NATIVE_JAR})
 add_custom_target(java_test_classes ALL DEPENDS ${CMAKE_BINARY_DIR}/java/test-classes.stamp)
+# The jar is packed once, by its own target, before anything compiles against it.
+add_dependencies(java_test_classes native_jar)
 
 foreach(source ${JAVA_TEST_SOURCES})
   get_filename_component(name ${source} NAME_WE)
@@ -87,5 +89,7 @@ foreach(dir ${FIXTURE_DIRS})
     COMMAND ${CMAKE_COMMAND} -E touch ${out}.stamp
     DEPENDS ${fixture_sources} ${NATIVE_JAR})
   add_custom_target(fixture_${fixture} ALL DEPENDS ${out}.stamp)
+  add_dependencies(fixture_${fixture} native_jar)
   include(${dir}/test.cmake)
 endforeach()
+include(${CMAKE_SOURCE_DIR}/tests/whole/whole.cmake)

@@ -1,6 +1,8 @@
 package org.vornix.kelvari.validator.twin;
 
 import java.lang.reflect.Field;
+import java.util.Map;
+import java.util.concurrent.ConcurrentHashMap;
 
 /**
  * Reads the Java-side state of a validator (its fields, set by the Java
@@ -8,9 +10,22 @@ import java.lang.reflect.Field;
  * what the native method would read.
  */
 public final class Reflect {
+    // Looked up once per class and name, so that a twin pays what a plain
+    // field read costs, not a reflective lookup (it serves as a benchmark baseline).
+    private static final ClassValue<Map<String, Field>> FIELDS = new ClassValue<>() {
+        @Override
+        protected Map<String, Field> computeValue(Class<?> type) {
+            return new ConcurrentHashMap<>();
+        }
+    };
+
     private Reflect() {}
 
     private static Field field(Class<?> type, String name) {
+        return FIELDS.get(type).computeIfAbsent(name, n -> lookUp(type, n));
+    }
+
+    private static Field lookUp(Class<?> type, String name) {
         for (Class<?> c = type; c != null; c = c.getSuperclass()) {
             try {
                 Field f = c.getDeclaredField(name);

@@ -1,0 +1,427 @@
+package org.vornix.kelvari.validator.routines;
+
+import java.io.BufferedReader;
+import java.io.IOException;
+import java.io.InputStreamReader;
+import java.io.UncheckedIOException;
+import java.net.URI;
+import java.net.URISyntaxException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Locale;
+import java.util.Map;
+import java.util.concurrent.CountDownLatch;
+import java.util.concurrent.atomic.AtomicBoolean;
+import java.util.concurrent.atomic.LongAdder;
+import java.util.function.Function;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
+import org.vornix.kelvari.validator.twin.TwinDomain;
+import org.vornix.kelvari.validator.twin.TwinInet;
+import org.vornix.kelvari.validator.twin.TwinRegex;
+import org.vornix.kelvari.validator.twin.TwinUrl;
+
+/**
+ * Nanoseconds per call of the native classes and of their plain-Java twins,
+ * side by side in the same JVM, over several fresh JVMs.
+ *
+ * <pre>
+ * Bench report FORKS ROUNDS OUT.json   the whole report (starts the JVMs below)
+ * Bench steady                         one JVM: every workload, native and twin interleaved
+ * Bench once                           one cold JVM: load, registration and first calls
+ * Bench scaling                        one JVM: UrlValidator.isValid throughput by thread count
+ * </pre>
+ *
+ * Corpora come from bench/corpus (the system property bench.corpus); the twin
+ * reads the TLD lists from the source tree (bench.source).
+ */
+public final class Bench {
+    private static final long BATCH_NANOS = 100_000_000L;
+    private static final long WARMUP_LIMIT_NANOS = 10_000_000_000L;
+    private static final int[] THREADS = {1, 2, 4, 8};
+    private static volatile int sink;
+
+    private Bench() {}
+
+    public static void main(String[] args) throws Exception {
+        switch (args[0]) {
+            case "report" -> report(Integer.parseInt(args[1]), Integer.parseInt(args[2]), Path.of(args[3]));
+            case "steady" -> steady(Integer.parseInt(args[1]));
+            case "once" -> once();
+            case "scaling" -> scaling();
+            default -> throw new IllegalArgumentException("unknown mode " + args[0]);
+        }
+    }
+
+    // ---- workloads ------------------------------------------------------------
+
+    /**
+     * One measured operation: the native call, its twin, and the inputs; a
+     * floor has one side only, the platform work both sides must do.
+     */
+    record Workload(String name, List<String> inputs, Function<String, Object> nativeSide,
+                    Function<String, Object> twinSide) {
+        Map<String, Function<String, Object>> sides() {
+            Map<String, Function<String, Object>> sides = new LinkedHashMap<>();
+            if (twinSide == null) {
+                sides.put("floor", nativeSide);
+            } else {
+                sides.put("native", nativeSide);
+                sides.put("twin", twinSide);
+            }
+            return sides;
+        }
+    }
+
+    static List<String> corpus(String name) {
+        try {
+            return Files.readAllLines(Path.of(System.getProperty("bench.corpus"), name), StandardCharsets.UTF_8);
+        } catch (IOException e) {
+            throw new UncheckedIOException(e);
+        }
+    }
+
+    static List<Workload> workloads() {
+        TwinDomain.load(Path.of(System.getProperty("bench.source")));
+        List<String> urls = corpus("urls.txt");
+        List<String> hosts = corpus("hosts.txt");
+        List<String> ips = corpus("ips.txt");
+        List<String> tlds = hosts.stream().map(h -> h.substring(h.lastIndexOf('.', h.length() - 2) + 1)).toList();
+        UrlValidator url = new UrlValidator();
+        DomainValidator domain = DomainValidator.getInstance();
+        InetAddressValidator inet = InetAddressValidator.getInstance();
+        RegexValidator regex = new RegexValidator("^(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})$",
+                "^([0-9a-fA-F]{1,4})(?::([0-9a-fA-F]{0,4}))+$", "^([a-z]+)\\.([a-z.]+)$");
+        UrlFloor floor = new UrlFloor(domain);
+        List<Workload> all = new ArrayList<>();
+        all.add(new Workload("UrlValidator.isValid", urls, url::isValid, s -> TwinUrl.isValid(url, s)));
+        all.add(new Workload("UrlValidator.isValid", urls, floor::cost, null));
+        all.add(new Workload("DomainValidator.isValid", hosts, domain::isValid, s -> TwinDomain.isValid(domain, s)));
+        all.add(new Workload("DomainValidator.isValidTld", tlds, domain::isValidTld,
+                s -> TwinDomain.isValidTld(domain, s)));
+        all.add(new Workload("DomainValidator.unicodeToASCII", hosts, DomainValidator::unicodeToASCII,
+                TwinDomain::unicodeToASCII));
+        all.add(new Workload("InetAddressValidator.isValid", ips, inet::isValid, s -> TwinInet.isValid(inet, s)));
+        all.add(new Workload("RegexValidator.match", ips, regex::match, s -> TwinRegex.match(regex, s)));
+        return all;
+    }
+
+    /**
+     * The platform work that UrlValidator.isValid cannot avoid: parsing with
+     * java.net.URI, the expression matches of scheme, authority, host, path and
+     * query, and the probe URI of the path check.
+     */
+    static final class UrlFloor {
+        private final Pattern scheme = Pattern.compile(TwinUrl.SCHEME_REGEX);
+        private final Pattern authority = Pattern.compile(TwinUrl.AUTHORITY_REGEX);
+        private final Pattern path = Pattern.compile(TwinUrl.PATH_REGEX);
+        private final Pattern query = Pattern.compile(TwinUrl.QUERY_REGEX);
+        private final Pattern domainRegex;
+
+        UrlFloor(DomainValidator domain) {
+            try {
+                java.lang.reflect.Field field = DomainValidator.class.getDeclaredField("domainRegex");
+                field.setAccessible(true);
+                java.lang.reflect.Field patterns = RegexValidator.class.getDeclaredField("patterns");
+                patterns.setAccessible(true);
+                domainRegex = ((Pattern[]) patterns.get(field.get(domain)))[0];
+            } catch (ReflectiveOperationException e) {
+                throw new IllegalStateException(e);
+            }
+        }
+
+        Object cost(String value) {
+            URI uri;
+            try {
+                uri = new URI(value);
+            } catch (URISyntaxException | NumberFormatException e) {
+                return false;
+            }
+            boolean ok = uri.getScheme() != null && scheme.matcher(uri.getScheme()).matches();
+            String rawAuthority = uri.getRawAuthority();
+            if (rawAuthority != null) {
+                Matcher m = authority.matcher(rawAuthority);
+                if (m.matches() && m.group(2) != null) ok &= domainRegex.matcher(m.group(2)).matches();
+            }
+            String rawPath = uri.getRawPath();
+            if (rawPath != null) {
+                ok &= path.matcher(rawPath).matches();
+                try {
+                    ok &= new URI(null, "localhost", rawPath, null).normalize().getPath() != null;
+                } catch (URISyntaxException e) {
+                    ok = false;
+                }
+            }
+            if (uri.getRawQuery() != null) ok &= query.matcher(uri.getRawQuery()).matches();
+            return ok;
+        }
+    }
+
+    // ---- one JVM: steady state ---------------------------------------------------
+
+    /** Calls per second of one side over its inputs for at least one batch time; returns ns per call. */
+    static double batch(Workload w, Function<String, Object> side) {
+        long calls = 0;
+        int hash = 0;
+        long start = System.nanoTime();
+        long elapsed;
+        do {
+            for (String input : w.inputs()) {
+                Object result = side.apply(input);
+                hash += result == null ? 1 : result.hashCode();
+            }
+            calls += w.inputs().size();
+            elapsed = System.nanoTime() - start;
+        } while (elapsed < BATCH_NANOS);
+        sink += hash;
+        return (double) elapsed / calls;
+    }
+
+    static boolean settled(List<Double> times) {
+        if (times.size() < 4) return false;
+        List<Double> last = times.subList(times.size() - 3, times.size());
+        double min = last.stream().mapToDouble(d -> d).min().orElseThrow();
+        double max = last.stream().mapToDouble(d -> d).max().orElseThrow();
+        return (max - min) / min < 0.05;
+    }
+
+    static void steady(int rounds) {
+        for (Workload w : workloads()) {
+            Map<String, Function<String, Object>> sides = w.sides();
+            // Warm up every side until the JIT has settled (or a time limit).
+            Map<String, List<Double>> times = new LinkedHashMap<>();
+            sides.keySet().forEach(side -> times.put(side, new ArrayList<>()));
+            long start = System.nanoTime();
+            while (!times.values().stream().allMatch(Bench::settled)
+                    && System.nanoTime() - start < WARMUP_LIMIT_NANOS) {
+                sides.forEach((side, body) -> times.get(side).add(batch(w, body)));
+            }
+            // Measured rounds alternate the sides, so that both see the same machine.
+            for (int r = 0; r < rounds; r++) {
+                sides.forEach((side, body) -> System.out.printf(Locale.ROOT, "steady\t%s\t%s\t%.2f%n", w.name(), side,
+                        batch(w, body)));
+            }
+        }
+    }
+
+    // ---- one cold JVM: one-time costs -------------------------------------------
+
+    static void timeOnce(String what, Runnable step) {
+        long start = System.nanoTime();
+        step.run();
+        System.out.printf(Locale.ROOT, "once\t%s\t%d%n", what, System.nanoTime() - start);
+    }
+
+    static void initialise(String className) {
+        try {
+            Class.forName(className, true, Bench.class.getClassLoader());
+        } catch (ClassNotFoundException e) {
+            throw new IllegalStateException(e);
+        }
+    }
+
+    static void once() {
+        String pkg = "org.vornix.kelvari.validator.routines.";
+        timeOnce("library load (native0.Loader)", () -> initialise("native0.Loader"));
+        timeOnce("registration of DomainValidator (1,528 literals)",
+                () -> native0.Loader.registerNativesForClass(5, null));
+        timeOnce("RegexValidator class initialisation", () -> initialise(pkg + "RegexValidator"));
+        timeOnce("DomainValidator class initialisation", () -> initialise(pkg + "DomainValidator"));
+        timeOnce("InetAddressValidator class initialisation", () -> initialise(pkg + "InetAddressValidator"));
+        timeOnce("UrlValidator class initialisation", () -> initialise(pkg + "UrlValidator"));
+        UrlValidator url = new UrlValidator();
+        DomainValidator domain = DomainValidator.getInstance();
+        InetAddressValidator inet = InetAddressValidator.getInstance();
+        timeOnce("first DomainValidator.isValid", () -> sink += domain.isValid("www.example.com") ? 1 : 0);
+        timeOnce("second DomainValidator.isValid", () -> sink += domain.isValid("www.example.org") ? 1 : 0);
+        timeOnce("first InetAddressValidator.isValid", () -> sink += inet.isValid("2001:db8::1") ? 1 : 0);
+        timeOnce("second InetAddressValidator.isValid", () -> sink += inet.isValid("2001:db8::2") ? 1 : 0);
+        timeOnce("first UrlValidator.isValid", () -> sink += url.isValid("https://www.example.com/a?b") ? 1 : 0);
+        timeOnce("second UrlValidator.isValid", () -> sink += url.isValid("https://www.example.org/a?b") ? 1 : 0);
+        timeOnce("twin: TLD tables loaded", () -> TwinDomain.load(Path.of(System.getProperty("bench.source"))));
+        timeOnce("twin: first UrlValidator.isValid",
+                () -> sink += TwinUrl.isValid(url, "https://www.example.net/a?b") ? 1 : 0);
+    }
+
+    // ---- one JVM: throughput by thread count --------------------------------------
+
+    static void scaling() throws InterruptedException {
+        List<String> urls = corpus("urls.txt");
+        TwinDomain.load(Path.of(System.getProperty("bench.source")));
+        UrlValidator url = new UrlValidator();
+        Map<String, Function<String, Object>> sides = new LinkedHashMap<>();
+        sides.put("native", url::isValid);
+        sides.put("twin", s -> TwinUrl.isValid(url, s));
+        for (Map.Entry<String, Function<String, Object>> side : sides.entrySet()) {
+            throughput(urls, side.getValue(), 8, 2_000);  // warm-up
+            for (int threads : THREADS) {
+                System.out.printf(Locale.ROOT, "scaling\t%s\t%d\t%.0f%n", side.getKey(), threads,
+                        throughput(urls, side.getValue(), threads, 1_500));
+            }
+        }
+    }
+
+    static double throughput(List<String> inputs, Function<String, Object> side, int threads, long millis)
+            throws InterruptedException {
+        LongAdder calls = new LongAdder();
+        AtomicBoolean stop = new AtomicBoolean();
+        CountDownLatch done = new CountDownLatch(threads);
+        for (int t = 0; t < threads; t++) {
+            final int offset = t * 97;
+            Thread thread = new Thread(() -> {
+                int hash = 0;
+                int i = offset;
+                while (!stop.get()) {
+                    Object result = side.apply(inputs.get(i++ % inputs.size()));
+                    hash += result == null ? 1 : result.hashCode();
+                    calls.increment();
+                }
+                sink += hash;
+                done.countDown();
+            });
+            thread.start();
+        }
+        long start = System.nanoTime();
+        Thread.sleep(millis);
+        stop.set(true);
+        long made = calls.sum();
+        double seconds = (System.nanoTime() - start) / 1e9;
+        done.await();
+        return made / seconds;
+    }
+
+    // ---- the report: several fresh JVMs -------------------------------------------
+
+    static List<String> child(String... args) throws IOException, InterruptedException {
+        List<String> command = new ArrayList<>();
+        command.add(Path.of(System.getProperty("java.home"), "bin", "java").toString());
+        command.add("-Xss4m");
+        command.add("-Dbench.corpus=" + System.getProperty("bench.corpus"));
+        command.add("-Dbench.source=" + System.getProperty("bench.source"));
+        command.add("-cp");
+        command.add(System.getProperty("java.class.path"));
+        command.add(Bench.class.getName());
+        command.addAll(Arrays.asList(args));
+        Process process = new ProcessBuilder(command).redirectError(ProcessBuilder.Redirect.INHERIT).start();
+        List<String> lines = new ArrayList<>();
+        try (BufferedReader out = new BufferedReader(
+                new InputStreamReader(process.getInputStream(), StandardCharsets.UTF_8))) {
+            for (String line; (line = out.readLine()) != null; ) lines.add(line);
+        }
+        if (process.waitFor() != 0) throw new IllegalStateException("benchmark JVM failed: " + command);
+        return lines;
+    }
+
+    static double median(List<Double> values) {
+        List<Double> sorted = new ArrayList<>(values);
+        sorted.sort(null);
+        int n = sorted.size();
+        return n % 2 == 1 ? sorted.get(n / 2) : (sorted.get(n / 2 - 1) + sorted.get(n / 2)) / 2;
+    }
+
+    /** Median and the relative spread between the 10th and 90th percentile. */
+    static String stats(List<Double> values) {
+        List<Double> sorted = new ArrayList<>(values);
+        sorted.sort(null);
+        double low = sorted.get((int) Math.floor(0.1 * (sorted.size() - 1)));
+        double high = sorted.get((int) Math.ceil(0.9 * (sorted.size() - 1)));
+        double median = median(sorted);
+        return String.format(Locale.ROOT, "{\"median\": %.2f, \"p10\": %.2f, \"p90\": %.2f, \"samples\": %d}",
+                median, low, high, sorted.size());
+    }
+
+    static void report(int forks, int rounds, Path out) throws Exception {
+        Map<String, Map<String, List<Double>>> steady = new LinkedHashMap<>();
+        Map<String, List<Double>> once = new LinkedHashMap<>();
+        Map<String, Map<Integer, List<Double>>> scaling = new LinkedHashMap<>();
+        for (int fork = 1; fork <= forks; fork++) {
+            System.err.printf("JVM %d of %d: steady state%n", fork, forks);
+            for (String line : child("steady", Integer.toString(rounds))) {
+                String[] f = line.split("\t");
+                steady.computeIfAbsent(f[1], k -> new LinkedHashMap<>())
+                        .computeIfAbsent(f[2], k -> new ArrayList<>()).add(Double.parseDouble(f[3]));
+            }
+            System.err.printf("JVM %d of %d: one-time costs%n", fork, forks);
+            for (String line : child("once")) {
+                String[] f = line.split("\t");
+                once.computeIfAbsent(f[1], k -> new ArrayList<>()).add(Double.parseDouble(f[2]));
+            }
+            System.err.printf("JVM %d of %d: scaling%n", fork, forks);
+            for (String line : child("scaling")) {
+                String[] f = line.split("\t");
+                scaling.computeIfAbsent(f[1], k -> new LinkedHashMap<>())
+                        .computeIfAbsent(Integer.parseInt(f[2]), k -> new ArrayList<>()).add(Double.parseDouble(f[3]));
+            }
+        }
+
+        StringBuilder json = new StringBuilder();
+        json.append("{\n  \"machine\": ").append(machine()).append(",\n");
+        json.append("  \"settings\": {\"forks\": ").append(forks).append(", \"rounds\": ").append(rounds).append("},\n");
+        json.append("  \"steady_ns_per_call\": [\n");
+        List<String> rows = new ArrayList<>();
+        StringBuilder table = new StringBuilder();
+        table.append(String.format(Locale.ROOT, "%-34s %11s %11s %7s %11s %13s%n", "workload", "native ns",
+                "twin ns", "ratio", "floor ns", "above floor"));
+        for (Map.Entry<String, Map<String, List<Double>>> w : steady.entrySet()) {
+            Map<String, List<Double>> sides = w.getValue();
+            double nativeNs = median(sides.get("native"));
+            double twinNs = median(sides.get("twin"));
+            String floorJson = "";
+            String floorText = String.format(Locale.ROOT, "%11s %13s", "", "");
+            if (sides.containsKey("floor")) {
+                double floorNs = median(sides.get("floor"));
+                floorJson = String.format(Locale.ROOT, ", \"floor\": %s, \"native_above_floor\": %.2f,"
+                        + " \"twin_above_floor\": %.2f", stats(sides.get("floor")), nativeNs / floorNs, twinNs / floorNs);
+                floorText = String.format(Locale.ROOT, "%11.0f %6.2fx/%5.2fx", floorNs, nativeNs / floorNs,
+                        twinNs / floorNs);
+            }
+            rows.add(String.format(Locale.ROOT,
+                    "    {\"workload\": \"%s\", \"native\": %s, \"twin\": %s, \"ratio\": %.2f%s}",
+                    w.getKey(), stats(sides.get("native")), stats(sides.get("twin")), nativeNs / twinNs, floorJson));
+            table.append(String.format(Locale.ROOT, "%-34s %11.0f %11.0f %7.2f %s%n", w.getKey(), nativeNs, twinNs,
+                    nativeNs / twinNs, floorText));
+        }
+        json.append(String.join(",\n", rows)).append("\n  ],\n");
+        rows.clear();
+        json.append("  \"once_ns\": [\n");
+        table.append(String.format(Locale.ROOT, "%n%-52s %12s%n", "one-time cost (cold JVM)", "median us"));
+        for (Map.Entry<String, List<Double>> o : once.entrySet()) {
+            rows.add(String.format(Locale.ROOT, "    {\"what\": \"%s\", \"ns\": %s}", o.getKey(), stats(o.getValue())));
+            table.append(String.format(Locale.ROOT, "%-52s %12.0f%n", o.getKey(), median(o.getValue()) / 1000));
+        }
+        json.append(String.join(",\n", rows)).append("\n  ],\n");
+        rows.clear();
+        json.append("  \"scaling_calls_per_second\": [\n");
+        table.append(String.format(Locale.ROOT, "%n%-10s %8s %16s%n", "side", "threads", "calls/s"));
+        for (Map.Entry<String, Map<Integer, List<Double>>> side : scaling.entrySet()) {
+            for (Map.Entry<Integer, List<Double>> t : side.getValue().entrySet()) {
+                rows.add(String.format(Locale.ROOT, "    {\"side\": \"%s\", \"threads\": %d, \"calls\": %s}",
+                        side.getKey(), t.getKey(), stats(t.getValue())));
+                table.append(String.format(Locale.ROOT, "%-10s %8d %16.0f%n", side.getKey(), t.getKey(),
+                        median(t.getValue())));
+            }
+        }
+        json.append(String.join(",\n", rows)).append("\n  ]\n}\n");
+        Files.createDirectories(out.toAbsolutePath().getParent());
+        Files.writeString(out, json.toString(), StandardCharsets.UTF_8);
+        System.out.print(table);
+    }
+
+    static String machine() {
+        String cpu = "unknown";
+        try {
+            cpu = Files.readAllLines(Path.of("/proc/cpuinfo")).stream().filter(l -> l.startsWith("model name"))
+                    .map(l -> l.substring(l.indexOf(':') + 1).trim()).findFirst().orElse(cpu);
+        } catch (IOException e) {
+            // not Linux
+        }
+        return String.format(Locale.ROOT, "{\"cpu\": \"%s\", \"cores\": %d, \"os\": \"%s %s\", \"java\": \"%s\"}",
+                cpu.replace("\"", "'"), Runtime.getRuntime().availableProcessors(), System.getProperty("os.name"),
+                System.getProperty("os.arch"), System.getProperty("java.vm.version"));
+    }
+}

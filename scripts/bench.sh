@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Benchmarks: the native classes against their plain-Java twins, side by side.
+# Writes bench/results/latest.json and bench/results/latest.png and prints a table.
+# BENCH_FORKS fresh JVMs (default 3), BENCH_ROUNDS measured rounds each (default 5).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh >/dev/null
+dpkg-query -W -f='${Status}' python3-matplotlib 2>/dev/null | grep -q "install ok installed" || {
+  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  $SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends python3-matplotlib
+}
+JDK=/usr/lib/jvm/java-17-openjdk-amd64
+classes=build/bench/classes
+rm -rf "$classes" && mkdir -p "$classes"
+"$JDK/bin/javac" --release 17 -encoding UTF-8 -cp build/native_library.jar:build/java/test-classes \
+  -d "$classes" $(find bench/src -name '*.java')
+mkdir -p bench/results
+"$JDK/bin/java" -Dbench.corpus=bench/corpus -Dbench.source=. \
+  -cp "build/native_library.jar:build/java/test-classes:$classes" \
+  org.vornix.kelvari.validator.routines.Bench report "${BENCH_FORKS:-3}" "${BENCH_ROUNDS:-5}" bench/results/latest.json
+/usr/bin/python3 bench/plot.py bench/results/latest.json bench/results/latest.png
+echo "Wrote bench/results/latest.json and bench/results/latest.png"

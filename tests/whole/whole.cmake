@@ -1,0 +1,25 @@
+# Runs on the whole library: thread stress and leak checks.
+add_library(ref_census SHARED ${CMAKE_CURRENT_LIST_DIR}/ref_census.cpp)
+target_include_directories(ref_census SYSTEM PRIVATE ${JNI_INCLUDES})
+
+set(WHOLE_CLASSES ${CMAKE_BINARY_DIR}/java/whole)
+file(GLOB_RECURSE WHOLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.java)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/java/whole.stamp
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${WHOLE_CLASSES}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${WHOLE_CLASSES}
+  COMMAND ${JAVAC} --release 17 -encoding UTF-8 -cp ${NATIVE_JAR} -d ${WHOLE_CLASSES} ${WHOLE_SOURCES}
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/java/whole.stamp
+  DEPENDS ${WHOLE_SOURCES} ${NATIVE_JAR})
+add_custom_target(whole_classes ALL DEPENDS ${CMAKE_BINARY_DIR}/java/whole.stamp)
+add_dependencies(whole_classes native_jar ref_census)
+
+# STRESS_RUNS fresh JVMs (default 6).
+add_test(NAME thread_stress
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/stress.sh ${CHECKED} ${JAVA_CHECKED} -cp ${NATIVE_JAR}:${WHOLE_CLASSES}
+                 org.vornix.kelvari.validator.routines.ThreadStress)
+# LEAK_CALLS calls (default 600,000; set it to millions for the long check).
+add_test(NAME leak_check
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/leak.sh ${CHECKED} ${JAVA_CHECKED} -Xms96m -Xmx96m -XX:+AlwaysPreTouch
+                 -Dref.census.library=$<TARGET_FILE:ref_census> -cp ${NATIVE_JAR}:${WHOLE_CLASSES}
+                 org.vornix.kelvari.validator.routines.LeakCheck)

@@ -258,8 +258,9 @@ public final class Bench {
         sides.put("native", url::isValid);
         sides.put("twin", s -> TwinUrl.isValid(url, s));
         for (Map.Entry<String, Function<String, Object>> side : sides.entrySet()) {
-            throughput(urls, side.getValue(), 8, 2_000);  // warm-up
+            throughput(urls, side.getValue(), 1, 2_000);  // warm-up
             for (int threads : THREADS) {
+                throughput(urls, side.getValue(), threads, 500);  // settle at this thread count
                 System.out.printf(Locale.ROOT, "scaling\t%s\t%d\t%.0f%n", side.getKey(), threads,
                         throughput(urls, side.getValue(), threads, 1_500));
             }

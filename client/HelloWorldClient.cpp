@@ -65,7 +65,7 @@ void JNICALL main(JNIEnv* env, jclass clazz, jobjectArray args) {
 
 // static {}: nothing to initialise.
 void JNICALL native0_special_clinit2(JNIEnv* env, jclass clazz) {
-  static_body<void>(env, clazz, {}, [](Frame&) {});
+  static_initialiser(env, klass, [](Frame&) {});
 }
 
 const Native kNatives[] = {
@@ -75,6 +75,6 @@ const Native kNatives[] = {
 
 }  // namespace
 
-void register_HelloWorldClient(JNIEnv* env, jclass clazz) { klass.register_natives(env, clazz, kNatives); }
+const ClassEntry HelloWorldClient_entry{klass, kNatives};
 
 }  // namespace native0

@@ -3,11 +3,7 @@
 namespace native0 {
 
 void detail::raise_native_failure(JNIEnv* env, const char* exception_class, const char* what) noexcept {
-  if (env->ExceptionCheck()) return;
-  jclass clazz = env->FindClass(exception_class);
-  if (clazz == nullptr) return;
-  env->ThrowNew(clazz, what);
-  env->DeleteLocalRef(clazz);
+  if (!env->ExceptionCheck()) throw_new(env, exception_class, what);
 }
 
 void Frame::release_point(std::initializer_list<jobject> held) {

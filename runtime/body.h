@@ -100,7 +100,7 @@ class Site {
 
 class Frame {
  public:
-  Frame(JNIEnv* env, jobject loader) : env_(env), loader_(loader) {}
+  explicit Frame(JNIEnv* env) : env_(env) {}
   Frame(const Frame&) = delete;
 
   JNIEnv* env() const { return env_; }
@@ -120,7 +120,7 @@ class Frame {
   const TrackedRefs& tracked() const { return refs_; }
 
   // A local reference to a class reached by name; the caller deletes it.
-  jclass pin(ClassRef& clazz) { return clazz.pin(env_, loader_); }
+  jclass pin(ClassRef& clazz, const ClassRef::Fill** fill = nullptr) { return clazz.pin(env_, fill); }
 
   template <class R, Dispatch D>
   jmethodID id(const MethodSlot<R, D>& method);
@@ -154,7 +154,6 @@ class Frame {
   R invoke(jobject target, jclass clazz, jmethodID id, A... args);
 
   JNIEnv* env_;
-  jobject loader_;
   TrackedRefs refs_;
 };
 
@@ -166,23 +165,12 @@ namespace detail {
 void raise_native_failure(JNIEnv* env, const char* exception_class, const char* what) noexcept;
 
 template <class R, class Body>
-R run_body(JNIEnv* env, jclass own_class, jobject self, std::initializer_list<jobject> args, Body&& body) noexcept {
+R run_body(JNIEnv* env, jobject self, std::initializer_list<jobject> args, Body&& body) noexcept {
   try {
-    jobject loader;
-    if (self != nullptr) {
-      jclass clazz = class_of(env, self);
-      if (clazz == nullptr) return default_result<R>();
-      loader = loader_of_class(env, clazz);
-      env->DeleteLocalRef(clazz);
-    } else {
-      loader = loader_of_class(env, own_class);
-    }
-    if (env->ExceptionCheck()) return default_result<R>();
-    if (loader == nullptr) env->FatalError("classloader == null");
     // JNI promises only 16 local references; bodies may hold more between
     // release points.
     if (env->EnsureLocalCapacity(64) != JNI_OK) return default_result<R>();
-    Frame frame(env, loader);
+    Frame frame(env);
     if (self != nullptr) frame.track(self);
     for (jobject arg : args) frame.track(arg);
     return body(frame);
@@ -199,43 +187,56 @@ R run_body(JNIEnv* env, jclass own_class, jobject self, std::initializer_list<jo
 
 }  // namespace detail
 
-// The body of a static native: the loader is that of the class it is called on.
+// The body of a static native. Every class name a body uses is resolved
+// through the loader of the translated class that owns the native, never
+// through the receiver's class.
 template <class R, class Body>
-R static_body(JNIEnv* env, jclass clazz, std::initializer_list<jobject> args, Body&& body) noexcept {
-  return detail::run_body<R>(env, clazz, nullptr, args, std::forward<Body>(body));
+R static_body(JNIEnv* env, jclass /*clazz*/, std::initializer_list<jobject> args, Body&& body) noexcept {
+  return detail::run_body<R>(env, nullptr, args, std::forward<Body>(body));
 }
 
-// The body of an instance native: the loader is that of this.getClass().
 template <class R, class Body>
 R instance_body(JNIEnv* env, jobject self, std::initializer_list<jobject> args, Body&& body) noexcept {
-  return detail::run_body<R>(env, nullptr, self, args, std::forward<Body>(body));
+  return detail::run_body<R>(env, self, args, std::forward<Body>(body));
+}
+
+// A static-initialiser hook: it runs once, as a static initialiser does; a
+// later call (through reflection) has no effect.
+template <class Body>
+void static_initialiser(JNIEnv* env, TranslatedClass& owner, Body&& body) noexcept {
+  if (!owner.claim_static_initialiser()) return;
+  detail::run_body<void>(env, nullptr, {}, std::forward<Body>(body));
 }
 
 // ---- Frame ----------------------------------------------------------------
 
+// An identifier is looked up on the class its owner's cache holds, and used
+// only while the cache still holds that class.
 template <class R, Dispatch D>
 jmethodID Frame::id(const MethodSlot<R, D>& method) {
-  jmethodID id = method.id.load(std::memory_order_acquire);
+  jmethodID id = method.id.get(method.owner.current());
   if (id != nullptr) return id;
-  jclass clazz = pin(method.owner);
+  const ClassRef::Fill* fill = nullptr;
+  jclass clazz = pin(method.owner, &fill);
   id = D == Dispatch::Static ? env_->GetStaticMethodID(clazz, method.name, method.descriptor)
                              : env_->GetMethodID(clazz, method.name, method.descriptor);
   env_->DeleteLocalRef(clazz);
   check();
-  method.id.store(id, std::memory_order_release);
+  method.id.set(fill, id);
   return id;
 }
 
 template <class T, bool S>
 jfieldID Frame::id(const FieldSlot<T, S>& field) {
-  jfieldID id = field.id.load(std::memory_order_acquire);
+  jfieldID id = field.id.get(field.owner.current());
   if (id != nullptr) return id;
-  jclass clazz = pin(field.owner);
+  const ClassRef::Fill* fill = nullptr;
+  jclass clazz = pin(field.owner, &fill);
   id = S ? env_->GetStaticFieldID(clazz, field.name, field.descriptor)
          : env_->GetFieldID(clazz, field.name, field.descriptor);
   env_->DeleteLocalRef(clazz);
   check();
-  field.id.store(id, std::memory_order_release);
+  field.id.set(fill, id);
   return id;
 }
 

@@ -1,8 +1,10 @@
-// The library's door: JNI_OnLoad and registerNativesForClass.
+// The library's door: JNI_OnLoad, registerNativesForClass, and giving every
+// reference back when the library is unloaded.
 #include <jni.h>
 
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <string>
 
 #include "registrars.h"
@@ -14,20 +16,87 @@ namespace {
 constexpr jint kVersion = JNI_VERSION_1_8;
 constexpr std::size_t kClassCount = 9;
 
-std::array<std::atomic<ClassRegistrar>, kClassCount> registration_table{};
+std::array<std::atomic<const ClassEntry*>, kClassCount> registration_table{};
+std::atomic<JavaVM*> loaded_into{nullptr};
 
-void JNICALL registerNativesForClass(JNIEnv* env, jclass /*loader*/, jint class_number, jclass clazz) {
+// Local references of one registration check, deleted on every path.
+struct CheckRefs {
+  JNIEnv* env;
+  jobject refs[4] = {};
+  ~CheckRefs() {
+    for (jobject ref : refs)
+      if (ref != nullptr) env->DeleteLocalRef(ref);
+  }
+};
+
+std::string utf(JNIEnv* env, jstring string) {
+  if (string == nullptr) return "null";
+  const char* chars = env->GetStringUTFChars(string, nullptr);
+  if (chars == nullptr) return {};
+  std::string text = chars;
+  env->ReleaseStringUTFChars(string, chars);
+  return text;
+}
+
+// Binds a class only when it is the translated class of that number: its
+// binary name, defined by the loader that defined native0.Loader. Anything
+// else (a primitive or array class, a look-alike, the right name in another
+// loader) would let the bodies use identifiers on objects they do not fit.
+bool is_translated_class(JNIEnv* env, jclass library_class, jint class_number, jclass clazz, const char* binary_name) {
+  CheckRefs held{env};
+  jstring name = class_name(env, clazz);
+  held.refs[0] = name;
+  if (env->ExceptionCheck()) return false;
+  const std::string actual = utf(env, name);
+  if (env->ExceptionCheck()) return false;
+  bool same_loader = false;
+  if (actual == binary_name) {
+    jobject loader = loader_of_class(env, clazz);
+    held.refs[1] = loader;
+    if (env->ExceptionCheck()) return false;
+    jobject library_loader = loader_of_class(env, library_class);
+    held.refs[2] = library_loader;
+    if (env->ExceptionCheck()) return false;
+    same_loader = env->IsSameObject(loader, library_loader);
+  }
+  if (same_loader) return true;
+  const std::string message = "class number " + std::to_string(class_number) + " is " + binary_name +
+                              " of native0.Loader's class loader, not " + actual +
+                              (actual == binary_name ? " of another class loader" : "");
+  throw_new(env, "java/lang/IllegalArgumentException", message.c_str());
+  return false;
+}
+
+void JNICALL registerNativesForClass(JNIEnv* env, jclass library_class, jint class_number, jclass clazz) {
   if (class_number < 0 || static_cast<std::size_t>(class_number) >= kClassCount) {
-    jclass iae = env->FindClass("java/lang/IllegalArgumentException");
-    if (iae == nullptr) return;
-    const std::string message = "no translated class has the number " + std::to_string(class_number);
-    env->ThrowNew(iae, message.c_str());
-    env->DeleteLocalRef(iae);
+    throw_new(env, "java/lang/IllegalArgumentException",
+              ("no translated class has the number " + std::to_string(class_number)).c_str());
     return;
   }
-  ClassRegistrar registrar = registration_table[class_number].load(std::memory_order_acquire);
-  if (registrar != nullptr) registrar(env, clazz);
+  const ClassEntry* entry = registration_table[class_number].load(std::memory_order_acquire);
+  if (entry == nullptr) return;
+  try {
+    if (clazz != nullptr && !is_translated_class(env, library_class, class_number, clazz, entry->klass.binary_name()))
+      return;
+    entry->klass.register_natives(env, clazz, entry->natives);
+  } catch (...) {
+    // Only an allocation can fail here; what it left pending stands.
+  }
 }
+
+// Runs when this copy of the library is unloaded, which the virtual machine
+// does once the class loader that loaded it is collected: every global and
+// weak global reference is given back. At process exit the thread running
+// static destructors is not attached (or the virtual machine is gone), and
+// nothing is touched.
+struct UnloadRelease {
+  ~UnloadRelease() {
+    JavaVM* vm = loaded_into.load(std::memory_order_acquire);
+    JNIEnv* env = nullptr;
+    if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), kVersion) != JNI_OK || env == nullptr) return;
+    GlobalRefHolder::release_all(env);
+  }
+} unload_release;
 
 }  // namespace
 }  // namespace native0
@@ -39,13 +108,13 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
   try {
     init_core_refs(env);
     if (env->ExceptionCheck()) return kVersion;
-    const ClassRegistrar registrars[kClassCount] = {
-        register_HelloWorldClient,         register_DomainValidator_1,       register_DomainValidator_ArrayType,
-        register_DomainValidator_IDNBUGHOLDER, register_DomainValidator_LazyHolder, register_DomainValidator,
-        register_InetAddressValidator,     register_RegexValidator,          register_UrlValidator,
+    loaded_into.store(vm, std::memory_order_release);
+    const ClassEntry* const entries[kClassCount] = {
+        &HelloWorldClient_entry,          &DomainValidator_1_entry,    &DomainValidator_ArrayType_entry,
+        &DomainValidator_IDNBUGHOLDER_entry, &DomainValidator_LazyHolder_entry, &DomainValidator_entry,
+        &InetAddressValidator_entry,      &RegexValidator_entry,       &UrlValidator_entry,
     };
-    for (std::size_t i = 0; i < kClassCount; ++i) registration_table[i].store(registrars[i], std::memory_order_release);
-    if (env->ExceptionCheck()) return kVersion;
+    for (std::size_t i = 0; i < kClassCount; ++i) registration_table[i].store(entries[i], std::memory_order_release);
     jclass loader = env->FindClass("native0/Loader");
     if (loader == nullptr || env->ExceptionCheck()) return kVersion;
     JNINativeMethod method{const_cast<char*>("registerNativesForClass"), const_cast<char*>("(ILjava/lang/Class;)V"),

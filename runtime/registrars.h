@@ -1,20 +1,27 @@
-// The class registrar of each translated class, by class number.
+// The translated classes, by class number: each class's state and natives.
 #pragma once
 
 #include <jni.h>
 
+#include <span>
+
+#include "translated_class.h"
+
 namespace native0 {
 
-using ClassRegistrar = void (*)(JNIEnv* env, jclass clazz);
+struct ClassEntry {
+  TranslatedClass& klass;
+  std::span<const Native> natives;
+};
 
-void register_HelloWorldClient(JNIEnv* env, jclass clazz);              // 0
-void register_DomainValidator_1(JNIEnv* env, jclass clazz);             // 1
-void register_DomainValidator_ArrayType(JNIEnv* env, jclass clazz);     // 2
-void register_DomainValidator_IDNBUGHOLDER(JNIEnv* env, jclass clazz);  // 3
-void register_DomainValidator_LazyHolder(JNIEnv* env, jclass clazz);    // 4
-void register_DomainValidator(JNIEnv* env, jclass clazz);               // 5
-void register_InetAddressValidator(JNIEnv* env, jclass clazz);          // 6
-void register_RegexValidator(JNIEnv* env, jclass clazz);                // 7
-void register_UrlValidator(JNIEnv* env, jclass clazz);                  // 8
+extern const ClassEntry HelloWorldClient_entry;                // 0
+extern const ClassEntry DomainValidator_1_entry;               // 1
+extern const ClassEntry DomainValidator_ArrayType_entry;       // 2
+extern const ClassEntry DomainValidator_IDNBUGHOLDER_entry;    // 3
+extern const ClassEntry DomainValidator_LazyHolder_entry;      // 4
+extern const ClassEntry DomainValidator_entry;                 // 5
+extern const ClassEntry InetAddressValidator_entry;            // 6
+extern const ClassEntry RegexValidator_entry;                  // 7
+extern const ClassEntry UrlValidator_entry;                    // 8
 
 }  // namespace native0

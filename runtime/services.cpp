@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "translated_class.h"
+
 namespace native0 {
 namespace {
 
@@ -13,6 +15,8 @@ struct CoreRefs {
   jmethodID String_intern = nullptr;
   jclass Class = nullptr;
   jmethodID Class_getClassLoader = nullptr;
+  jmethodID Class_getName = nullptr;
+  jmethodID Class_forName = nullptr;
   jclass Object = nullptr;
   jmethodID Object_getClass = nullptr;
   jclass ClassLoader = nullptr;
@@ -29,6 +33,17 @@ struct CoreRefs {
   unsigned char call_site_form = 0;
 };
 CoreRefs core;
+
+// The core refs are given back with the rest when the library is unloaded.
+class CoreRefHolder final : public GlobalRefHolder {
+  void release(JNIEnv* env) override {
+    for (jclass* clazz : {&core.boolean_array, &core.Class, &core.Object, &core.ClassLoader,
+                          &core.NoClassDefFoundError, &core.Throwable, &core.Lookup, &core.MethodHandleNatives}) {
+      if (*clazz != nullptr) env->DeleteGlobalRef(*clazz);
+      *clazz = nullptr;
+    }
+  }
+} core_ref_holder;
 
 constexpr const char* kLinkCallSite6 =
     "(Ljava/lang/Object;Ljava/lang/Object;Ljava/lang/Object;Ljava/lang/Object;"
@@ -64,6 +79,10 @@ void init_core_refs(JNIEnv* env) {
 
   if (!keep_class(env, "java/lang/Class", core.Class)) return;
   if (!method(env, core.Class, "getClassLoader", "()Ljava/lang/ClassLoader;", core.Class_getClassLoader)) return;
+  if (!method(env, core.Class, "getName", "()Ljava/lang/String;", core.Class_getName)) return;
+  core.Class_forName = env->GetStaticMethodID(core.Class, "forName",
+                                              "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;");
+  if (env->ExceptionCheck()) return;
   if (!keep_class(env, "java/lang/Object", core.Object)) return;
   if (!method(env, core.Object, "getClass", "()Ljava/lang/Class;", core.Object_getClass)) return;
   if (!keep_class(env, "java/lang/ClassLoader", core.ClassLoader)) return;
@@ -94,8 +113,20 @@ void init_core_refs(JNIEnv* env) {
 unsigned char call_site_form() { return core.call_site_form; }
 
 jclass resolve_class(JNIEnv* env, jobject loader, jstring name) {
-  jobject loaded = env->CallObjectMethod(loader, core.ClassLoader_loadClass, name);
-  if (!env->ExceptionCheck()) return static_cast<jclass>(loaded);
+  // Without a loader, as the bootstrap loader resolves: Class.forName with null.
+  jobject loaded = loader != nullptr
+                       ? env->CallObjectMethod(loader, core.ClassLoader_loadClass, name)
+                       : env->CallStaticObjectMethod(core.Class, core.Class_forName, name, JNI_FALSE, nullptr);
+  if (!env->ExceptionCheck()) {
+    if (loaded != nullptr) return static_cast<jclass>(loaded);
+    // A loader that answers null has not found the class.
+    const char* chars = env->GetStringUTFChars(name, nullptr);
+    if (chars == nullptr) return nullptr;
+    const std::string text = chars;
+    env->ReleaseStringUTFChars(name, chars);
+    throw_new(env, "java/lang/NoClassDefFoundError", text.c_str());
+    return nullptr;
+  }
 
   jthrowable cause = env->ExceptionOccurred();
   env->ExceptionClear();
@@ -134,6 +165,17 @@ jobject loader_of_class(JNIEnv* env, jclass clazz) { return call_or_null(env, cl
 
 jstring intern_jstring(JNIEnv* env, jstring string) {
   return static_cast<jstring>(call_or_null(env, string, core.String_intern));
+}
+
+jstring class_name(JNIEnv* env, jclass clazz) {
+  return static_cast<jstring>(call_or_null(env, clazz, core.Class_getName));
+}
+
+void throw_new(JNIEnv* env, const char* exception_class, const char* message) {
+  jclass clazz = env->FindClass(exception_class);
+  if (clazz == nullptr) return;
+  env->ThrowNew(clazz, message);
+  env->DeleteLocalRef(clazz);
 }
 
 void raise_java(JNIEnv* env, const char* exception_class, const char* text, jint line) {

@@ -64,16 +64,22 @@ class TrackedRefs {
 // virtual machine's exception pending when one is missing.
 void init_core_refs(JNIEnv* env);
 
-// ClassLoader.loadClass(name); any failure becomes a pending
+// ClassLoader.loadClass(name), or Class.forName(name, false, null) when the
+// loader is null (the bootstrap loader); a null answer or any failure becomes a pending
 // NoClassDefFoundError carrying the loader's exception as its cause.
 jclass resolve_class(JNIEnv* env, jobject loader, jstring name);
 
 jclass class_of(JNIEnv* env, jobject object);
+// Class.getName(), e.g. "int" or "[Ljava.lang.String;".
+jstring class_name(JNIEnv* env, jclass clazz);
 jobject loader_of_class(JNIEnv* env, jclass clazz);
 jstring intern_jstring(JNIEnv* env, jstring string);
 
 // Throws a new exception_class whose message is "\"text\" on line".
 void raise_java(JNIEnv* env, const char* exception_class, const char* text, jint line);
+
+// Throws a new exception_class with the message as it stands.
+void throw_new(JNIEnv* env, const char* exception_class, const char* message);
 
 // Deletes the local references in the set and empties it.
 void release_local_refs(JNIEnv* env, TrackedRefs& refs);

@@ -6,25 +6,82 @@
 #include "services.h"
 
 namespace native0 {
+namespace {
 
-void TranslatedClass::register_natives(JNIEnv* env, jclass clazz, std::span<const Native> natives) {
+// Both lists are built while the library's static objects are constructed
+// (holders) or under their caches' own synchronisation (nodes), and torn
+// down only when the library is unloaded.
+GlobalRefHolder* holders = nullptr;
+std::atomic<CacheNode*> nodes{nullptr};
+
+// How many class fills the calling thread is inside: a loader may call back
+// into the library while it loads.
+thread_local int fills_in_progress = 0;
+
+struct FillInProgress {
+  FillInProgress() { ++fills_in_progress; }
+  ~FillInProgress() { --fills_in_progress; }
+};
+
+}  // namespace
+
+GlobalRefHolder::GlobalRefHolder() : next_(holders) { holders = this; }
+
+void GlobalRefHolder::release_all(JNIEnv* env) {
+  for (GlobalRefHolder* holder = holders; holder != nullptr; holder = holder->next_) holder->release(env);
+  CacheNode::free_all();
+}
+
+CacheNode::CacheNode() : next_allocated_(nodes.load(std::memory_order_relaxed)) {
+  while (!nodes.compare_exchange_weak(next_allocated_, this, std::memory_order_acq_rel)) {
+  }
+}
+
+void CacheNode::free_all() {
+  CacheNode* node = nodes.exchange(nullptr, std::memory_order_acq_rel);
+  while (node != nullptr) {
+    CacheNode* next = node->next_allocated_;
+    delete node;
+    node = next;
+  }
+}
+
+// ---- TranslatedClass ----------------------------------------------------------
+
+bool TranslatedClass::intern_literals(JNIEnv* env) {
   for (std::size_t i = 0; i < count_; ++i) {
     const int slot = order_[i];
+    if (interned_[slot].load(std::memory_order_acquire) != nullptr) continue;
     jstring created = env->NewStringUTF(texts_[slot]);
-    if (created == nullptr) continue;
+    if (created == nullptr || env->ExceptionCheck()) return false;
     jstring interned = intern_jstring(env, created);
-    if (interned == nullptr) continue;
-    interned_[slot].store(static_cast<jstring>(env->NewGlobalRef(interned)), std::memory_order_release);
     env->DeleteLocalRef(created);
+    if (interned == nullptr) return false;
+    auto global = static_cast<jstring>(env->NewGlobalRef(interned));
     env->DeleteLocalRef(interned);
+    if (global == nullptr || env->ExceptionCheck()) return false;
+    interned_[slot].store(global, std::memory_order_release);
   }
+  return true;
+}
 
-  if (clazz != nullptr && !env->ExceptionCheck()) {
-    std::vector<JNINativeMethod> table;
-    table.reserve(natives.size());
-    for (const Native& native : natives)
-      table.push_back({const_cast<char*>(native.name), const_cast<char*>(native.descriptor), native.function});
-    env->RegisterNatives(clazz, table.data(), static_cast<jint>(table.size()));
+void TranslatedClass::register_natives(JNIEnv* env, jclass clazz, std::span<const Native> natives) {
+  {
+    // A hook called from several threads at once interns each literal once.
+    std::lock_guard<std::mutex> guard(registration_lock_);
+    if (intern_literals(env) && clazz != nullptr) {
+      if (registered_.load(std::memory_order_acquire) == nullptr) {
+        jweak weak = env->NewWeakGlobalRef(clazz);
+        if (weak != nullptr && !env->ExceptionCheck()) registered_.store(weak, std::memory_order_release);
+      }
+      if (!env->ExceptionCheck() && !natives.empty()) {
+        std::vector<JNINativeMethod> table;
+        table.reserve(natives.size());
+        for (const Native& native : natives)
+          table.push_back({const_cast<char*>(native.name), const_cast<char*>(native.descriptor), native.function});
+        env->RegisterNatives(clazz, table.data(), static_cast<jint>(table.size()));
+      }
+    }
   }
 
   if (env->ExceptionCheck()) {
@@ -35,28 +92,126 @@ void TranslatedClass::register_natives(JNIEnv* env, jclass clazz, std::span<cons
   }
 }
 
-jclass ClassRef::pin(JNIEnv* env, jobject loader) {
-  // NewLocalRef both tests the weak reference and keeps the class alive for
-  // the operation, so a collection between test and use cannot clear it.
-  if (jweak weak = slot_.load(std::memory_order_acquire)) {
-    if (jobject strong = env->NewLocalRef(weak)) return static_cast<jclass>(strong);
-  }
-  std::lock_guard<std::mutex> guard(lock_);
-  if (jweak weak = slot_.load(std::memory_order_acquire)) {
-    if (jobject strong = env->NewLocalRef(weak)) return static_cast<jclass>(strong);
-  }
-  jclass loaded = descriptor_ != nullptr ? env->FindClass(descriptor_)
-                                         : resolve_class(env, loader, owner_->literal(name_slot_));
-  if (loaded == nullptr || env->ExceptionCheck()) throw JavaPending{};
-  jweak weak = env->NewWeakGlobalRef(loaded);
-  if (weak == nullptr || env->ExceptionCheck()) {
-    env->DeleteLocalRef(loaded);
+jobject TranslatedClass::loader(JNIEnv* env) const {
+  jweak weak = registered_.load(std::memory_order_acquire);
+  jobject clazz = weak != nullptr ? env->NewLocalRef(weak) : nullptr;
+  if (clazz == nullptr) {
+    throw_new(env, "java/lang/IllegalStateException", (std::string(binary_name_) + " is not registered").c_str());
     throw JavaPending{};
   }
-  // A cleared reference is left in place rather than deleted: another thread
-  // may still be reading it.
-  slot_.store(weak, std::memory_order_release);
+  jobject loader = loader_of_class(env, static_cast<jclass>(clazz));
+  env->DeleteLocalRef(clazz);
+  if (env->ExceptionCheck()) throw JavaPending{};
+  return loader;
+}
+
+void TranslatedClass::release(JNIEnv* env) {
+  for (std::size_t slot = 0; slot < count_; ++slot)
+    if (jstring literal = interned_[slot].exchange(nullptr)) env->DeleteGlobalRef(literal);
+  delete[] interned_;
+  interned_ = nullptr;
+  if (jweak weak = registered_.exchange(nullptr)) env->DeleteWeakGlobalRef(weak);
+}
+
+// ---- ClassRef -------------------------------------------------------------------
+
+jclass ClassRef::pin_cached(JNIEnv* env, const Fill** fill) const {
+  // NewLocalRef both tests the weak reference and keeps the class alive for
+  // the operation, so a collection between test and use cannot clear it.
+  const Fill* current = fill_.load(std::memory_order_acquire);
+  if (current == nullptr) return nullptr;
+  auto strong = static_cast<jclass>(env->NewLocalRef(current->clazz));
+  if (strong != nullptr && fill != nullptr) *fill = current;
+  return strong;
+}
+
+jclass ClassRef::load(JNIEnv* env, jobject loader) {
+  return descriptor_ != nullptr ? env->FindClass(descriptor_) : resolve_class(env, loader, owner_->literal(name_slot_));
+}
+
+jclass ClassRef::pin(JNIEnv* env, const Fill** fill) {
+  if (jclass cached = pin_cached(env, fill)) return cached;
+  return this->fill(env, fill, [&] {
+    // Array classes come from FindClass, which uses the calling native's class.
+    jobject loader = descriptor_ != nullptr ? nullptr : owner_->loader(env);
+    jclass loaded = load(env, loader);
+    if (loader != nullptr) env->DeleteLocalRef(loader);
+    return loaded;
+  });
+}
+
+jclass ClassRef::pin_through(JNIEnv* env, jobject loader, const Fill** fill) {
+  if (jclass cached = pin_cached(env, fill)) return cached;
+  return this->fill(env, fill, [&] { return load(env, loader); });
+}
+
+// One thread resolves the class while the others wait for it, so that racing
+// callers load it once. The lock is never held while Java code runs: a loader
+// may call back into the library. Such a nested fill of the same class on the
+// same thread is a circularity, as the virtual machine reports it; a nested
+// fill of another class does not wait (its resolver may be waiting for us)
+// but loads on its own.
+template <class Load>
+jclass ClassRef::fill(JNIEnv* env, const Fill** fill, Load&& load) {
+  const std::thread::id self = std::this_thread::get_id();
+  bool claimed = false;
+  {
+    std::unique_lock<std::mutex> guard(lock_);
+    for (;;) {
+      if (jclass cached = pin_cached(env, fill)) return cached;
+      if (!resolving_) {
+        resolving_ = claimed = true;
+        resolver_ = self;
+        break;
+      }
+      if (resolver_ == self) {
+        guard.unlock();
+        throw_new(env, "java/lang/ClassCircularityError", internal_name().c_str());
+        throw JavaPending{};
+      }
+      if (fills_in_progress > 0) break;
+      resolved_.wait(guard);
+    }
+  }
+
+  jclass loaded = nullptr;
+  jweak weak = nullptr;
+  try {
+    FillInProgress nested;
+    loaded = load();
+    if (loaded != nullptr && !env->ExceptionCheck()) weak = env->NewWeakGlobalRef(loaded);
+  } catch (...) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (claimed) resolving_ = false;
+    resolved_.notify_all();
+    throw;
+  }
+
+  std::lock_guard<std::mutex> guard(lock_);
+  if (claimed) resolving_ = false;
+  resolved_.notify_all();
+  if (weak == nullptr || env->ExceptionCheck()) {
+    if (weak != nullptr) env->DeleteWeakGlobalRef(weak);
+    if (loaded != nullptr) env->DeleteLocalRef(loaded);
+    throw JavaPending{};
+  }
+  // A parallel nested fill may have published first; keep one class.
+  if (jclass cached = pin_cached(env, fill)) {
+    env->DeleteWeakGlobalRef(weak);
+    env->DeleteLocalRef(loaded);
+    return cached;
+  }
+  // The previous fill, cleared by the collector, stays readable until the
+  // unload; its identifiers no longer match.
+  const Fill* published = new Fill(weak, fill_.load(std::memory_order_acquire));
+  fill_.store(published, std::memory_order_release);
+  if (fill != nullptr) *fill = published;
   return loaded;
+}
+
+void ClassRef::release(JNIEnv* env) {
+  for (const Fill* fill = fill_.exchange(nullptr); fill != nullptr; fill = fill->previous)
+    env->DeleteWeakGlobalRef(fill->clazz);
 }
 
 std::string ClassRef::internal_name() const {

@@ -653,7 +653,7 @@ jobjectArray JNICALL getOverrides(JNIEnv* env, jobject self, jobject table) {
 //   localTLDsPlus = EMPTY_STRING_ARRAY;
 // }
 void JNICALL native0_special_clinit21(JNIEnv* env, jclass clazz) {
-  static_body<void>(env, clazz, {}, [&](Frame& f) {
+  static_initialiser(env, klass, [&](Frame& f) {
     f.set(EMPTY_STRING_ARRAY, f.at(70).new_object_array(String, 0));
     f.set(INFRASTRUCTURE_TLDS, table_of(f, 414, ARPA, 1));
     f.set(GENERIC_TLDS, table_of(f, 419, GENERIC_FIRST, kGenericCount));
@@ -694,6 +694,6 @@ const Native kNatives[] = {
 
 }  // namespace
 
-void register_DomainValidator(JNIEnv* env, jclass clazz) { klass.register_natives(env, clazz, kNatives); }
+const ClassEntry DomainValidator_entry{klass, kNatives};
 
 }  // namespace native0

@@ -52,7 +52,7 @@ StaticField<jobject> cases[] = {
 //   ... the same for case numbers 2 to 10 ...
 // }
 void JNICALL native0_special_clinit0(JNIEnv* env, jclass clazz) {
-  static_body<void>(env, clazz, {}, [&](Frame& f) {
+  static_initialiser(env, klass, [&](Frame& f) {
     f.catches(NoSuchFieldError);
     jobjectArray constants = f.call(ArrayType_values);
     f.set(SwitchMap, f.at(226).new_int_array(f.at(226).length(constants)));
@@ -78,6 +78,6 @@ const Native kNatives[] = {
 
 }  // namespace
 
-void register_DomainValidator_1(JNIEnv* env, jclass clazz) { klass.register_natives(env, clazz, kNatives); }
+const ClassEntry DomainValidator_1_entry{klass, kNatives};
 
 }  // namespace native0

@@ -97,7 +97,7 @@ jobject JNICALL valueOf(JNIEnv* env, jclass clazz, jstring name) {
 //   $VALUES = new ArrayType[] {GENERIC_PLUS, ..., LOCAL_MINUS};   // 2045
 // }
 void JNICALL native0_special_clinit3(JNIEnv* env, jclass clazz) {
-  static_body<void>(env, clazz, {}, [&](Frame& f) {
+  static_initialiser(env, klass, [&](Frame& f) {
     for (jint ordinal = 0; ordinal < kConstantCount; ++ordinal) {
       jobject constant =
           f.at(kConstantLines[ordinal]).construct(ArrayType_init, klass.literal(GENERIC_PLUS + ordinal), ordinal);
@@ -118,6 +118,6 @@ const Native kNatives[] = {
 
 }  // namespace
 
-void register_DomainValidator_ArrayType(JNIEnv* env, jclass clazz) { klass.register_natives(env, clazz, kNatives); }
+const ClassEntry DomainValidator_ArrayType_entry{klass, kNatives};
 
 }  // namespace native0

@@ -56,7 +56,7 @@ jboolean JNICALL access_300(JNIEnv* env, jclass clazz) {
 
 // private static final boolean IDN_TOASCII_PRESERVES_TRAILING_DOTS = keepsTrailingDot();
 void JNICALL native0_special_clinit3(JNIEnv* env, jclass clazz) {
-  static_body<void>(env, clazz, {}, [&](Frame& f) {
+  static_initialiser(env, klass, [&](Frame& f) {
     f.set(IDN_TOASCII_PRESERVES_TRAILING_DOTS, f.call(IDNBUGHOLDER_keepsTrailingDot));
   });
 }
@@ -69,8 +69,6 @@ const Native kNatives[] = {
 
 }  // namespace
 
-void register_DomainValidator_IDNBUGHOLDER(JNIEnv* env, jclass clazz) {
-  klass.register_natives(env, clazz, kNatives);
-}
+const ClassEntry DomainValidator_IDNBUGHOLDER_entry{klass, kNatives};
 
 }  // namespace native0

@@ -45,7 +45,7 @@ jobject JNICALL access_200(JNIEnv* env, jclass clazz) {
 // private static final DomainValidator DOMAIN_VALIDATOR = new DomainValidator(false, null);             // 102
 // private static final DomainValidator DOMAIN_VALIDATOR_WITH_LOCAL = new DomainValidator(true, null);   // 108
 void JNICALL native0_special_clinit3(JNIEnv* env, jclass clazz) {
-  static_body<void>(env, clazz, {}, [&](Frame& f) {
+  static_initialiser(env, klass, [&](Frame& f) {
     f.set(DOMAIN_VALIDATOR_field, f.at(102).construct(DomainValidator_init, JNI_FALSE, jobject{}));
     f.set(DOMAIN_VALIDATOR_WITH_LOCAL, f.at(108).construct(DomainValidator_init, JNI_TRUE, jobject{}));
   });
@@ -59,6 +59,6 @@ const Native kNatives[] = {
 
 }  // namespace
 
-void register_DomainValidator_LazyHolder(JNIEnv* env, jclass clazz) { klass.register_natives(env, clazz, kNatives); }
+const ClassEntry DomainValidator_LazyHolder_entry{klass, kNatives};
 
 }  // namespace native0

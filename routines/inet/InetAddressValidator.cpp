@@ -107,7 +107,7 @@ bool is_hex_digit(jchar c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 
 
 // static { VALIDATOR = new InetAddressValidator(); }
 void JNICALL native0_special_clinit5(JNIEnv* env, jclass clazz) {
-  static_body<void>(env, clazz, {}, [&](Frame& f) {
+  static_initialiser(env, klass, [&](Frame& f) {
     jobject validator = f.at(59).construct(InetAddressValidator_init);
     f.set(InetAddressValidator_VALIDATOR, validator);
   });
@@ -315,6 +315,6 @@ const Native kNatives[] = {
 
 }  // namespace
 
-void register_InetAddressValidator(JNIEnv* env, jclass clazz) { klass.register_natives(env, clazz, kNatives); }
+const ClassEntry InetAddressValidator_entry{klass, kNatives};
 
 }  // namespace native0

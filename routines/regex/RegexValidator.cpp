@@ -176,7 +176,7 @@ jstring JNICALL toString(JNIEnv* env, jobject self) {
 
 // static {}: no static state; the hook only checks the class loader.
 void JNICALL native0_special_clinit8(JNIEnv* env, jclass clazz) {
-  static_body<void>(env, clazz, {}, [](Frame&) {});
+  static_initialiser(env, klass, [](Frame&) {});
 }
 
 const Native kNatives[] = {
@@ -189,6 +189,6 @@ const Native kNatives[] = {
 
 }  // namespace
 
-void register_RegexValidator(JNIEnv* env, jclass clazz) { klass.register_natives(env, clazz, kNatives); }
+const ClassEntry RegexValidator_entry{klass, kNatives};
 
 }  // namespace native0

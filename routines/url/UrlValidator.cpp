@@ -467,7 +467,7 @@ jboolean JNICALL isOff(JNIEnv* env, jobject self, jlong flag) {
 //   DEFAULT_URL_VALIDATOR = new UrlValidator();
 // }
 void JNICALL native0_special_clinit18(JNIEnv* env, jclass clazz) {
-  static_body<void>(env, clazz, {}, [&](Frame& f) {
+  static_initialiser(env, klass, [&](Frame& f) {
     f.set(SCHEME_PATTERN, f.call(Pattern_compile, klass.literal(SCHEME_REGEX)));
     f.set(AUTHORITY_PATTERN, f.call(Pattern_compile, klass.literal(AUTHORITY_REGEX)));
     f.set(PATH_PATTERN, f.call(Pattern_compile, klass.literal(PATH_REGEX)));
@@ -498,6 +498,6 @@ const Native kNatives[] = {
 
 }  // namespace
 
-void register_UrlValidator(JNIEnv* env, jclass clazz) { klass.register_natives(env, clazz, kNatives); }
+const ClassEntry UrlValidator_entry{klass, kNatives};
 
 }  // namespace native0

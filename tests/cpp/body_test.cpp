@@ -33,8 +33,8 @@ class BodyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     e = env();
-    klass.register_natives(e, nullptr, {});
     own_class = find(e, "CountingLoader");  // any class of a real class loader
+    klass.register_natives(e, own_class, {});  // its loader resolves the names
   }
   void TearDown() override {
     EXPECT_FALSE(e->ExceptionCheck());

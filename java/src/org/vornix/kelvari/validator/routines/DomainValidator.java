@@ -138,7 +138,7 @@ public class DomainValidator {
 
     public native boolean isAllowLocal();
 
-    native String chompLeadingDot(String str);
+    private native String chompLeadingDot(String str);
 
     /**
      * Replaces one class-level override array by the labels, lower-cased and

@@ -212,7 +212,7 @@ class DifferentialFuzzTest {
                     () -> TwinDomain.isValidCountryCodeTld(v, tld));
             differ.check("DomainValidator.isValidLocalTld" + which, tld, () -> v.isValidLocalTld(tld),
                     () -> TwinDomain.isValidLocalTld(v, tld));
-            differ.check("DomainValidator.chompLeadingDot", tld, () -> sameOrNot(tld, v.chompLeadingDot(tld)),
+            differ.check("DomainValidator.chompLeadingDot", tld, () -> sameOrNot(tld, DomainValidatorAccess.chompLeadingDot(v, tld)),
                     () -> sameOrNot(tld, TwinDomain.chompLeadingDot(v, tld)));
             // the very object back for ASCII input, a new one otherwise
             differ.check("DomainValidator.unicodeToASCII", name, () -> sameOrNot(name, DomainValidator.unicodeToASCII(name)),

@@ -217,28 +217,22 @@ class DomainValidatorChecksTest {
     }
 
     @Test
-    void chompLeadingDotOfASubclassIsNotUsedByTheChecks() {
-        DomainValidator validator = new DomainValidator(false, (List<DomainValidator.Item>) null) {
-            @Override
-            String chompLeadingDot(String str) {
-                return "invalid";
-            }
-        };
-        assertTrue(validator.isValidGenericTld(".com"));
-        assertTrue(validator.isValidTld("de"));
+    void chompLeadingDotIsPrivateSoNoSubclassCanOverrideIt() throws Exception {
+        int modifiers = DomainValidator.class.getDeclaredMethod("chompLeadingDot", String.class).getModifiers();
+        assertTrue(java.lang.reflect.Modifier.isPrivate(modifiers));
     }
 
     @ParameterizedTest
     @CsvSource({".com, com", "..com, .com", "., ''", "a., a.", "com, com", "'', ''"})
     void chompLeadingDot(String input, String expected) {
-        assertEquals(expected, STRICT.chompLeadingDot(input));
+        assertEquals(expected, DomainValidatorAccess.chompLeadingDot(STRICT, input));
     }
 
     @Test
     void chompLeadingDotKeepsAStringWithoutDotAndRefusesNull() {
         String name = new String("example");
-        assertSame(name, STRICT.chompLeadingDot(name));
-        assertNpe("INVOKEVIRTUAL Boolean npe", 392, () -> STRICT.chompLeadingDot(null));
+        assertSame(name, DomainValidatorAccess.chompLeadingDot(STRICT, name));
+        assertNpe("INVOKEVIRTUAL Boolean npe", 392, () -> DomainValidatorAccess.chompLeadingDot(STRICT, null));
     }
 
     @Test

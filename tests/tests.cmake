@@ -75,6 +75,12 @@ add_test(NAME client_prints_verdict
          COMMAND ${CHECKED} ${JAVA_CHECKED} -cp ${NATIVE_JAR} HelloWorldClient)
 set_tests_properties(client_prints_verdict PROPERTIES
                      ENVIRONMENT "EXPECT_STDOUT=Is URL valid: true;EXPECT_STDERR_EMPTY=1")
+# On the boot class path the classes have no loader: names resolve as the
+# bootstrap loader resolves them.
+add_test(NAME client_on_boot_class_path
+         COMMAND ${CHECKED} ${JAVA_CHECKED} -Xbootclasspath/a:${NATIVE_JAR} HelloWorldClient)
+set_tests_properties(client_on_boot_class_path PROPERTIES
+                     ENVIRONMENT "EXPECT_STDOUT=Is URL valid: true;EXPECT_STDERR_EMPTY=1")
 
 # Stubs that the registrar cannot bind against, each on a class path of its own.
 file(GLOB FIXTURE_DIRS LIST_DIRECTORIES true ${CMAKE_CURRENT_LIST_DIR}/fixtures/*)

@@ -23,3 +23,11 @@ add_test(NAME leak_check
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/leak.sh ${CHECKED} ${JAVA_CHECKED} -Xms96m -Xmx96m -XX:+AlwaysPreTouch
                  -Dref.census.library=$<TARGET_FILE:ref_census> -cp ${NATIVE_JAR}:${WHOLE_CLASSES}
                  org.vornix.kelvari.validator.routines.LeakCheck)
+# LOADER_CYCLES class loaders, each loading and unloading its own copy.
+add_test(NAME loader_cycles
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/cycles.sh ${CHECKED} ${JAVA_CHECKED} -Xmx256m
+                 -Dref.census.library=$<TARGET_FILE:ref_census> -cp ${NATIVE_JAR}:${WHOLE_CLASSES}
+                 org.vornix.kelvari.validator.routines.LoaderCycles)
+add_test(NAME reregistration_interns_once
+         COMMAND ${CHECKED} ${JAVA_CHECKED} -Dref.census.library=$<TARGET_FILE:ref_census>
+                 -cp ${NATIVE_JAR}:${WHOLE_CLASSES} org.vornix.kelvari.validator.routines.Reregistration)

@@ -27,18 +27,25 @@ class HostileLoaderTest {
         for (Object[] c : CASES) assertEquals(c[1], validator.isValid((String) c[0]), who + ": " + c[0]);
     }
 
-    @Test
-    void substitutedPlatformClassesChangeNothing() throws Exception {
-        SubstitutingLoader loader = new SubstitutingLoader();
+    private static UrlValidator hostile(ClassLoader loader) throws Exception {
         UrlValidator hostile = (UrlValidator) loader.loadClass(SubstitutingLoader.HOSTILE)
                 .getConstructor().newInstance();
         assertEquals(loader, hostile.getClass().getClassLoader());
-        assertVerdicts(hostile, "hostile subclass");
+        return hostile;
+    }
+
+    @Test
+    void substitutedPlatformClassesChangeNothing() throws Exception {
+        // Matcher alone first: its identifiers used on a real Matcher would crash.
+        SubstitutingLoader matcherOnly = new SubstitutingLoader(false);
+        assertVerdicts(hostile(matcherOnly), "subclass with a look-alike Matcher");
+        SubstitutingLoader loader = new SubstitutingLoader(true);
+        assertVerdicts(hostile(loader), "subclass with look-alike URI and Matcher");
         assertVerdicts(new UrlValidator(), "plain instance afterwards");
 
         WeakReference<ClassLoader> collected = new WeakReference<>(loader);
         loader = null;
-        hostile = null;
+        matcherOnly = null;
         for (int i = 0; i < 50 && collected.get() != null; i++) {
             System.gc();
             Thread.sleep(20);

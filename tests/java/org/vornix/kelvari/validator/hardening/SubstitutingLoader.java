@@ -4,19 +4,22 @@ import java.io.IOException;
 import java.io.InputStream;
 
 /**
- * Defines HostileUrlValidator itself and answers java.net.URI and
- * java.util.regex.Matcher with look-alike classes.
+ * Defines HostileUrlValidator itself and answers java.util.regex.Matcher
+ * (and, if asked, java.net.URI) with look-alike classes.
  */
 class SubstitutingLoader extends ClassLoader {
     static final String HOSTILE = HostileUrlValidator.class.getName();
 
-    SubstitutingLoader() {
+    private final boolean substituteUri;
+
+    SubstitutingLoader(boolean substituteUri) {
         super(SubstitutingLoader.class.getClassLoader());
+        this.substituteUri = substituteUri;
     }
 
     @Override
     protected Class<?> loadClass(String name, boolean resolve) throws ClassNotFoundException {
-        if (name.equals("java.net.URI")) return LookAlikeUri.class;
+        if (substituteUri && name.equals("java.net.URI")) return LookAlikeUri.class;
         if (name.equals("java.util.regex.Matcher")) return LookAlikeMatcher.class;
         if (!name.equals(HOSTILE)) return super.loadClass(name, resolve);
         synchronized (getClassLoadingLock(name)) {

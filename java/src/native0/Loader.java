@@ -2,25 +2,64 @@ package native0;
 
 import java.io.IOException;
 import java.io.InputStream;
+import java.nio.channels.FileChannel;
+import java.nio.channels.FileLock;
+import java.nio.channels.OverlappingFileLockException;
+import java.nio.file.DirectoryStream;
 import java.nio.file.FileSystems;
 import java.nio.file.Files;
+import java.nio.file.InvalidPathException;
+import java.nio.file.LinkOption;
 import java.nio.file.Path;
+import java.nio.file.StandardOpenOption;
+import java.nio.file.attribute.BasicFileAttributes;
+import java.nio.file.attribute.FileAttribute;
 import java.nio.file.attribute.PosixFilePermissions;
+import java.nio.file.attribute.UserPrincipal;
+import java.security.AccessController;
+import java.security.PrivilegedAction;
+import java.util.ArrayList;
+import java.util.HashSet;
+import java.util.List;
 import java.util.Locale;
+import java.util.Set;
 
 /**
  * Loads native_library into the class loader that loads this class, once,
  * and binds the natives of each translated class on request.
  *
- * <p>The copy bundled in the jar for the running platform is preferred; it is
- * extracted into a fresh owner-only temporary directory. Without a bundled
- * copy the library is looked up on {@code java.library.path}.
+ * <p>The copy bundled in the jar for the running platform is preferred. It is
+ * extracted into a fresh owner-only directory, inside the directory named by
+ * {@value #EXTRACT_DIR_PROPERTY} if set, else inside {@code java.io.tmpdir},
+ * and loaded from there; without a bundled copy, or when neither place works,
+ * the library is looked up on {@code java.library.path}.
+ *
+ * <p>Nothing extracted outlives its use. Where a loaded library may be
+ * unlinked, the copy and its directory go right after loading. Elsewhere
+ * (Windows locks a loaded DLL) the directory stays while its JVM lives, marked
+ * by an exclusive lock on {@value #LOCK_FILE}, and every later load removes
+ * the directories whose lock nobody holds any more.
+ *
+ * <p>The loading runs with the permissions of this jar, not of the code that
+ * happened to touch a validator first.
  */
 public final class Loader {
     private static final String LIBRARY = "native_library";
+    /** Names the directory to extract into, for hosts whose temporary directory is mounted noexec. */
+    static final String EXTRACT_DIR_PROPERTY = "native_library.extract.dir";
+    static final String DIRECTORY_PREFIX = LIBRARY + "-";
+    static final String LOCK_FILE = "in-use.lock";
+    private static final boolean POSIX = FileSystems.getDefault().supportedFileAttributeViews().contains("posix");
+
+    /** Held until this class is unloaded, where the extracted copy has to stay. */
+    @SuppressWarnings("unused")
+    private static Extraction keptExtraction;
 
     static {
-        load();
+        runAsThisJar(() -> {
+            load();
+            return null;
+        });
     }
 
     private Loader() {}
@@ -28,10 +67,20 @@ public final class Loader {
     /** Binds the natives of the translated class with the given number on {@code clazz}. */
     public static native void registerNativesForClass(int classNumber, Class<?> clazz);
 
+    @SuppressWarnings("removal")
+    private static <T> T runAsThisJar(PrivilegedAction<T> action) {
+        return AccessController.doPrivileged(action);
+    }
+
     /** The resource folder of this platform's bundled library, or null if none is built for it. */
     static String platformFolder() {
-        String os = System.getProperty("os.name", "").toLowerCase(Locale.ROOT);
-        String arch = System.getProperty("os.arch", "").toLowerCase(Locale.ROOT);
+        return platformFolder(System.getProperty("os.name", ""), System.getProperty("os.arch", ""));
+    }
+
+    /** The resource folder of the bundled library for an OS and architecture, or null if none is built for it. */
+    static String platformFolder(String osName, String archName) {
+        String os = osName.toLowerCase(Locale.ROOT);
+        String arch = archName.toLowerCase(Locale.ROOT);
         boolean x64 = arch.equals("amd64") || arch.equals("x86_64");
         if (!x64) return null;
         if (os.startsWith("linux")) return "linux-x86_64";
@@ -39,51 +88,265 @@ public final class Loader {
         return null;
     }
 
+    /** The file name the library has on an OS, as System.mapLibraryName gives it there. */
+    static String libraryFileName(String osName) {
+        String os = osName.toLowerCase(Locale.ROOT);
+        if (os.startsWith("windows")) return LIBRARY + ".dll";
+        if (os.startsWith("mac")) return "lib" + LIBRARY + ".dylib";
+        return "lib" + LIBRARY + ".so";
+    }
+
+    /**
+     * Whether a loaded library may be unlinked on an OS (POSIX: the mapping
+     * stays valid). Where it may not, leftovers are swept instead.
+     */
+    static boolean deletesWhileLoaded(String osName) {
+        return !osName.toLowerCase(Locale.ROOT).startsWith("windows");
+    }
+
     private static void load() {
-        String platform = System.getProperty("os.name") + "/" + System.getProperty("os.arch");
+        String os = System.getProperty("os.name", "");
+        String platform = os + "/" + System.getProperty("os.arch");
         String folder = platformFolder();
-        String fileName = System.mapLibraryName(LIBRARY);
+        String fileName = libraryFileName(os);
         String resource = folder == null ? null : "/native/" + folder + "/" + fileName;
-        Throwable bundledFailure = null;
-        if (resource != null) {
-            try (InputStream in = Loader.class.getResourceAsStream(resource)) {
-                if (in != null) {
-                    System.load(extract(in, fileName).toString());
-                    return;
+        List<String> bundledTried = new ArrayList<>();
+        List<Throwable> failures = new ArrayList<>();
+        if (resource != null && Loader.class.getResource(resource) != null) {
+            for (Place place : extractionPlaces()) {
+                String failure = place.refusal();
+                if (failure == null) {
+                    try {
+                        loadBundled(resource, place.directory(), fileName, deletesWhileLoaded(os));
+                        return;
+                    } catch (IOException | UnsatisfiedLinkError | RuntimeException e) {
+                        failures.add(e);
+                        failure = e.toString();
+                    }
                 }
-            } catch (IOException | UnsatisfiedLinkError e) {
-                bundledFailure = e;
+                bundledTried.add("into " + place.source() + " " + place.directory() + ": " + failure);
             }
         }
         try {
             System.loadLibrary(LIBRARY);
-        } catch (UnsatisfiedLinkError e) {
-            String tried = (resource == null ? "no bundled library for this platform" : "bundled " + resource
-                    + (bundledFailure == null ? " (not in the jar)" : " (" + bundledFailure + ")"))
-                    + "; System.loadLibrary(\"" + LIBRARY + "\") on java.library.path: " + e.getMessage();
-            UnsatisfiedLinkError error = new UnsatisfiedLinkError(
-                    "cannot load " + LIBRARY + " on " + platform + ": tried " + tried);
-            if (bundledFailure != null) error.addSuppressed(bundledFailure);
+        } catch (UnsatisfiedLinkError | SecurityException e) {
+            String bundled = resource == null ? "no bundled library for this platform"
+                    : "bundled " + resource + (bundledTried.isEmpty() ? " (not in the jar)"
+                            : " (" + String.join("; ", bundledTried) + ")");
+            UnsatisfiedLinkError error = new UnsatisfiedLinkError("cannot load " + LIBRARY + " on " + platform
+                    + ": tried " + bundled + "; System.loadLibrary(\"" + LIBRARY + "\") on java.library.path: "
+                    + e.getMessage());
+            failures.forEach(error::addSuppressed);
+            if (e instanceof SecurityException) error.addSuppressed(e);
             throw error;
         }
     }
 
-    private static Path extract(InputStream in, String fileName) throws IOException {
-        Path directory;
-        boolean posix = FileSystems.getDefault().supportedFileAttributeViews().contains("posix");
-        if (posix) {
-            directory = Files.createTempDirectory(LIBRARY + "-",
-                    PosixFilePermissions.asFileAttribute(PosixFilePermissions.fromString("rwx------")));
-        } else {
-            directory = Files.createTempDirectory(LIBRARY + "-");
+    /** A directory to extract into, where its name came from, and why it cannot be used (null if it can). */
+    private record Place(String source, String directory, String refusal) {}
+
+    private static List<Place> extractionPlaces() {
+        List<Place> places = new ArrayList<>();
+        String configured = System.getProperty(EXTRACT_DIR_PROPERTY);
+        if (configured != null) {
+            places.add(new Place(EXTRACT_DIR_PROPERTY, configured, extractDirRefusal(configured)));
         }
-        Path file = directory.resolve(fileName);
-        directory.toFile().deleteOnExit();
-        file.toFile().deleteOnExit();
-        Files.copy(in, file);
-        if (posix) {
-            Files.setPosixFilePermissions(file, PosixFilePermissions.fromString("r-x------"));
+        String tmpdir = System.getProperty("java.io.tmpdir", "");
+        if (!tmpdir.equals(configured)) places.add(new Place("java.io.tmpdir", tmpdir, null));
+        return places;
+    }
+
+    /** Why a configured extraction directory cannot be used, or null if it can. */
+    static String extractDirRefusal(String configured) {
+        if (configured.isEmpty()) return "empty value";
+        try {
+            Path path = Path.of(configured);
+            if (!Files.exists(path)) return "no such directory";
+            if (!Files.isDirectory(path)) return "not a directory";
+            return null;
+        } catch (InvalidPathException e) {
+            return "not a path (" + e.getMessage() + ")";
         }
-        return file;
+    }
+
+    private static void loadBundled(String resource, String baseDirectory, String fileName, boolean deleteAfterLoad)
+            throws IOException {
+        Path base = Path.of(baseDirectory);
+        Extraction extraction = Extraction.create(base);
+        boolean loaded = false;
+        try {
+            if (!deleteAfterLoad) {
+                try {
+                    sweepLeftovers(base, fileName, extraction.owner());
+                } catch (IOException | RuntimeException e) {
+                    // Without knowing who we are nothing is provably ours; loading goes on.
+                }
+            }
+            Path file;
+            try (InputStream in = Loader.class.getResourceAsStream(resource)) {
+                if (in == null) throw new IOException(resource + " vanished from the jar");
+                file = extraction.write(in, fileName);
+            }
+            System.load(file.toString());
+            loaded = true;
+        } finally {
+            if (!loaded || deleteAfterLoad) {
+                extraction.remove();
+            } else {
+                keptExtraction = extraction;
+            }
+        }
+    }
+
+    /**
+     * One JVM's extraction directory, owner-only, holding the library and a
+     * lock file that this JVM keeps locked exclusively while the directory is
+     * in use. The library is written only once the lock is held, so a
+     * directory holding the library whose lock can be taken belongs to a JVM
+     * that is gone.
+     */
+    static final class Extraction {
+        private final Path directory;
+        private final FileChannel lockChannel;
+        private Path file;
+
+        private Extraction(Path directory, FileChannel lockChannel) {
+            this.directory = directory;
+            this.lockChannel = lockChannel;
+        }
+
+        static Extraction create(Path base) throws IOException {
+            Path directory = POSIX
+                    ? Files.createTempDirectory(base, DIRECTORY_PREFIX, ownerOnly("rwx------"))
+                    : Files.createTempDirectory(base, DIRECTORY_PREFIX);
+            FileChannel channel = null;
+            try {
+                Set<StandardOpenOption> options = Set.of(StandardOpenOption.CREATE_NEW, StandardOpenOption.WRITE);
+                Path lock = directory.resolve(LOCK_FILE);
+                channel = POSIX ? FileChannel.open(lock, options, ownerOnly("rw-------"))
+                        : FileChannel.open(lock, options);
+                if (channel.tryLock() == null) throw new IOException("cannot lock " + lock);
+                return new Extraction(directory, channel);
+            } catch (IOException | RuntimeException e) {
+                if (channel != null) closeQuietly(channel);
+                deleteQuietly(directory.resolve(LOCK_FILE));
+                deleteQuietly(directory);
+                throw e;
+            }
+        }
+
+        Path directory() {
+            return directory;
+        }
+
+        UserPrincipal owner() throws IOException {
+            return Files.getOwner(directory, LinkOption.NOFOLLOW_LINKS);
+        }
+
+        Path write(InputStream in, String fileName) throws IOException {
+            file = directory.resolve(fileName);
+            Files.copy(in, file);
+            if (POSIX) {
+                Files.setPosixFilePermissions(file, PosixFilePermissions.fromString("r-x------"));
+            }
+            return file;
+        }
+
+        /** Best effort: what cannot go now is left to a later sweep. */
+        void remove() {
+            if (file != null) deleteQuietly(file);
+            deleteQuietly(directory.resolve(LOCK_FILE));
+            closeQuietly(lockChannel);
+            deleteQuietly(directory);
+        }
+    }
+
+    private static FileAttribute<?> ownerOnly(String permissions) {
+        return PosixFilePermissions.asFileAttribute(PosixFilePermissions.fromString(permissions));
+    }
+
+    /**
+     * Removes the extraction directories in {@code base} left by JVMs that
+     * have exited, and nothing else: only directories of ours (name prefix,
+     * owner, exactly the lock file and the library inside, no links), and
+     * only when their lock can be taken. Returns the directories removed.
+     *
+     * <p>Only for where the library is not deleted after loading: on POSIX,
+     * closing our channel to a lock file would also release a lock that
+     * another class loader in this JVM holds on it.
+     */
+    static List<Path> sweepLeftovers(Path base, String libraryFileName, UserPrincipal owner) {
+        List<Path> removed = new ArrayList<>();
+        try (DirectoryStream<Path> entries = Files.newDirectoryStream(base,
+                entry -> entry.getFileName().toString().startsWith(DIRECTORY_PREFIX))) {
+            for (Path directory : entries) {
+                if (removeIfDead(directory, libraryFileName, owner)) removed.add(directory);
+            }
+        } catch (IOException | RuntimeException e) {
+            // A sweep that cannot finish leaves the rest to the next one.
+        }
+        return removed;
+    }
+
+    private static boolean removeIfDead(Path directory, String libraryFileName, UserPrincipal owner) {
+        try {
+            if (!isOursAsExpected(directory, libraryFileName, owner)) return false;
+            Path lock = directory.resolve(LOCK_FILE);
+            try (FileChannel channel = FileChannel.open(lock, StandardOpenOption.WRITE, LinkOption.NOFOLLOW_LINKS)) {
+                FileLock taken;
+                try {
+                    taken = channel.tryLock();
+                } catch (OverlappingFileLockException e) {
+                    return false;  // held in this JVM
+                }
+                if (taken == null) return false;  // held by a live JVM
+                Files.delete(directory.resolve(libraryFileName));
+                Files.delete(lock);
+            }
+            Files.delete(directory);
+            return true;
+        } catch (IOException | RuntimeException e) {
+            return false;
+        }
+    }
+
+    /** A real directory (no link) owned by {@code owner}, holding our lock file and library as plain files. */
+    private static boolean isOursAsExpected(Path directory, String libraryFileName, UserPrincipal owner)
+            throws IOException {
+        BasicFileAttributes attributes =
+                Files.readAttributes(directory, BasicFileAttributes.class, LinkOption.NOFOLLOW_LINKS);
+        if (!attributes.isDirectory() || !owner.equals(Files.getOwner(directory, LinkOption.NOFOLLOW_LINKS))) {
+            return false;
+        }
+        Set<String> expected = Set.of(LOCK_FILE, libraryFileName);
+        Set<String> found = new HashSet<>();
+        try (DirectoryStream<Path> entries = Files.newDirectoryStream(directory)) {
+            for (Path entry : entries) {
+                String name = entry.getFileName().toString();
+                if (!expected.contains(name)) return false;
+                if (!Files.readAttributes(entry, BasicFileAttributes.class, LinkOption.NOFOLLOW_LINKS).isRegularFile()
+                        || !owner.equals(Files.getOwner(entry, LinkOption.NOFOLLOW_LINKS))) {
+                    return false;
+                }
+                found.add(name);
+            }
+        }
+        return found.equals(expected);
+    }
+
+    private static void deleteQuietly(Path path) {
+        try {
+            Files.deleteIfExists(path);
+        } catch (IOException | RuntimeException e) {
+            // Left to a later sweep.
+        }
+    }
+
+    private static void closeQuietly(FileChannel channel) {
+        try {
+            channel.close();
+        } catch (IOException e) {
+            // Nothing to release beyond the descriptor.
+        }
     }
 }

@@ -2,6 +2,7 @@ package native0;
 
 import static org.junit.jupiter.api.Assertions.assertDoesNotThrow;
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
@@ -9,10 +10,15 @@ import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
+import java.lang.reflect.Method;
+import java.net.URL;
+import java.net.URLClassLoader;
 import java.nio.file.Files;
+import java.nio.file.LinkOption;
 import java.nio.file.Path;
-import java.nio.file.attribute.PosixFilePermissions;
-import java.util.List;
+import java.util.Set;
+import java.util.TreeSet;
+import java.util.stream.Collectors;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.ValueSource;
@@ -21,11 +27,15 @@ class LoaderTest {
 
     /** Runs HelloWorldClient.main with System.out captured. */
     static String runClient(String[] args) {
+        return printedBy(() -> HelloWorldClientAccess.main(args));
+    }
+
+    static String printedBy(Runnable action) {
         PrintStream original = System.out;
         ByteArrayOutputStream captured = new ByteArrayOutputStream();
         System.setOut(new PrintStream(captured, true, StandardCharsets.UTF_8));
         try {
-            HelloWorldClientAccess.main(args);
+            action.run();
         } finally {
             System.setOut(original);
         }
@@ -67,18 +77,50 @@ class LoaderTest {
         }
     }
 
+    /** The distinct paths this process maps the library from, as /proc/self/maps shows them. */
+    static Set<String> mappedLibraries() throws IOException {
+        return Files.readAllLines(Path.of("/proc/self/maps")).stream()
+                .filter(line -> line.contains("/libnative_library.so"))
+                .map(line -> line.substring(line.indexOf('/')))
+                .collect(Collectors.toCollection(TreeSet::new));
+    }
+
+    /** Asserts the library was loaded from an extraction directory that is gone now. */
+    static void assertExtractedAndRemoved(String mapped) {
+        assertTrue(mapped.endsWith("/libnative_library.so (deleted)"), mapped);
+        Path directory = Path.of(mapped).getParent();
+        assertTrue(directory.getFileName().toString().startsWith("native_library-"), mapped);
+        assertFalse(Files.exists(directory, LinkOption.NOFOLLOW_LINKS), directory + " is left behind");
+    }
+
     @Test
-    void bundledLibraryIsExtractedIntoAPrivateDirectory() throws IOException {
+    void bundledLibraryIsRemovedOnceLoaded() throws IOException {
         HelloWorldClientAccess.clientClass();  // makes sure the library is loaded
         assertEquals("linux-x86_64", Loader.platformFolder());
-        List<String> maps = Files.readAllLines(Path.of("/proc/self/maps"));
-        Path library = maps.stream()
-                .filter(line -> line.endsWith("/libnative_library.so"))
-                .map(line -> Path.of(line.substring(line.indexOf('/'))))
-                .findFirst().orElseThrow();
-        Path directory = library.getParent();
-        assertTrue(directory.getFileName().toString().startsWith("native_library-"), directory.toString());
-        assertEquals("rwx------", PosixFilePermissions.toString(Files.getPosixFilePermissions(directory)));
-        assertEquals("r-x------", PosixFilePermissions.toString(Files.getPosixFilePermissions(library)));
+        Set<String> mapped = mappedLibraries();
+        assertEquals(1, mapped.size(), mapped.toString());
+        assertExtractedAndRemoved(mapped.iterator().next());
+    }
+
+    @Test
+    void eachClassLoaderLoadsItsOwnCopyAndLeavesNothing() throws Exception {
+        HelloWorldClientAccess.clientClass();
+        Set<String> before = mappedLibraries();
+        URL jar = Loader.class.getProtectionDomain().getCodeSource().getLocation();
+        try (URLClassLoader second = new URLClassLoader(new URL[] {jar}, ClassLoader.getPlatformClassLoader())) {
+            Method clientMain = Class.forName("HelloWorldClient", true, second).getMethod("main", String[].class);
+            assertEquals(second, Class.forName("native0.Loader", false, second).getClassLoader());
+            assertEquals("Is URL valid: true" + System.lineSeparator(), printedBy(() -> {
+                try {
+                    clientMain.invoke(null, (Object) new String[0]);
+                } catch (ReflectiveOperationException e) {
+                    throw new AssertionError(e);
+                }
+            }));
+        }
+        Set<String> added = new TreeSet<>(mappedLibraries());
+        added.removeAll(before);
+        assertEquals(1, added.size(), "one more copy mapped: " + added);
+        assertExtractedAndRemoved(added.iterator().next());
     }
 }

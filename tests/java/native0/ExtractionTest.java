@@ -1,0 +1,274 @@
+package native0;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertNotEquals;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import java.io.BufferedReader;
+import java.io.ByteArrayInputStream;
+import java.io.IOException;
+import java.io.InputStreamReader;
+import java.nio.channels.FileChannel;
+import java.nio.channels.FileLock;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.LinkOption;
+import java.nio.file.Path;
+import java.nio.file.StandardOpenOption;
+import java.nio.file.attribute.PosixFilePermissions;
+import java.nio.file.attribute.UserPrincipal;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.concurrent.TimeUnit;
+import java.util.regex.Pattern;
+import java.util.stream.Collectors;
+import java.util.stream.Stream;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.io.TempDir;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.CsvSource;
+
+/** Where the library is extracted, and that nothing extracted outlives its use. */
+class ExtractionTest {
+    /** The JNI complaints tests/scripts/checked_run.sh fails on. */
+    private static final Pattern JNI_WARNING = Pattern.compile(
+            "^(WARNING in native method|WARNING: JNI|FATAL ERROR in native method)|JNI (local refs|call made)",
+            Pattern.MULTILINE);
+
+    @TempDir
+    Path scratch;
+
+    private static List<String> childCommand(List<String> jvmOptions, String... args) {
+        return childCommand(LoadingChild.class, jvmOptions, args);
+    }
+
+    private static List<String> childCommand(Class<?> main, List<String> jvmOptions, String... args) {
+        String classPath = Stream.of(Loader.class, LoadingChild.class)
+                .map(c -> Path.of(toUri(c)).toString())
+                .collect(Collectors.joining(java.io.File.pathSeparator));
+        List<String> command = new ArrayList<>(List.of(
+                Path.of(System.getProperty("java.home"), "bin", "java").toString(), "-Xcheck:jni",
+                "-Djava.library.path=/nonexistent"));
+        command.addAll(jvmOptions);
+        command.addAll(List.of("-cp", classPath, main.getName()));
+        command.addAll(List.of(args));
+        return command;
+    }
+
+    private static java.net.URI toUri(Class<?> c) {
+        try {
+            return c.getProtectionDomain().getCodeSource().getLocation().toURI();
+        } catch (java.net.URISyntaxException e) {
+            throw new AssertionError(e);
+        }
+    }
+
+    /** Runs LoadingChild to its end; returns its output, checked for JNI complaints. */
+    private static String runChild(List<String> jvmOptions) throws IOException, InterruptedException {
+        Process child = new ProcessBuilder(childCommand(jvmOptions)).redirectErrorStream(true).start();
+        child.getOutputStream().close();
+        String output = new String(child.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
+        assertEquals(0, child.waitFor(), output);
+        assertFalse(JNI_WARNING.matcher(output).find(), output);
+        return output;
+    }
+
+    private static String mappedPath(String output) {
+        List<String> mapped = output.lines().filter(line -> line.startsWith("mapped: "))
+                .map(line -> line.substring("mapped: ".length())).distinct().collect(Collectors.toList());
+        assertEquals(1, mapped.size(), output);
+        assertTrue(output.lines().anyMatch("loaded"::equals), output);
+        return mapped.get(0);
+    }
+
+    private static void assertEmpty(Path folder) throws IOException {
+        try (Stream<Path> entries = Files.list(folder)) {
+            assertEquals(List.of(), entries.collect(Collectors.toList()), folder + " keeps leftovers");
+        }
+    }
+
+    private Path folder(String name) throws IOException {
+        return Files.createDirectory(scratch.resolve(name));
+    }
+
+    @Test
+    void extractionDirectoryAndCopyAreOwnerOnly() throws IOException {
+        Loader.Extraction extraction = Loader.Extraction.create(scratch);
+        Path directory = extraction.directory();
+        assertTrue(directory.getFileName().toString().startsWith("native_library-"), directory.toString());
+        assertEquals("rwx------", PosixFilePermissions.toString(Files.getPosixFilePermissions(directory)));
+        Path lock = directory.resolve(Loader.LOCK_FILE);
+        assertEquals("rw-------", PosixFilePermissions.toString(Files.getPosixFilePermissions(lock)));
+        Path file = extraction.write(new ByteArrayInputStream(new byte[] {1, 2, 3}), "libnative_library.so");
+        assertEquals("r-x------", PosixFilePermissions.toString(Files.getPosixFilePermissions(file)));
+        extraction.remove();
+        assertEmpty(scratch);
+    }
+
+    @Test
+    void configuredDirectoryIsUsedAndLeftEmpty() throws Exception {
+        Path configured = folder("configured");
+        Path tmp = folder("tmp");
+        String output = runChild(List.of("-D" + Loader.EXTRACT_DIR_PROPERTY + "=" + configured,
+                "-Djava.io.tmpdir=" + tmp));
+        String mapped = mappedPath(output);
+        assertTrue(mapped.startsWith(configured + "/native_library-"), output);
+        assertTrue(mapped.endsWith("/libnative_library.so (deleted)"), output);
+        assertEmpty(configured);
+        assertEmpty(tmp);
+    }
+
+    @ParameterizedTest
+    @CsvSource({"'', empty value", "missing, no such directory", "plain-file, not a directory"})
+    void unusableConfiguredDirectoryFallsBackToTmpdir(String configured, String refusal) throws Exception {
+        Files.writeString(scratch.resolve("plain-file"), "x");
+        String value = configured.isEmpty() ? "" : scratch.resolve(configured).toString();
+        Path tmp = folder("tmp");
+        String output = runChild(List.of("-D" + Loader.EXTRACT_DIR_PROPERTY + "=" + value, "-Djava.io.tmpdir=" + tmp));
+        assertTrue(mappedPath(output).startsWith(tmp + "/native_library-"), output);
+        assertEmpty(tmp);
+        assertEquals(refusal, Loader.extractDirRefusal(value));
+    }
+
+    @Test
+    void failureNamesEveryPlaceTriedAndWhy() throws Exception {
+        Path missing = scratch.resolve("missing");
+        Path noTmp = scratch.resolve("no-tmp");
+        String output = runChild(List.of("-D" + Loader.EXTRACT_DIR_PROPERTY + "=" + missing,
+                "-Djava.io.tmpdir=" + noTmp));
+        assertTrue(output.startsWith("failed: cannot load native_library on Linux/amd64: tried bundled "
+                + "/native/linux-x86_64/libnative_library.so (into native_library.extract.dir " + missing
+                + ": no such directory; into java.io.tmpdir " + noTmp + ": java.nio.file.NoSuchFileException: "
+                + noTmp + "/native_library-"), output);
+        assertTrue(output.contains("); System.loadLibrary(\"native_library\") on java.library.path: "
+                + "no native_library in java.library.path: /nonexistent"), output);
+    }
+
+    @Test
+    void killedJvmLeavesNothingBehind() throws Exception {
+        Path tmp = folder("tmp");
+        Process child = new ProcessBuilder(childCommand(List.of("-Djava.io.tmpdir=" + tmp), "wait"))
+                .redirectErrorStream(true).start();
+        StringBuilder output = new StringBuilder();
+        try {
+            BufferedReader lines = new BufferedReader(
+                    new InputStreamReader(child.getInputStream(), StandardCharsets.UTF_8));
+            for (String line; (line = lines.readLine()) != null && !line.equals("loaded"); ) {
+                output.append(line).append('\n');
+            }
+            assertTrue(child.isAlive(), "the child ended before it was killed:\n" + output);
+        } finally {
+            child.destroyForcibly();  // SIGKILL: no shutdown hook, no deleteOnExit
+            assertTrue(child.waitFor(60, TimeUnit.SECONDS));
+        }
+        assertTrue(output.toString().contains(tmp + "/native_library-"), output.toString());
+        assertFalse(JNI_WARNING.matcher(output).find(), output.toString());
+        assertEmpty(tmp);
+    }
+
+    @ParameterizedTest
+    @CsvSource(nullValues = "none", value = {
+            "Linux, amd64, linux-x86_64",
+            "Linux, x86_64, linux-x86_64",
+            "Windows 10, amd64, windows-x86_64",
+            "Windows Server 2022, AMD64, windows-x86_64",
+            "Windows 11, x86, none",
+            "Linux, arm, none",
+            "Mac OS X, x86_64, none",
+            "FreeBSD, amd64, none"})
+    void platformFolderPerOsAndArch(String os, String arch, String folder) {
+        assertEquals(folder, Loader.platformFolder(os, arch));
+    }
+
+    @ParameterizedTest
+    @CsvSource({
+            "Linux, libnative_library.so, true",
+            "Windows 10, native_library.dll, false",
+            "Windows Server 2022, native_library.dll, false",
+            "Mac OS X, libnative_library.dylib, true",
+            "FreeBSD, libnative_library.so, true"})
+    void fileNameAndCleanupPerOs(String os, String fileName, boolean deletesWhileLoaded) {
+        assertEquals(fileName, Loader.libraryFileName(os));
+        assertEquals(deletesWhileLoaded, Loader.deletesWhileLoaded(os));
+    }
+
+    @Test
+    void libraryFileNameAgreesWithThisJvm() {
+        assertEquals(System.mapLibraryName("native_library"), Loader.libraryFileName(System.getProperty("os.name")));
+    }
+
+    /** An extraction directory as a JVM leaves it behind: the lock file and the library. */
+    private static Path leftover(Path base, String name, String library) throws IOException {
+        Path directory = Files.createDirectory(base.resolve(name));
+        Files.writeString(directory.resolve(Loader.LOCK_FILE), "");
+        Files.writeString(directory.resolve(library), "library");
+        return directory;
+    }
+
+    private static List<String> tree(Path root) throws IOException {
+        try (Stream<Path> paths = Files.walk(root)) {
+            return paths.map(p -> root.relativize(p).toString()).sorted().collect(Collectors.toList());
+        }
+    }
+
+    @Test
+    void windowsSweepRemovesOnlyDeadDirectoriesOfOurs() throws IOException, InterruptedException {
+        String dll = Loader.libraryFileName("Windows 10");
+        Path temp = folder("temp");
+        Path elsewhere = folder("elsewhere");
+
+        Path dead = leftover(temp, "native_library-dead", dll);
+        Path live = leftover(temp, "native_library-live", dll);
+        Path liveHere = leftover(temp, "native_library-live-here", dll);
+        leftover(temp, "other_library-dead", dll);
+        Files.writeString(temp.resolve("native_library-plain-file"), "x");
+        // Followed, this link would lead to a directory that qualifies.
+        Path target = leftover(elsewhere, "target", dll);
+        Files.createSymbolicLink(temp.resolve("native_library-link"), target);
+        Path precious = Files.writeString(elsewhere.resolve("precious"), "keep");
+        Path withSubdirectory = leftover(temp, "native_library-subdirectory", dll);
+        Files.createDirectory(withSubdirectory.resolve("nested"));
+        Path linkedLibrary = Files.createDirectory(temp.resolve("native_library-linked-library"));
+        Files.writeString(linkedLibrary.resolve(Loader.LOCK_FILE), "");
+        Files.createSymbolicLink(linkedLibrary.resolve(dll), precious);
+        Path lockOnly = Files.createDirectory(temp.resolve("native_library-lock-only"));
+        Files.writeString(lockOnly.resolve(Loader.LOCK_FILE), "");
+        Path withoutLock = Files.createDirectory(temp.resolve("native_library-without-lock"));
+        Files.writeString(withoutLock.resolve(dll), "library");
+
+        UserPrincipal me = Files.getOwner(temp);
+        UserPrincipal someoneElse = temp.getFileSystem().getUserPrincipalLookupService()
+                .lookupPrincipalByName(me.getName().equals("nobody") ? "root" : "nobody");
+        assertNotEquals(me, someoneElse);
+        List<String> before = tree(scratch);
+
+        // "live" is locked by another JVM, "live-here" by this one (as by another class loader).
+        Process holder = new ProcessBuilder(childCommand(LockHolder.class, List.of(),
+                live.resolve(Loader.LOCK_FILE).toString())).redirectErrorStream(true).start();
+        List<String> expected = new ArrayList<>(before);
+        try (FileChannel liveLock = FileChannel.open(liveHere.resolve(Loader.LOCK_FILE), StandardOpenOption.WRITE);
+                FileLock held = liveLock.lock()) {
+            BufferedReader holderOutput = new BufferedReader(
+                    new InputStreamReader(holder.getInputStream(), StandardCharsets.UTF_8));
+            assertEquals("locked", holderOutput.readLine());
+
+            assertEquals(List.of(), Loader.sweepLeftovers(temp, dll, someoneElse));
+            assertEquals(before, tree(scratch));
+
+            assertEquals(List.of(dead), Loader.sweepLeftovers(temp, dll, me));
+            expected.removeIf(path -> path.startsWith("temp/native_library-dead"));
+            assertEquals(expected, tree(scratch));
+            assertEquals("keep", Files.readString(precious));
+        } finally {
+            holder.getOutputStream().close();
+            assertEquals(0, holder.waitFor(), "lock holder");
+        }
+
+        // Released, the live ones are dead now; the rest still do not qualify.
+        assertEquals(List.of(live, liveHere), Loader.sweepLeftovers(temp, dll, me).stream().sorted()
+                .collect(Collectors.toList()));
+        expected.removeIf(path -> path.startsWith("temp/native_library-live"));
+        assertEquals(expected, tree(scratch));
+    }
+}

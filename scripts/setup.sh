@@ -7,6 +7,7 @@ packages=(
   junit5 libasm-java
   googletest libgtest-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -18,3 +19,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+# The arm64 JVM that the Linux aarch64 library's tests run on.
+bash "$(dirname "$0")/setup-aarch64.sh"

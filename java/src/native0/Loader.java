@@ -82,6 +82,7 @@ public final class Loader {
         String os = osName.toLowerCase(Locale.ROOT);
         String arch = archName.toLowerCase(Locale.ROOT);
         boolean x64 = arch.equals("amd64") || arch.equals("x86_64");
+        if (arch.equals("aarch64") && os.startsWith("linux")) return "linux-aarch64";
         if (!x64) return null;
         if (os.startsWith("linux")) return "linux-x86_64";
         if (os.startsWith("windows")) return "windows-x86_64";

@@ -52,12 +52,14 @@ class Tokens {
 // One parameter letter per parameter (L for every reference type).
 inline std::string param_letters(std::string_view descriptor) {
   std::string letters;
-  for (std::size_t i = 1; i < descriptor.size() && descriptor[i] != ')'; ++i) {
+  std::size_t i = 1;
+  while (i < descriptor.size() && descriptor[i] != ')') {
     const std::size_t start = i;
-    while (descriptor[i] == '[') ++i;
-    if (descriptor[i] == 'L') i = descriptor.find(';', i);
-    if (i == std::string_view::npos) return letters;
-    letters += i > start || descriptor[i] == ';' ? 'L' : descriptor[i];
+    while (i < descriptor.size() && descriptor[i] == '[') ++i;
+    if (i < descriptor.size() && descriptor[i] == 'L') i = descriptor.find(';', i);
+    if (i >= descriptor.size()) break;
+    letters += i > start ? 'L' : descriptor[i];
+    ++i;
   }
   return letters;
 }

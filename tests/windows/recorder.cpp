@@ -78,6 +78,8 @@ void write(const std::string& text) {
 }
 
 // An answer or an exit: its value, then whether an exception is pending.
+// Asking counts as the check -Xcheck:jni wants after a call that may throw,
+// so a recording run cannot report a missing check; the other tests do.
 void write_with_pending(JNIEnv* real, Line& line) { write(line.word(replay::pending_word(real->ExceptionCheck())).text()); }
 
 // ---- JNI functions ---------------------------------------------------------

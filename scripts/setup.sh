@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user
+  wine64
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,67 @@
+# Checks of the Windows DLL beyond its export table: it imports only system
+# DLLs, and it holds the same JNI conversation as the Linux library (recorded
+# in a JVM, replayed under Wine).
+if(NOT NATIVE_LIBRARY_WINDOWS)
+  return()
+endif()
+set(REPLAY_DIR ${CMAKE_BINARY_DIR}/windows-replay)
+
+add_test(NAME imports_windows COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_imports.sh ${WINDOWS_DLL})
+
+# The names of the JNI function table's slots, in order, for messages.
+file(READ ${JDK_HOME}/include/jni.h jni_header)
+string(FIND "${jni_header}" "struct JNINativeInterface_ {" table_start)
+string(SUBSTRING "${jni_header}" ${table_start} -1 jni_table)
+string(FIND "${jni_table}" "};" table_end)
+string(SUBSTRING "${jni_table}" 0 ${table_end} jni_table)
+string(REGEX MATCHALL "reserved[0-9]|JNICALL \\*[A-Za-z0-9_]+" slots "${jni_table}")
+list(TRANSFORM slots REPLACE "JNICALL \\*" "")
+list(LENGTH slots slot_count)
+list(JOIN slots "\",\n    \"" slot_names)
+file(CONFIGURE OUTPUT ${REPLAY_DIR}/include/jni_function_names.h CONTENT
+"// Generated from jni.h by tests/windows/windows.cmake.
+#pragma once
+#include <array>
+namespace replay {
+inline constexpr std::array<const char*, ${slot_count}> kJniFunctionNames = {
+    \"${slot_names}\"};
+}
+")
+
+add_library(jni_recorder SHARED ${CMAKE_CURRENT_LIST_DIR}/recorder.cpp)
+target_include_directories(jni_recorder PRIVATE ${REPLAY_DIR}/include)
+target_include_directories(jni_recorder SYSTEM PRIVATE ${JNI_INCLUDES})
+target_link_libraries(jni_recorder PRIVATE ${CMAKE_DL_LIBS})
+# It stands in for the library: the JVM loads it by the library's name.
+set_target_properties(jni_recorder PROPERTIES OUTPUT_NAME native_library
+                      LIBRARY_OUTPUT_DIRECTORY ${REPLAY_DIR}/recorder)
+
+find_program(MINGW_CXX x86_64-w64-mingw32-g++-posix REQUIRED)
+set(REPLAYER ${REPLAY_DIR}/replay.exe)
+add_custom_command(
+  OUTPUT ${REPLAYER}
+  COMMAND ${MINGW_CXX} -std=c++20 -O1 -Wall -Wextra -Wno-unused-parameter -static
+          -I${REPLAY_DIR}/include -isystem ${JDK_HOME}/include -isystem ${CMAKE_SOURCE_DIR}/runtime/win
+          ${CMAKE_CURRENT_LIST_DIR}/replayer.cpp -o ${REPLAYER}
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/replayer.cpp ${CMAKE_CURRENT_LIST_DIR}/jni_text.h
+          ${REPLAY_DIR}/include/jni_function_names.h
+  COMMENT "Cross-compiling the Windows replayer")
+add_custom_target(windows_replayer ALL DEPENDS ${REPLAYER})
+
+# The workload runs on the compiled classes alone: without a bundled library
+# in them, native0.Loader loads the recorder from java.library.path.
+set(REPLAY_CLASSES ${REPLAY_DIR}/classes)
+add_custom_command(
+  OUTPUT ${REPLAY_DIR}/classes.stamp
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${REPLAY_CLASSES}
+  COMMAND ${JAVAC} --release 17 -encoding UTF-8 -cp ${JAVA_CLASSES} -d ${REPLAY_CLASSES}
+          ${CMAKE_CURRENT_LIST_DIR}/ReplayWorkload.java
+  COMMAND ${CMAKE_COMMAND} -E touch ${REPLAY_DIR}/classes.stamp
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/ReplayWorkload.java ${NATIVE_JAR})
+add_custom_target(replay_workload ALL DEPENDS ${REPLAY_DIR}/classes.stamp)
+add_dependencies(replay_workload native_jar)
+
+add_test(NAME windows_replay
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/replay.sh ${REPLAY_DIR} $<TARGET_FILE:native_library> ${WINDOWS_DLL}
+                 ${REPLAYER} ${CHECKED} ${JAVA_CHECKED} -Djava.library.path=${REPLAY_DIR}/recorder
+                 -cp ${JAVA_CLASSES}:${REPLAY_CLASSES} org.vornix.kelvari.validator.routines.ReplayWorkload)

@@ -7,6 +7,7 @@ packages=(
   junit5 libasm-java
   googletest libgtest-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  maven libmaven-install-plugin-java libmaven-compiler-plugin-java libmaven-resources-plugin-java
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -101,3 +101,11 @@ foreach(dir ${FIXTURE_DIRS})
   include(${dir}/test.cmake)
 endforeach()
 include(${CMAKE_SOURCE_DIR}/tests/whole/whole.cmake)
+
+# ---- reproducible build ------------------------------------------------------
+# Two fresh clones of HEAD (committed work only) build to the same bytes: half
+# a minute with 8 cores, so it always runs; the sanitizer build would repeat it.
+if(NOT NATIVE_LIBRARY_SANITIZE)
+  add_test(NAME reproducible_build COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-reproducible.sh)
+  set_tests_properties(reproducible_build PROPERTIES PROCESSORS 4 TIMEOUT 1200)
+endif()

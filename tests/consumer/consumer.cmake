@@ -26,3 +26,11 @@ add_test(NAME consumer_on_class_path
          COMMAND ${CHECKED} ${JAVA_CHECKED} -cp ${NATIVE_JAR}:${CONSUMER_CLASSES} ${CONSUMER_MAIN})
 set_tests_properties(consumer_on_class_path PROPERTIES ENVIRONMENT
   "EXPECT_STDOUT=library module: unnamed\n${CONSUMER_EXPECTED};EXPECT_STDERR_EMPTY=1")
+
+# The same consumer as a Maven project that takes the library from a local
+# repository filled by scripts/install-maven.sh.
+add_test(NAME maven_consumer
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/maven/maven_consumer.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
+                 ${CHECKED} ${JAVA_CHECKED})
+set_tests_properties(maven_consumer PROPERTIES ENVIRONMENT
+  "EXPECT_STDOUT=library module: org.vornix.kelvari.validator\n${CONSUMER_EXPECTED};EXPECT_STDERR_EMPTY=1")

@@ -3,6 +3,8 @@
 # the first line, which names the module the validators were loaded in.
 set(CONSUMER_CLASSES ${CMAKE_BINARY_DIR}/java/consumer)
 set(CONSUMER_MAIN org.vornix.kelvari.consumer.CheckInputs)
+# Built in every configuration; a folder name with '-' is no package, so any module may read it.
+set(CONSUMER_RESOURCE native/linux-x86_64/libnative_library.so)
 file(GLOB_RECURSE CONSUMER_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/src/*.java)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/java/consumer.stamp
@@ -19,11 +21,11 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_L
 
 add_test(NAME consumer_on_module_path
          COMMAND ${CHECKED} ${JAVA_CHECKED} --module-path ${NATIVE_JAR}:${CONSUMER_CLASSES}
-                 --module org.vornix.kelvari.consumer/${CONSUMER_MAIN})
+                 --module org.vornix.kelvari.consumer/${CONSUMER_MAIN} ${CONSUMER_RESOURCE})
 set_tests_properties(consumer_on_module_path PROPERTIES ENVIRONMENT
   "EXPECT_STDOUT=library module: org.vornix.kelvari.validator\n${CONSUMER_EXPECTED};EXPECT_STDERR_EMPTY=1")
 add_test(NAME consumer_on_class_path
-         COMMAND ${CHECKED} ${JAVA_CHECKED} -cp ${NATIVE_JAR}:${CONSUMER_CLASSES} ${CONSUMER_MAIN})
+         COMMAND ${CHECKED} ${JAVA_CHECKED} -cp ${NATIVE_JAR}:${CONSUMER_CLASSES} ${CONSUMER_MAIN} ${CONSUMER_RESOURCE})
 set_tests_properties(consumer_on_class_path PROPERTIES ENVIRONMENT
   "EXPECT_STDOUT=library module: unnamed\n${CONSUMER_EXPECTED};EXPECT_STDERR_EMPTY=1")
 
@@ -31,6 +33,6 @@ set_tests_properties(consumer_on_class_path PROPERTIES ENVIRONMENT
 # repository filled by scripts/install-maven.sh.
 add_test(NAME maven_consumer
          COMMAND ${CMAKE_SOURCE_DIR}/tests/maven/maven_consumer.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
-                 ${CHECKED} ${JAVA_CHECKED})
+                 ${CHECKED} ${JAVA_CHECKED} --module org.vornix.kelvari.consumer/${CONSUMER_MAIN} ${CONSUMER_RESOURCE})
 set_tests_properties(maven_consumer PROPERTIES ENVIRONMENT
   "EXPECT_STDOUT=library module: org.vornix.kelvari.validator\n${CONSUMER_EXPECTED};EXPECT_STDERR_EMPTY=1")

@@ -4,7 +4,9 @@
 # project beside this file against it with Maven, and runs the consumer
 # module from the installed jar.
 #
-#   maven_consumer.sh BUILD_DIR VERSION CHECKED_RUN JAVA [JAVA OPTIONS...]
+#   maven_consumer.sh BUILD_DIR VERSION CHECKED_RUN JAVA [ARGUMENTS...]
+#
+# The arguments follow --module-path on the java command line.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -45,5 +47,6 @@ mvn -B -Dstyle.color=never "${settings[@]}" -f "$here/pom.xml" -Dmaven.repo.loca
     -Dnative-library.version="$version" -Dconsumer.output="$work/target" compile >"$work/mvn.log" 2>&1 ||
   { cat "$work/mvn.log" >&2; echo "maven_consumer: mvn compile failed" >&2; exit 1; }
 
-exec "$checked" "$@" --module-path "$installed/native-library-$version.jar:$work/target/classes" \
-  --module org.vornix.kelvari.consumer/org.vornix.kelvari.consumer.CheckInputs
+# The rest of the arguments: the java command, then what follows --module-path.
+java=$1; shift
+"$checked" "$java" --module-path "$installed/native-library-$version.jar:$work/target/classes" "$@"

@@ -12,7 +12,8 @@ import org.vornix.kelvari.validator.routines.UrlValidator;
 
 /**
  * Calls every validator from outside the library's module (or from the class
- * path) and prints one line per result, for the test to compare.
+ * path) and prints one line per result, for the test to compare. Each
+ * argument names a resource of the library's jar to read from here.
  */
 public final class CheckInputs {
     private CheckInputs() {}
@@ -32,8 +33,9 @@ public final class CheckInputs {
     public static void main(String[] args) throws IOException {
         Module library = UrlValidator.class.getModule();
         print("library module", library.isNamed() ? library.getName() : "unnamed");
-        print("bundled libraries readable from here", readable(library, "native/linux-x86_64/libnative_library.so")
-                && readable(library, "native/windows-x86_64/native_library.dll"));
+        for (String resource : args) {
+            print("readable from here: " + resource, readable(library, resource));
+        }
 
         // Class-level overrides work only before the first getInstance.
         DomainValidator.updateTLDOverride(ArrayType.valueOf("GENERIC_PLUS"), new String[] {"Intranet"});

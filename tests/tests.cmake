@@ -43,7 +43,7 @@ add_custom_command(
   DEPENDS ${JAVA_TEST_SOURCES} ${NATIVE_JAR})
 add_custom_target(java_test_classes ALL DEPENDS ${CMAKE_BINARY_DIR}/java/test-classes.stamp)
 # The jar is packed once, by its own target, before anything compiles against it.
-add_dependencies(java_test_classes native_jar)
+add_dependencies(java_test_classes native_jar client_jar)
 
 foreach(source ${JAVA_TEST_SOURCES})
   get_filename_component(name ${source} NAME_WE)
@@ -56,7 +56,7 @@ foreach(source ${JAVA_TEST_SOURCES})
   add_test(NAME java:${name}
            COMMAND ${CHECKED} ${JAVA_CHECKED} -jar ${JUNIT_JAR} --disable-banner --disable-ansi-colors
                    --details=tree --fail-if-no-tests
-                   --class-path ${NATIVE_JAR}:${TEST_CLASSES} --select-class ${class_name})
+                   --class-path ${NATIVE_JAR}:${CLIENT_JAR}:${TEST_CLASSES} --select-class ${class_name})
 endforeach()
 
 # The differential fuzzers seed their inputs from tests/corpus; FUZZ_COUNT and
@@ -71,16 +71,24 @@ foreach(fuzz_test java:DifferentialFuzzTest java:TldOverrideFuzzTest)
 endforeach()
 
 # ---- the client end to end ---------------------------------------------------
+# Its jar names the library jar in its Class-Path.
 add_test(NAME client_prints_verdict
-         COMMAND ${CHECKED} ${JAVA_CHECKED} -cp ${NATIVE_JAR} HelloWorldClient)
-set_tests_properties(client_prints_verdict PROPERTIES
+         COMMAND ${CHECKED} ${JAVA_CHECKED} -cp ${CLIENT_JAR} HelloWorldClient)
+add_test(NAME client_jar_runs
+         COMMAND ${CHECKED} ${JAVA_CHECKED} -jar ${CLIENT_JAR})
+# The library as a named module, the client in the unnamed one: needs native0 exported.
+add_test(NAME client_with_library_on_module_path
+         COMMAND ${CHECKED} ${JAVA_CHECKED} --module-path ${NATIVE_JAR} --add-modules org.vornix.kelvari.validator
+                 -cp ${CLIENT_CLASSES} HelloWorldClient)
+set_tests_properties(client_prints_verdict client_jar_runs client_with_library_on_module_path PROPERTIES
                      ENVIRONMENT "EXPECT_STDOUT=Is URL valid: true;EXPECT_STDERR_EMPTY=1")
 # On the boot class path the classes have no loader: names resolve as the
 # bootstrap loader resolves them.
 add_test(NAME client_on_boot_class_path
-         COMMAND ${CHECKED} ${JAVA_CHECKED} -Xbootclasspath/a:${NATIVE_JAR} HelloWorldClient)
+         COMMAND ${CHECKED} ${JAVA_CHECKED} -Xbootclasspath/a:${NATIVE_JAR}:${CLIENT_JAR} HelloWorldClient)
 set_tests_properties(client_on_boot_class_path PROPERTIES
                      ENVIRONMENT "EXPECT_STDOUT=Is URL valid: true;EXPECT_STDERR_EMPTY=1")
+include(${CMAKE_CURRENT_LIST_DIR}/consumer/consumer.cmake)
 
 # Stubs that the registrar cannot bind against, each on a class path of its own.
 file(GLOB FIXTURE_DIRS LIST_DIRECTORIES true ${CMAKE_CURRENT_LIST_DIR}/fixtures/*)
@@ -101,3 +109,11 @@ endforeach()
 include(${CMAKE_SOURCE_DIR}/tests/whole/whole.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/aarch64/aarch64.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/windows/windows.cmake)
+
+# ---- reproducible build ------------------------------------------------------
+# Two fresh clones of HEAD (committed work only) build to the same bytes: half
+# a minute with 8 cores, so it always runs; the sanitizer build would repeat it.
+if(NOT NATIVE_LIBRARY_SANITIZE)
+  add_test(NAME reproducible_build COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-reproducible.sh)
+  set_tests_properties(reproducible_build PROPERTIES PROCESSORS 4 TIMEOUT 1200)
+endif()

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds a commit (default HEAD; uncommitted changes are not seen) in two
+# fresh clones, at paths of different lengths, in different time zones and
+# umasks, and fails unless the native libraries and every jar are the same
+# bytes in both.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+commit=$(git rev-parse --verify "${1:-HEAD}^{commit}")
+work=$(mktemp -d "${TMPDIR:-/tmp}/reproducible.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+artifacts=(
+  libnative_library.so
+  windows/native_library.dll
+  native_library.jar
+  native_library-client.jar
+  native_library-sources.jar
+  native_library-javadoc.jar
+  native-library.pom
+)
+
+build() {  # folder, time zone, umask
+  local source=$work/$1
+  git clone -q --no-checkout . "$source"
+  git -C "$source" checkout -q --detach "$commit"
+  (
+    umask "$3"
+    export TZ=$2
+    cmake -S "$source" -B "$source/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+    cmake --build "$source/build" -j"$(nproc)" >"$work/$1.log" 2>&1 ||
+      { tail -40 "$work/$1.log" >&2; echo "check-reproducible: the build in $source failed" >&2; exit 1; }
+  )
+}
+
+echo "Building $commit twice"
+build one UTC 022
+build second-clone-at-a-longer-path Asia/Tokyo 002
+
+differ=0
+for artifact in "${artifacts[@]}"; do
+  a=$work/one/build/$artifact b=$work/second-clone-at-a-longer-path/build/$artifact
+  if [ ! -f "$a" ] || [ ! -f "$b" ]; then
+    echo "MISSING   $artifact"
+    differ=1
+  elif cmp -s "$a" "$b"; then
+    echo "same      $(sha256sum "$a" | cut -c1-16)  $artifact"
+  else
+    echo "DIFFERENT $artifact"
+    differ=1
+    if [[ $artifact == *.jar ]]; then
+      # Which entries differ (CRC, size or date).
+      diff <(unzip -v "$a" | tail -n +3) <(unzip -v "$b" | tail -n +3) | head -20 || true
+    fi
+  fi
+done
+if [ $differ -ne 0 ]; then
+  echo "check-reproducible: the two builds of $commit differ" >&2
+  exit 1
+fi
+echo "check-reproducible: ${#artifacts[@]} artifacts of $commit are byte-identical in both builds"

@@ -14,7 +14,7 @@ add_test(NAME aarch64:exports
 set_tests_properties(aarch64:exports PROPERTIES LABELS aarch64 TIMEOUT 30)
 
 add_test(NAME aarch64:client_prints_verdict
-         COMMAND ${CHECKED} ${JAVA_ARM64_CHECKED} -cp ${NATIVE_JAR} HelloWorldClient)
+         COMMAND ${CHECKED} ${JAVA_ARM64_CHECKED} -cp ${NATIVE_JAR}:${CLIENT_JAR} HelloWorldClient)
 set_tests_properties(aarch64:client_prints_verdict PROPERTIES LABELS aarch64 TIMEOUT 120
                      ENVIRONMENT "EXPECT_STDOUT=Is URL valid: true;EXPECT_STDERR_EMPTY=1")
 
@@ -26,7 +26,7 @@ foreach(source ${AARCH64_JAVA_TESTS})
   add_test(NAME aarch64:java:${name}
            COMMAND ${CHECKED} ${JAVA_ARM64_CHECKED} -jar ${JUNIT_JAR} --disable-banner --disable-ansi-colors
                    --details=tree --fail-if-no-tests
-                   --class-path ${NATIVE_JAR}:${TEST_CLASSES}
+                   --class-path ${NATIVE_JAR}:${CLIENT_JAR}:${TEST_CLASSES}
                    --select-class org.vornix.kelvari.validator.routines.${name})
   set_tests_properties(aarch64:java:${name} PROPERTIES LABELS aarch64 TIMEOUT 300)
 endforeach()

@@ -19,6 +19,18 @@ public final class ReplayWorkload {
 
     private static int steps;
 
+    // Private: the natives call it non-virtually; reached here by reflection.
+    private static final java.lang.reflect.Method CHOMP;
+
+    static {
+        try {
+            CHOMP = DomainValidator.class.getDeclaredMethod("chompLeadingDot", String.class);
+            CHOMP.setAccessible(true);
+        } catch (NoSuchMethodException e) {
+            throw new ExceptionInInitializerError(e);
+        }
+    }
+
     private static void attempt(Step step) {
         steps++;
         try {
@@ -70,7 +82,13 @@ public final class ReplayWorkload {
             attempt(validator::isAllowLocal);
             attemptEach(hosts, validator::isValid);
             attemptEach(hosts, validator::isValidDomainSyntax);
-            attemptEach(hosts, validator::chompLeadingDot);
+            attemptEach(hosts, host -> {
+                try {
+                    return CHOMP.invoke(validator, host);
+                } catch (ReflectiveOperationException e) {
+                    return e;
+                }
+            });
             for (String tld : new String[] {"com", ".COM", "arpa", "uk", "qq", "mytld", "zznew", "localhost", "lan",
                     "nope", "", null}) {
                 attempt(() -> validator.isValidTld(tld));

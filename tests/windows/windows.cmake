@@ -59,9 +59,9 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E touch ${REPLAY_DIR}/classes.stamp
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/ReplayWorkload.java ${NATIVE_JAR})
 add_custom_target(replay_workload ALL DEPENDS ${REPLAY_DIR}/classes.stamp)
-add_dependencies(replay_workload native_jar)
+add_dependencies(replay_workload native_jar client_jar)
 
 add_test(NAME windows_replay
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/replay.sh ${REPLAY_DIR} $<TARGET_FILE:native_library> ${WINDOWS_DLL}
                  ${REPLAYER} ${CHECKED} ${JAVA_CHECKED} -Djava.library.path=${REPLAY_DIR}/recorder
-                 -cp ${JAVA_CLASSES}:${REPLAY_CLASSES} org.vornix.kelvari.validator.routines.ReplayWorkload)
+                 -cp ${JAVA_CLASSES}:${CLIENT_CLASSES}:${REPLAY_CLASSES} org.vornix.kelvari.validator.routines.ReplayWorkload)

@@ -107,7 +107,9 @@ class LoaderTest {
         HelloWorldClientAccess.clientClass();
         Set<String> before = mappedLibraries();
         URL jar = Loader.class.getProtectionDomain().getCodeSource().getLocation();
-        try (URLClassLoader second = new URLClassLoader(new URL[] {jar}, ClassLoader.getPlatformClassLoader())) {
+        URL clientJar = HelloWorldClientAccess.clientClass().getProtectionDomain().getCodeSource().getLocation();
+        try (URLClassLoader second = new URLClassLoader(new URL[] {jar, clientJar},
+                ClassLoader.getPlatformClassLoader())) {
             Method clientMain = Class.forName("HelloWorldClient", true, second).getMethod("main", String[].class);
             assertEquals(second, Class.forName("native0.Loader", false, second).getClassLoader());
             assertEquals("Is URL valid: true" + System.lineSeparator(), printedBy(() -> {

@@ -11,27 +11,27 @@ void Site::raise(const char* exception_class, const char* message) {
   throw JavaPending{};
 }
 
-jint Site::length(jarray array) {
+jint Site::length(Borrow<jarray> array) {
   if (array == nullptr) npe("ARRAYLENGTH npe");
   const jint length = f_.env_->GetArrayLength(array);
   f_.check();
   return length;
 }
 
-Local<jobject> Site::aaload(jobjectArray array, jint index) {
+Local<jobject> Site::aaload_object(Borrow<jobjectArray> array, jint index) {
   if (array == nullptr) npe("AALOAD npe");
   Local<jobject> element = f_.local(f_.env_->GetObjectArrayElement(array, index));
   f_.check();
   return element;
 }
 
-void Site::aastore(jobjectArray array, jint index, jobject value) {
+void Site::aastore(Borrow<jobjectArray> array, jint index, Borrow<jobject> value) {
   if (array == nullptr) npe("AASTORE npe");
   f_.env_->SetObjectArrayElement(array, index, value);
   f_.check();
 }
 
-jint Site::iaload(jintArray array, jint index) {
+jint Site::iaload(Borrow<jintArray> array, jint index) {
   if (array == nullptr) npe("IALOAD npe");
   jint value = 0;
   f_.env_->GetIntArrayRegion(array, index, 1, &value);
@@ -39,7 +39,7 @@ jint Site::iaload(jintArray array, jint index) {
   return value;
 }
 
-void Site::iastore(jintArray array, jint index, jint value) {
+void Site::iastore(Borrow<jintArray> array, jint index, jint value) {
   if (array == nullptr) npe("IASTORE npe");
   f_.env_->SetIntArrayRegion(array, index, 1, &value);
   f_.check();
@@ -47,7 +47,8 @@ void Site::iastore(jintArray array, jint index, jint value) {
 
 Local<jobjectArray> Site::new_object_array(ClassRef& element_class, jint size) {
   if (size < 0) raise("java/lang/NegativeArraySizeException", "ANEWARRAY array size < 0");
-  Local<jobjectArray> array = f_.local(f_.env_->NewObjectArray(size, f_.pin(element_class), nullptr));
+  Local<jclass> clazz = f_.pin(element_class);
+  Local<jobjectArray> array = f_.local(f_.env_->NewObjectArray(size, clazz, nullptr));
   f_.check();
   return array;
 }
@@ -59,9 +60,9 @@ Local<jintArray> Site::new_int_array(jint size) {
   return array;
 }
 
-void Site::athrow(jobject throwable) {
+void Site::athrow(Borrow<jobject> throwable) {
   if (throwable == nullptr) npe("ATHROW npe");
-  f_.env_->Throw(static_cast<jthrowable>(throwable));
+  f_.env_->Throw(static_cast<jthrowable>(throwable.ref));
   throw JavaPending{};
 }
 

@@ -33,6 +33,10 @@ constexpr bool is_reference = std::is_pointer_v<R>;
 template <class R>
 using Result = std::conditional_t<is_reference<R>, Local<R>, R>;
 
+// How an operation takes a parameter of JNI type P.
+template <class P>
+using Arg = std::conditional_t<is_reference<P>, Borrow<P>, P>;
+
 // The word a failure message uses for a result or field type.
 template <class R>
 constexpr const char* kind_word() {
@@ -71,30 +75,36 @@ class Site {
 
   // A virtual, interface or private call, by the slot's dispatch.
   template <class R, class... P, Dispatch D>
-  detail::Result<R> call(jobject receiver, const MethodSlot<R(P...), D>& method, std::type_identity_t<P>... args);
+  detail::Result<R> call(Borrow<jobject> receiver, const MethodSlot<R(P...), D>& method, detail::Arg<P>... args);
 
   // new C(args): AllocObject, then the constructor, non-virtually.
   template <class... P>
-  Local<jobject> construct(const Constructor<P...>& constructor, std::type_identity_t<P>... args);
+  Local<jobject> construct(const Constructor<P...>& constructor, detail::Arg<P>... args);
 
   template <class T>
-  detail::Result<T> get(jobject object, const Field<T>& field);
+  detail::Result<T> get(Borrow<jobject> object, const Field<T>& field);
 
-  jint length(jarray array);
-  Local<jobject> aaload(jobjectArray array, jint index);
-  void aastore(jobjectArray array, jint index, jobject value);
-  jint iaload(jintArray array, jint index);
-  void iastore(jintArray array, jint index, jint value);
+  jint length(Borrow<jarray> array);
+  // An element, typed as the array's element type (String[] elements as jstring).
+  template <class T = jobject>
+  Local<T> aaload(Borrow<jobjectArray> array, jint index);
+  void aastore(Borrow<jobjectArray> array, jint index, Borrow<jobject> value);
+  jint iaload(Borrow<jintArray> array, jint index);
+  void iastore(Borrow<jintArray> array, jint index, jint value);
   Local<jobjectArray> new_object_array(ClassRef& element_class, jint size);
   Local<jintArray> new_int_array(jint size);
 
   // A checked cast of a borrowed reference; null passes.
   template <class T = jobject>
-  T cast(jobject value, ClassRef& target);
+  T cast(Borrow<jobject> value, ClassRef& target);
+  // The same for a reference the body holds, which the result takes over.
+  template <class T, class U>
+  Local<T> cast(Local<U>&& value, ClassRef& target);
 
-  [[noreturn]] void athrow(jobject throwable);
+  [[noreturn]] void athrow(Borrow<jobject> throwable);
 
  private:
+  Local<jobject> aaload_object(Borrow<jobjectArray> array, jint index);
   [[noreturn]] void raise(const char* exception_class, const char* message);
   [[noreturn]] void npe(const char* message) { raise("java/lang/NullPointerException", message); }
   template <class R, Dispatch D>
@@ -133,15 +143,15 @@ class Frame {
   jfieldID id(const FieldSlot<T, S>& field);
 
   template <class R, class... P>
-  detail::Result<R> call(const StaticMethod<R(P...)>& method, std::type_identity_t<P>... args);
+  detail::Result<R> call(const StaticMethod<R(P...)>& method, detail::Arg<P>... args);
   template <class T>
   detail::Result<T> get(const StaticField<T>& field);
   template <class T>
-  void set(const StaticField<T>& field, std::type_identity_t<T> value);
+  void set(const StaticField<T>& field, detail::Arg<T> value);
 
   // Entry step of a method with a handler: its exception class is resolved
   // before anything else runs.
-  void catches(ClassRef& exception_class) { pin(exception_class); }
+  void catches(ClassRef& exception_class) { Local<jclass> resolved = pin(exception_class); }
 
   // A protected region with one handler for one exception class. An
   // exception of another class is thrown again and unwinds the body. The
@@ -172,9 +182,8 @@ void raise_native_failure(JNIEnv* env, const char* exception_class, const char* 
 // released to the caller, a borrowed reference passes as it is.
 template <class R, class V>
 R to_java(V&& value) {
-  if constexpr (std::is_void_v<R>) return;
-  else if constexpr (requires { value.release(); }) return static_cast<R>(value.release());
-  else return static_cast<R>(value);
+  if constexpr (is_reference<R>) return static_cast<R>(Returned<R>(std::forward<V>(value)).get());
+  else return value;
 }
 
 template <class R, class Body>
@@ -282,7 +291,7 @@ detail::Result<R> Frame::invoke(jobject target, jclass clazz, jmethodID id, A...
 }
 
 template <class R, class... P>
-detail::Result<R> Frame::call(const StaticMethod<R(P...)>& method, std::type_identity_t<P>... args) {
+detail::Result<R> Frame::call(const StaticMethod<R(P...)>& method, detail::Arg<P>... args) {
   jmethodID method_id = id(method);
   Local<jclass> clazz = pin(method.owner);
   return invoke<R, Dispatch::Static>(nullptr, clazz, method_id, args...);
@@ -308,7 +317,7 @@ detail::Result<T> Frame::get(const StaticField<T>& field) {
 }
 
 template <class T>
-void Frame::set(const StaticField<T>& field, std::type_identity_t<T> value) {
+void Frame::set(const StaticField<T>& field, detail::Arg<T> value) {
   jfieldID field_id = id(field);
   Local<jclass> clazz = pin(field.owner);
   if constexpr (std::is_same_v<T, jboolean>) env_->SetStaticBooleanField(clazz, field_id, value);
@@ -348,7 +357,7 @@ void Site::npe_for_call() {
 }
 
 template <class R, class... P, Dispatch D>
-detail::Result<R> Site::call(jobject receiver, const MethodSlot<R(P...), D>& method, std::type_identity_t<P>... args) {
+detail::Result<R> Site::call(Borrow<jobject> receiver, const MethodSlot<R(P...), D>& method, detail::Arg<P>... args) {
   static_assert(D != Dispatch::Static, "static calls have no receiver: use Frame::call");
   jmethodID id = f_.id(method);
   if (receiver == nullptr) npe_for_call<R, D>();
@@ -361,7 +370,7 @@ detail::Result<R> Site::call(jobject receiver, const MethodSlot<R(P...), D>& met
 }
 
 template <class... P>
-Local<jobject> Site::construct(const Constructor<P...>& constructor, std::type_identity_t<P>... args) {
+Local<jobject> Site::construct(const Constructor<P...>& constructor, detail::Arg<P>... args) {
   jmethodID id = f_.id(constructor);
   Local<jclass> clazz = f_.pin(constructor.owner);
   Local<jobject> object = f_.local(f_.env_->AllocObject(clazz));
@@ -372,7 +381,7 @@ Local<jobject> Site::construct(const Constructor<P...>& constructor, std::type_i
 }
 
 template <class T>
-detail::Result<T> Site::get(jobject object, const Field<T>& field) {
+detail::Result<T> Site::get(Borrow<jobject> object, const Field<T>& field) {
   jfieldID id = f_.id(field);
   if (object == nullptr) npe((std::string("GETFIELD ") + detail::kind_word<T>() + " npe").c_str());
   JNIEnv* e = f_.env_;
@@ -392,12 +401,23 @@ detail::Result<T> Site::get(jobject object, const Field<T>& field) {
 }
 
 template <class T>
-T Site::cast(jobject value, ClassRef& target) {
+Local<T> Site::aaload(Borrow<jobjectArray> array, jint index) {
+  return Local<T>(f_.env(), static_cast<T>(aaload_object(array, index).release()));
+}
+
+template <class T, class U>
+Local<T> Site::cast(Local<U>&& value, ClassRef& target) {
+  cast<T>(Borrow<jobject>(value), target);
+  return Local<T>(f_.env(), static_cast<T>(value.release()));
+}
+
+template <class T>
+T Site::cast(Borrow<jobject> value, ClassRef& target) {
   if (value == nullptr) return nullptr;
-  const bool instance = f_.env_->IsInstanceOf(value, f_.pin(target));
+  const bool instance = f_.env_->IsInstanceOf(value, Local<jclass>(f_.pin(target)).get());
   f_.check();
   if (!instance) raise("java/lang/ClassCastException", ("cannot cast to " + target.internal_name()).c_str());
-  return static_cast<T>(value);
+  return static_cast<T>(value.ref);
 }
 
 }  // namespace native0

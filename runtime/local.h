@@ -5,6 +5,8 @@
 
 #include <jni.h>
 
+#include <concepts>
+#include <cstddef>
 #include <type_traits>
 #include <utility>
 
@@ -43,10 +45,14 @@ class Local {
   Local& operator=(const Local&) = delete;
   ~Local() { reset(); }
 
-  // Borrowed: valid while this handle lives.
+  // Borrowed: valid while this handle lives. A handle about to die lends
+  // nothing, so that a body cannot return or keep a reference it deletes.
   T get() const noexcept { return ref_; }
-  operator T() const noexcept { return ref_; }
+  operator T() const& noexcept { return ref_; }
+  operator T() const&& = delete;
   JNIEnv* env() const noexcept { return env_; }
+
+  friend bool operator==(const Local& local, std::nullptr_t) noexcept { return local.ref_ == nullptr; }
 
   // Hands the reference over (to Java, as a native's result) undeleted.
   T release() noexcept { return std::exchange(ref_, nullptr); }
@@ -57,6 +63,46 @@ class Local {
 
  private:
   JNIEnv* env_ = nullptr;
+  T ref_ = nullptr;
+};
+
+}  // namespace native0
+
+namespace native0 {
+
+// A reference an operation borrows for its duration: a raw reference the
+// body was given (an argument, an interned literal), or one a Local holds,
+// a temporary one included (it lives to the end of the full expression).
+template <class T>
+struct Borrow {
+  T ref;
+  Borrow(T ref) noexcept : ref(ref) {}
+  Borrow(std::nullptr_t) noexcept : ref(nullptr) {}
+  template <class U>
+    requires std::is_convertible_v<U, T>
+  Borrow(const Local<U>& local) noexcept : ref(local.get()) {}
+  template <class L>
+    requires requires(const L& l) { { l.get() } -> std::convertible_to<T>; }
+  Borrow(const L& held) noexcept : ref(held.get()) {}
+  operator T() const noexcept { return ref; }
+};
+
+// What a body hands back to Java: a Local's reference, released to the
+// caller, or a borrowed one (an argument, a literal, null) as it is.
+template <class T>
+class Returned {
+ public:
+  Returned(std::nullptr_t) noexcept {}
+  Returned(T borrowed) noexcept : ref_(borrowed) {}
+  template <class U>
+    requires std::is_convertible_v<U, T>
+  Returned(Local<U>&& local) noexcept : ref_(local.release()) {}
+  // A handle that stays alive would delete what it lent: move it in.
+  template <class U>
+  Returned(const Local<U>&) = delete;
+  T get() const noexcept { return ref_; }
+
+ private:
   T ref_ = nullptr;
 };
 

@@ -59,7 +59,7 @@ struct Method<R(P...)> {
     if (d.empty() || d.front() != '(') return false;
     d.remove_prefix(1);
     bool ok = true;
-    auto parameter = [&]<class T>() {
+    [[maybe_unused]] auto parameter = [&]<class T>() {
       const std::size_t n = token_length(d);
       if (n == 0 || !fits<T>(d.substr(0, n))) ok = false;
       else d.remove_prefix(n);

@@ -4,6 +4,7 @@
 
 #include <jni.h>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <utility>
 
 #include "signature.h"
 
@@ -118,6 +120,24 @@ class Literal final : public GlobalRefHolder {
   const char* text_;
   Literal* next_ = nullptr;
   std::atomic<jstring> interned_{nullptr};
+};
+
+// A table of literals declared as one list of texts (the TLD tables).
+template <std::size_t N>
+class LiteralTable {
+ public:
+  LiteralTable(TranslatedClass& owner, const std::array<const char*, N>& texts)
+      : LiteralTable(owner, texts, std::make_index_sequence<N>{}) {}
+
+  static constexpr std::size_t size() { return N; }
+  const Literal& operator[](std::size_t i) const { return items_[i]; }
+
+ private:
+  template <std::size_t... I>
+  LiteralTable(TranslatedClass& owner, const std::array<const char*, N>& texts, std::index_sequence<I...>)
+      : items_{{Literal(owner, texts[I])...}} {}
+
+  std::array<Literal, N> items_;
 };
 
 // Heap nodes of the caches: never freed while the library is loaded (a

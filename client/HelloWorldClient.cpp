@@ -1,64 +1,44 @@
 // HelloWorldClient: checks one fixed URL and prints the verdict.
 #include "runtime/body.h"
-#include "runtime/registrars.h"
+#include "runtime/jdk.h"
+#include "runtime/translated_classes.h"
 
 namespace native0 {
+
+template <>
+TranslatedClass translated_class<0>{"HelloWorldClient"};
+
 namespace {
+using namespace jdk;
+TranslatedClass& klass = translated_class<0>;
 
 // ---- interned literals ----------------------------------------------------
-enum Literal : int {
-  UrlValidator_name = 0,
-  URL = 1,
-  System_name = 2,
-  StringBuilder_name = 3,
-  IS_URL_VALID = 4,
-  PrintStream_name = 5,
-};
-constexpr std::array<const char*, 6> kLiterals = {
-    "org.vornix.kelvari.validator.routines.UrlValidator",
-    "https://www.example.com",
-    "java.lang.System",
-    "java.lang.StringBuilder",
-    "Is URL valid: ",
-    "java.io.PrintStream",
-};
-constexpr std::array<int, 6> kCreationOrder = {0, 5, 1, 2, 4, 3};
-
-TranslatedClass klass("HelloWorldClient", kLiterals, kCreationOrder);
+Literal URL(klass, "https://www.example.com");
+Literal IS_URL_VALID(klass, "Is URL valid: ");
 
 // ---- class ref caches -----------------------------------------------------
-ClassRef UrlValidator(klass, UrlValidator_name);
-ClassRef System(klass, System_name);
-ClassRef StringBuilder(klass, StringBuilder_name);
-ClassRef PrintStream(klass, PrintStream_name);
+ClassRef UrlValidator("org.vornix.kelvari.validator.routines.UrlValidator");
 
 // ---- member-ID caches -----------------------------------------------------
-Constructor UrlValidator_init(UrlValidator, "()V");
-Method<jboolean> UrlValidator_isValid(UrlValidator, "isValid", "(Ljava/lang/String;)Z");
-StaticField<jobject> System_out(System, "out", "Ljava/io/PrintStream;");
-Constructor StringBuilder_init(StringBuilder, "()V");
-Method<jobject> StringBuilder_append_String(StringBuilder, "append",
-                                            "(Ljava/lang/String;)Ljava/lang/StringBuilder;");
-Method<jobject> StringBuilder_append_boolean(StringBuilder, "append", "(Z)Ljava/lang/StringBuilder;");
-Method<jobject> StringBuilder_toString(StringBuilder, "toString", "()Ljava/lang/String;");
-Method<void> PrintStream_println(PrintStream, "println", "(Ljava/lang/String;)V");
+Constructor<> UrlValidator_init(UrlValidator, "()V");
+Method<jboolean(jstring)> UrlValidator_isValid(UrlValidator, "isValid", "(Ljava/lang/String;)Z");
 
 // ---- bodies ---------------------------------------------------------------
 
 // public static void main(String[] args) {
-//   UrlValidator validator = new UrlValidator();
-//   boolean valid = validator.isValid(URL);
-//   System.out.println("Is URL valid: " + valid);
+//   UrlValidator validator = new UrlValidator();                       // 7
+//   boolean valid = validator.isValid(URL);                             // 8
+//   System.out.println("Is URL valid: " + valid);                      // 9
 // }
 void JNICALL main(JNIEnv* env, jclass clazz, jobjectArray args) {
-  static_body<void>(env, clazz, {args}, [&](Frame& f) {
-    jobject validator = f.at(7).construct(UrlValidator_init);
-    jboolean valid = f.at(8).call(validator, UrlValidator_isValid, klass.literal(URL));
-    jobject out = f.get(System_out);
-    jobject builder = f.at(9).construct(StringBuilder_init);
-    builder = f.at(9).call(builder, StringBuilder_append_String, klass.literal(IS_URL_VALID));
+  native_body<void>(env, [&](Frame& f) {
+    Local<jobject> validator = f.at(7).construct(UrlValidator_init);
+    jboolean valid = f.at(8).call(validator, UrlValidator_isValid, URL);
+    Local<jobject> out = f.get(System_out);
+    Local<jobject> builder = f.at(9).construct(StringBuilder_init);
+    builder = f.at(9).call(builder, StringBuilder_append_String, IS_URL_VALID);
     builder = f.at(9).call(builder, StringBuilder_append_boolean, valid);
-    jobject line = f.at(9).call(builder, StringBuilder_toString);
+    Local<jstring> line = f.at(9).call(builder, StringBuilder_toString);
     f.at(9).call(out, PrintStream_println, line);
   });
 }
@@ -72,9 +52,7 @@ const Native kNatives[] = {
     {"main", "([Ljava/lang/String;)V", main},
     {"native0_special_clinit2", "()V", native0_special_clinit2},
 };
+NativesTable natives(klass, kNatives);
 
 }  // namespace
-
-const ClassEntry HelloWorldClient_entry{klass, kNatives};
-
 }  // namespace native0

@@ -6,41 +6,32 @@ void detail::raise_native_failure(JNIEnv* env, const char* exception_class, cons
   if (!env->ExceptionCheck()) throw_new(env, exception_class, what);
 }
 
-void Frame::release_point(std::initializer_list<jobject> held) {
-  for (jobject ref : held) refs_.remove(ref);
-  release_local_refs(env_, refs_);
-  // Still tracked, so that a later release point frees them once no
-  // variable holds them any more.
-  for (jobject ref : held)
-    if (ref != nullptr) refs_.add(ref);
-}
-
 void Site::raise(const char* exception_class, const char* message) {
   raise_java(f_.env_, exception_class, message, line_);
   throw JavaPending{};
 }
 
-jint Site::length(jarray array) {
+jint Site::length(Borrow<jarray> array) {
   if (array == nullptr) npe("ARRAYLENGTH npe");
   const jint length = f_.env_->GetArrayLength(array);
   f_.check();
   return length;
 }
 
-jobject Site::aaload(jobjectArray array, jint index) {
+Local<jobject> Site::aaload_object(Borrow<jobjectArray> array, jint index) {
   if (array == nullptr) npe("AALOAD npe");
-  jobject element = f_.env_->GetObjectArrayElement(array, index);
+  Local<jobject> element = f_.local(f_.env_->GetObjectArrayElement(array, index));
   f_.check();
-  return f_.track(element);
+  return element;
 }
 
-void Site::aastore(jobjectArray array, jint index, jobject value) {
+void Site::aastore(Borrow<jobjectArray> array, jint index, Borrow<jobject> value) {
   if (array == nullptr) npe("AASTORE npe");
   f_.env_->SetObjectArrayElement(array, index, value);
   f_.check();
 }
 
-jint Site::iaload(jintArray array, jint index) {
+jint Site::iaload(Borrow<jintArray> array, jint index) {
   if (array == nullptr) npe("IALOAD npe");
   jint value = 0;
   f_.env_->GetIntArrayRegion(array, index, 1, &value);
@@ -48,32 +39,30 @@ jint Site::iaload(jintArray array, jint index) {
   return value;
 }
 
-void Site::iastore(jintArray array, jint index, jint value) {
+void Site::iastore(Borrow<jintArray> array, jint index, jint value) {
   if (array == nullptr) npe("IASTORE npe");
   f_.env_->SetIntArrayRegion(array, index, 1, &value);
   f_.check();
 }
 
-jobjectArray Site::new_object_array(ClassRef& element_class, jint size) {
+Local<jobjectArray> Site::new_object_array(ClassRef& element_class, jint size) {
   if (size < 0) raise("java/lang/NegativeArraySizeException", "ANEWARRAY array size < 0");
-  jclass clazz = f_.pin(element_class);
-  jobjectArray array = f_.env_->NewObjectArray(size, clazz, nullptr);
-  f_.env_->DeleteLocalRef(clazz);
+  Local<jclass> clazz = f_.pin(element_class);
+  Local<jobjectArray> array = f_.local(f_.env_->NewObjectArray(size, clazz, nullptr));
   f_.check();
-  return f_.track(array);
+  return array;
 }
 
-jintArray Site::new_int_array(jint size) {
+Local<jintArray> Site::new_int_array(jint size) {
   if (size < 0) raise("java/lang/NegativeArraySizeException", "NEWARRAY Int array size < 0");
-  jintArray array = f_.env_->NewIntArray(size);
+  Local<jintArray> array = f_.local(f_.env_->NewIntArray(size));
   f_.check();
-  return f_.track(array);
+  return array;
 }
 
-void Site::athrow(jobject throwable) {
+void Site::athrow(Borrow<jobject> throwable) {
   if (throwable == nullptr) npe("ATHROW npe");
-  f_.track(throwable);
-  f_.env_->Throw(static_cast<jthrowable>(throwable));
+  f_.env_->Throw(static_cast<jthrowable>(throwable.ref));
   throw JavaPending{};
 }
 

@@ -7,16 +7,16 @@
 #include <cstring>
 #include <string>
 
-#include "registrars.h"
 #include "services.h"
+#include "translated_classes.h"
 
 namespace native0 {
 namespace {
 
 constexpr jint kVersion = JNI_VERSION_1_8;
-constexpr std::size_t kClassCount = 9;
+constexpr std::size_t kClassCount = kTranslatedClassCount;
 
-std::array<std::atomic<const ClassEntry*>, kClassCount> registration_table{};
+std::array<std::atomic<TranslatedClass*>, kClassCount> registration_table{};
 std::atomic<JavaVM*> loaded_into{nullptr};
 
 // Local references of one registration check, deleted on every path.
@@ -73,12 +73,12 @@ void JNICALL registerNativesForClass(JNIEnv* env, jclass library_class, jint cla
               ("no translated class has the number " + std::to_string(class_number)).c_str());
     return;
   }
-  const ClassEntry* entry = registration_table[class_number].load(std::memory_order_acquire);
-  if (entry == nullptr) return;
+  TranslatedClass* translated = registration_table[class_number].load(std::memory_order_acquire);
+  if (translated == nullptr) return;
   try {
-    if (clazz != nullptr && !is_translated_class(env, library_class, class_number, clazz, entry->klass.binary_name()))
+    if (clazz != nullptr && !is_translated_class(env, library_class, class_number, clazz, translated->binary_name()))
       return;
-    entry->klass.register_natives(env, clazz, entry->natives);
+    translated->register_natives(env, clazz);
   } catch (...) {
     // Only an allocation can fail here; what it left pending stands.
   }
@@ -109,14 +109,11 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     init_core_refs(env);
     if (env->ExceptionCheck()) return kVersion;
     loaded_into.store(vm, std::memory_order_release);
-    const ClassEntry* const entries[kClassCount] = {
-        &HelloWorldClient_entry,          &DomainValidator_1_entry,    &DomainValidator_ArrayType_entry,
-        &DomainValidator_IDNBUGHOLDER_entry, &DomainValidator_LazyHolder_entry, &DomainValidator_entry,
-        &InetAddressValidator_entry,      &RegexValidator_entry,       &UrlValidator_entry,
-    };
-    for (std::size_t i = 0; i < kClassCount; ++i) registration_table[i].store(entries[i], std::memory_order_release);
+    const std::span<TranslatedClass* const> classes = translated_classes();
+    for (std::size_t i = 0; i < kClassCount; ++i) registration_table[i].store(classes[i], std::memory_order_release);
     jclass loader = env->FindClass("native0/Loader");
     if (loader == nullptr || env->ExceptionCheck()) return kVersion;
+    set_library_class(env, loader);
     JNINativeMethod method{const_cast<char*>("registerNativesForClass"), const_cast<char*>("(ILjava/lang/Class;)V"),
                            reinterpret_cast<void*>(registerNativesForClass)};
     env->RegisterNatives(loader, &method, 1);

@@ -1,5 +1,6 @@
 #include "services.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -33,6 +34,7 @@ struct CoreRefs {
   unsigned char call_site_form = 0;
 };
 CoreRefs core;
+std::atomic<jweak> library_class{nullptr};
 
 // The core refs are given back with the rest when the library is unloaded.
 class CoreRefHolder final : public GlobalRefHolder {
@@ -42,6 +44,7 @@ class CoreRefHolder final : public GlobalRefHolder {
       if (*clazz != nullptr) env->DeleteGlobalRef(*clazz);
       *clazz = nullptr;
     }
+    if (jweak weak = library_class.exchange(nullptr)) env->DeleteWeakGlobalRef(weak);
   }
 } core_ref_holder;
 
@@ -167,6 +170,25 @@ jstring intern_jstring(JNIEnv* env, jstring string) {
   return static_cast<jstring>(call_or_null(env, string, core.String_intern));
 }
 
+void set_library_class(JNIEnv* env, jclass clazz) {
+  jweak weak = env->NewWeakGlobalRef(clazz);
+  if (weak == nullptr) return;
+  if (jweak previous = library_class.exchange(weak)) env->DeleteWeakGlobalRef(previous);
+}
+
+bool library_loader(JNIEnv* env, jobject& loader) {
+  loader = nullptr;
+  jweak weak = library_class.load(std::memory_order_acquire);
+  jobject clazz = weak != nullptr ? env->NewLocalRef(weak) : nullptr;
+  if (clazz == nullptr) {
+    throw_new(env, "java/lang/IllegalStateException", "native_library: no library class to resolve names with");
+    return false;
+  }
+  loader = loader_of_class(env, static_cast<jclass>(clazz));
+  env->DeleteLocalRef(clazz);
+  return !env->ExceptionCheck();
+}
+
 jstring class_name(JNIEnv* env, jclass clazz) {
   return static_cast<jstring>(call_or_null(env, clazz, core.Class_getName));
 }
@@ -192,13 +214,6 @@ void raise_java(JNIEnv* env, const char* exception_class, const char* text, jint
   message += std::to_string(wide < 0 ? -wide : wide);
   env->ThrowNew(clazz, message.c_str());
   env->DeleteLocalRef(clazz);
-}
-
-void release_local_refs(JNIEnv* env, TrackedRefs& refs) {
-  refs.for_each([env](jobject ref) {
-    if (ref != nullptr && env->GetObjectRefType(ref) == JNILocalRefType) env->DeleteLocalRef(ref);
-  });
-  refs.clear();
 }
 
 }  // namespace native0

@@ -48,11 +48,20 @@ void CacheNode::free_all() {
 
 // ---- TranslatedClass ----------------------------------------------------------
 
+Literal::Literal(TranslatedClass& owner, const char* text) : text_(text) {
+  (owner.last_literal_ != nullptr ? owner.last_literal_->next_ : owner.first_literal_) = this;
+  owner.last_literal_ = this;
+  ++owner.literal_count_;
+}
+
+void Literal::release(JNIEnv* env) {
+  if (jstring interned = interned_.exchange(nullptr)) env->DeleteGlobalRef(interned);
+}
+
 bool TranslatedClass::intern_literals(JNIEnv* env) {
-  for (std::size_t i = 0; i < count_; ++i) {
-    const int slot = order_[i];
-    if (interned_[slot].load(std::memory_order_acquire) != nullptr) continue;
-    jstring created = env->NewStringUTF(texts_[slot]);
+  for (Literal* literal = first_literal_; literal != nullptr; literal = literal->next_) {
+    if (literal->get() != nullptr) continue;
+    jstring created = env->NewStringUTF(literal->text_);
     if (created == nullptr || env->ExceptionCheck()) return false;
     jstring interned = intern_jstring(env, created);
     env->DeleteLocalRef(created);
@@ -60,27 +69,21 @@ bool TranslatedClass::intern_literals(JNIEnv* env) {
     auto global = static_cast<jstring>(env->NewGlobalRef(interned));
     env->DeleteLocalRef(interned);
     if (global == nullptr || env->ExceptionCheck()) return false;
-    interned_[slot].store(global, std::memory_order_release);
+    literal->interned_.store(global, std::memory_order_release);
   }
   return true;
 }
 
-void TranslatedClass::register_natives(JNIEnv* env, jclass clazz, std::span<const Native> natives) {
+void TranslatedClass::register_natives(JNIEnv* env, jclass clazz) {
   {
     // A hook called from several threads at once interns each literal once.
     std::lock_guard<std::mutex> guard(registration_lock_);
-    if (intern_literals(env) && clazz != nullptr) {
-      if (registered_.load(std::memory_order_acquire) == nullptr) {
-        jweak weak = env->NewWeakGlobalRef(clazz);
-        if (weak != nullptr && !env->ExceptionCheck()) registered_.store(weak, std::memory_order_release);
-      }
-      if (!env->ExceptionCheck() && !natives.empty()) {
-        std::vector<JNINativeMethod> table;
-        table.reserve(natives.size());
-        for (const Native& native : natives)
-          table.push_back({const_cast<char*>(native.name), const_cast<char*>(native.descriptor), native.function});
-        env->RegisterNatives(clazz, table.data(), static_cast<jint>(table.size()));
-      }
+    if (intern_literals(env) && clazz != nullptr && !natives_.empty()) {
+      std::vector<JNINativeMethod> table;
+      table.reserve(natives_.size());
+      for (const Native& native : natives_)
+        table.push_back({const_cast<char*>(native.name), const_cast<char*>(native.descriptor), native.function});
+      env->RegisterNatives(clazz, table.data(), static_cast<jint>(table.size()));
     }
   }
 
@@ -90,27 +93,6 @@ void TranslatedClass::register_natives(JNIEnv* env, jclass clazz, std::span<cons
     env->ExceptionDescribe();
     env->ExceptionClear();
   }
-}
-
-jobject TranslatedClass::loader(JNIEnv* env) const {
-  jweak weak = registered_.load(std::memory_order_acquire);
-  jobject clazz = weak != nullptr ? env->NewLocalRef(weak) : nullptr;
-  if (clazz == nullptr) {
-    throw_new(env, "java/lang/IllegalStateException", (std::string(binary_name_) + " is not registered").c_str());
-    throw JavaPending{};
-  }
-  jobject loader = loader_of_class(env, static_cast<jclass>(clazz));
-  env->DeleteLocalRef(clazz);
-  if (env->ExceptionCheck()) throw JavaPending{};
-  return loader;
-}
-
-void TranslatedClass::release(JNIEnv* env) {
-  for (std::size_t slot = 0; slot < count_; ++slot)
-    if (jstring literal = interned_[slot].exchange(nullptr)) env->DeleteGlobalRef(literal);
-  delete[] interned_;
-  interned_ = nullptr;
-  if (jweak weak = registered_.exchange(nullptr)) env->DeleteWeakGlobalRef(weak);
 }
 
 // ---- ClassRef -------------------------------------------------------------------
@@ -125,15 +107,23 @@ jclass ClassRef::pin_cached(JNIEnv* env, const Fill** fill) const {
   return strong;
 }
 
+// Array classes come from FindClass, which resolves through the loader of
+// the calling native's class: a translated class, defined by the library's
+// loader.
 jclass ClassRef::load(JNIEnv* env, jobject loader) {
-  return descriptor_ != nullptr ? env->FindClass(descriptor_) : resolve_class(env, loader, owner_->literal(name_slot_));
+  if (is_array()) return env->FindClass(name_);
+  jstring name = env->NewStringUTF(name_);
+  if (name == nullptr) return nullptr;
+  jclass loaded = resolve_class(env, loader, name);
+  env->DeleteLocalRef(name);
+  return loaded;
 }
 
 jclass ClassRef::pin(JNIEnv* env, const Fill** fill) {
   if (jclass cached = pin_cached(env, fill)) return cached;
-  return this->fill(env, fill, [&] {
-    // Array classes come from FindClass, which uses the calling native's class.
-    jobject loader = descriptor_ != nullptr ? nullptr : owner_->loader(env);
+  return this->fill(env, fill, [&]() -> jclass {
+    jobject loader = nullptr;
+    if (!is_array() && !library_loader(env, loader)) return nullptr;
     jclass loaded = load(env, loader);
     if (loader != nullptr) env->DeleteLocalRef(loader);
     return loaded;
@@ -215,8 +205,7 @@ void ClassRef::release(JNIEnv* env) {
 }
 
 std::string ClassRef::internal_name() const {
-  if (descriptor_ != nullptr) return descriptor_;
-  std::string name = owner_->literal_text(name_slot_);
+  std::string name = name_;
   for (char& c : name)
     if (c == '.') c = '/';
   return name;

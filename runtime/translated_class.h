@@ -1,5 +1,5 @@
-// Per-class static state of a translated class: its interned literal table,
-// its class ref caches and member-ID caches, and its registrar.
+// Per-class static state of a translated class: its interned literals, the
+// classes and members its bodies reach (cached), and its natives table.
 #pragma once
 
 #include <jni.h>
@@ -8,11 +8,14 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
-#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
 #include <thread>
+#include <type_traits>
+#include <utility>
+
+#include "signature.h"
 
 namespace native0 {
 
@@ -20,15 +23,20 @@ namespace native0 {
 // (body.h) catches it.
 struct JavaPending {};
 
-// One entry of a natives table: name, descriptor and body, each written once.
+using signature::Descriptor;
+
+// One entry of a natives table. The descriptor is checked against the body's
+// C++ type: the parameters after the environment and the receiver, and the
+// result.
 struct Native {
   const char* name;
   const char* descriptor;
   void* function;
 
-  template <class R, class... A>
-  Native(const char* name, const char* descriptor, R(JNICALL* body)(JNIEnv*, A...))
-      : name(name), descriptor(descriptor), function(reinterpret_cast<void*>(body)) {}
+  template <class R, class Receiver, class... A>
+  Native(const char* name, std::type_identity_t<Descriptor<R(A...)>> descriptor,
+         R(JNICALL* body)(JNIEnv*, Receiver, A...))
+      : name(name), descriptor(descriptor.text), function(reinterpret_cast<void*>(body)) {}
 };
 
 // Everything that holds JNI global or weak global references made by this
@@ -52,54 +60,84 @@ class GlobalRefHolder {
   GlobalRefHolder* next_;
 };
 
-class TranslatedClass final : public GlobalRefHolder {
+class Literal;
+
+// A translated class: its binary name, its literals (interned at
+// registration, in the order they are declared) and its natives.
+class TranslatedClass {
  public:
-  // literals[slot] is the text of each interned literal; creation_order lists
-  // the slots in the order the registrar interns them.
-  template <std::size_t N>
-  TranslatedClass(const char* binary_name, const std::array<const char*, N>& literals,
-                  const std::array<int, N>& creation_order)
-      : binary_name_(binary_name),
-        texts_(literals.data()),
-        order_(creation_order.data()),
-        count_(N),
-        interned_(new std::atomic<jstring>[N]{}) {}
+  explicit TranslatedClass(const char* binary_name) : binary_name_(binary_name) {}
+  TranslatedClass(const TranslatedClass&) = delete;
 
   const char* binary_name() const { return binary_name_; }
-  std::size_t literal_count() const { return count_; }
-
-  // The interned java.lang.String of a slot (a global reference).
-  jstring literal(int slot) const { return interned_[slot].load(std::memory_order_acquire); }
-  const char* literal_text(int slot) const { return texts_[slot]; }
+  std::size_t literal_count() const { return literal_count_; }
+  std::span<const Native> natives() const { return natives_; }
 
   // Interns the literals (once: later calls reuse them), binds the natives
   // on clazz (unless null) and reports a pending exception on standard
-  // error, leaving none pending. The first class given is the one whose
-  // loader resolves every name the bodies use.
-  void register_natives(JNIEnv* env, jclass clazz, std::span<const Native> natives);
-
-  // The loader that resolves this class's names, as a new local reference,
-  // or null for the bootstrap loader. Unwinds when no class was registered.
-  jobject loader(JNIEnv* env) const;
+  // error, leaving none pending. Stops at the first failure.
+  void register_natives(JNIEnv* env, jclass clazz);
 
   // True for the first caller only: a static initialiser runs once.
   bool claim_static_initialiser() { return !static_initialised_.exchange(true, std::memory_order_acq_rel); }
 
  private:
-  void release(JNIEnv* env) override;
-  // Interns every literal not yet interned; false once a step failed.
+  friend class Literal;
+  friend struct NativesTable;
   bool intern_literals(JNIEnv* env);
 
   const char* binary_name_;
-  const char* const* texts_;
-  const int* order_;
-  std::size_t count_;
-  // Freed only when the library is unloaded: at process exit another
-  // thread may still read it.
-  std::atomic<jstring>* interned_;
-  std::atomic<jweak> registered_{nullptr};
+  Literal* first_literal_ = nullptr;
+  Literal* last_literal_ = nullptr;
+  std::size_t literal_count_ = 0;
+  std::span<const Native> natives_;
   std::atomic<bool> static_initialised_{false};
   std::mutex registration_lock_;
+};
+
+// Gives a class its natives table; declared after the bodies.
+struct NativesTable {
+  template <std::size_t N>
+  NativesTable(TranslatedClass& owner, const Native (&natives)[N]) {
+    owner.natives_ = natives;
+  }
+};
+
+// A string constant of a class's Java code, interned at registration and
+// borrowed by the bodies (a global reference, never deleted by them).
+class Literal final : public GlobalRefHolder {
+ public:
+  Literal(TranslatedClass& owner, const char* text);
+
+  const char* text() const { return text_; }
+  jstring get() const { return interned_.load(std::memory_order_acquire); }
+  operator jstring() const { return get(); }
+
+ private:
+  friend class TranslatedClass;
+  void release(JNIEnv* env) override;
+
+  const char* text_;
+  Literal* next_ = nullptr;
+  std::atomic<jstring> interned_{nullptr};
+};
+
+// A table of literals declared as one list of texts (the TLD tables).
+template <std::size_t N>
+class LiteralTable {
+ public:
+  LiteralTable(TranslatedClass& owner, const std::array<const char*, N>& texts)
+      : LiteralTable(owner, texts, std::make_index_sequence<N>{}) {}
+
+  static constexpr std::size_t size() { return N; }
+  const Literal& operator[](std::size_t i) const { return items_[i]; }
+
+ private:
+  template <std::size_t... I>
+  LiteralTable(TranslatedClass& owner, const std::array<const char*, N>& texts, std::index_sequence<I...>)
+      : items_{{Literal(owner, texts[I])...}} {}
+
+  std::array<Literal, N> items_;
 };
 
 // Heap nodes of the caches: never freed while the library is loaded (a
@@ -115,9 +153,10 @@ struct CacheNode {
 };
 
 // A class that bodies reach by name: a weak global reference, refilled
-// whenever it is empty or the collector has cleared it. Each fill is a node
-// of its own, so that a member identifier can tell which class it was looked
-// up on.
+// whenever it is empty or the collector has cleared it. Names resolve
+// through the loader that defined the library's classes. Each fill is a
+// node of its own, so that a member identifier can tell which class it was
+// looked up on.
 class ClassRef final : public GlobalRefHolder {
  public:
   struct Fill : CacheNode {
@@ -126,14 +165,12 @@ class ClassRef final : public GlobalRefHolder {
     const Fill* previous;  // cleared by the collector; deleted at the unload
   };
 
-  // An ordinary class: its binary name is an interned literal of the owner.
-  ClassRef(const TranslatedClass& owner, int name_slot) : owner_(&owner), name_slot_(name_slot) {}
-  // An array class, found by its descriptor.
-  explicit ClassRef(const char* array_descriptor) : descriptor_(array_descriptor) {}
+  // A binary name in dot form ("java.net.URI"), or an array descriptor
+  // ("[Ljava/lang/String;").
+  explicit ClassRef(const char* name) : name_(name) {}
 
-  // A new local reference to the class, resolved through the owner's loader
-  // if needed. Unwinds with the loading failure pending. `fill` receives the
-  // node the class came from.
+  // A new local reference to the class, resolving it if needed. Unwinds with
+  // the loading failure pending. `fill` receives the node the class came from.
   jclass pin(JNIEnv* env, const Fill** fill = nullptr);
   // The same through a given loader (null: the bootstrap loader).
   jclass pin_through(JNIEnv* env, jobject loader, const Fill** fill = nullptr);
@@ -151,15 +188,14 @@ class ClassRef final : public GlobalRefHolder {
   }
 
  private:
+  bool is_array() const { return name_[0] == '['; }
   jclass pin_cached(JNIEnv* env, const Fill** fill) const;
   template <class Load>
   jclass fill(JNIEnv* env, const Fill** fill, Load&& load);
   jclass load(JNIEnv* env, jobject loader);
   void release(JNIEnv* env) override;
 
-  const TranslatedClass* owner_ = nullptr;
-  int name_slot_ = -1;
-  const char* descriptor_ = nullptr;
+  const char* name_;
   std::atomic<const Fill*> fill_{nullptr};
   // One thread resolves while racing threads wait for it; see fill().
   std::mutex lock_;
@@ -192,10 +228,13 @@ class MemberId {
   mutable std::atomic<const Binding*> binding_{nullptr};
 };
 
-// A method identifier slot: filled on first use. R is the JNI type of the
-// result (void, jboolean, jchar, jint, jlong or a reference).
-template <class R, Dispatch D>
-struct MethodSlot {
+// A method identifier slot, filled on first use, whose C++ signature R(P...)
+// is checked against its descriptor.
+template <class Sig, Dispatch D>
+struct MethodSlot;
+
+template <class R, class... P, Dispatch D>
+struct MethodSlot<R(P...), D> {
   using Result = R;
   static constexpr Dispatch dispatch = D;
 
@@ -204,21 +243,23 @@ struct MethodSlot {
   const char* descriptor;
   MemberId<jmethodID> id;
 
-  MethodSlot(ClassRef& owner, const char* name, const char* descriptor)
-      : owner(owner), name(name), descriptor(descriptor) {}
+  MethodSlot(ClassRef& owner, const char* name, Descriptor<R(P...)> descriptor)
+      : owner(owner), name(name), descriptor(descriptor.text) {}
 };
 
-template <class R>
-using Method = MethodSlot<R, Dispatch::Virtual>;
-template <class R>
-using InterfaceMethod = MethodSlot<R, Dispatch::Interface>;
-template <class R>
-using PrivateMethod = MethodSlot<R, Dispatch::Special>;
-template <class R>
-using StaticMethod = MethodSlot<R, Dispatch::Static>;
+template <class Sig>
+using Method = MethodSlot<Sig, Dispatch::Virtual>;
+template <class Sig>
+using InterfaceMethod = MethodSlot<Sig, Dispatch::Interface>;
+template <class Sig>
+using PrivateMethod = MethodSlot<Sig, Dispatch::Special>;
+template <class Sig>
+using StaticMethod = MethodSlot<Sig, Dispatch::Static>;
 
-struct Constructor : MethodSlot<void, Dispatch::Special> {
-  Constructor(ClassRef& owner, const char* descriptor) : MethodSlot(owner, "<init>", descriptor) {}
+template <class... P>
+struct Constructor : MethodSlot<void(P...), Dispatch::Special> {
+  Constructor(ClassRef& owner, Descriptor<void(P...)> descriptor)
+      : MethodSlot<void(P...), Dispatch::Special>(owner, "<init>", descriptor) {}
 };
 
 template <class T, bool IsStatic>
@@ -229,8 +270,8 @@ struct FieldSlot {
   const char* descriptor;
   MemberId<jfieldID> id;
 
-  FieldSlot(ClassRef& owner, const char* name, const char* descriptor)
-      : owner(owner), name(name), descriptor(descriptor) {}
+  FieldSlot(ClassRef& owner, const char* name, Descriptor<T> descriptor)
+      : owner(owner), name(name), descriptor(descriptor.text) {}
 };
 
 template <class T>

@@ -2,99 +2,38 @@
 // tables, the shared instances and the run-time overrides of the tables.
 #include "routines/domain/tld_tables.h"
 #include "runtime/body.h"
-#include "runtime/registrars.h"
+#include "runtime/jdk.h"
+#include "runtime/translated_classes.h"
 
 namespace native0 {
+
+template <>
+TranslatedClass translated_class<5>{"org.vornix.kelvari.validator.routines.DomainValidator"};
+
 namespace {
+using namespace jdk;
+TranslatedClass& klass = translated_class<5>;
 
 // ---- interned literals ----------------------------------------------------
-// Slots 17 on hold the four tables, entry by entry; the initialiser copies
-// them into the table arrays.
-constexpr int kGenericCount = static_cast<int>(tld::kGeneric.size());
-constexpr int kCountryCodeCount = static_cast<int>(tld::kCountryCode.size());
-
-enum Literal : int {
-  DomainValidator_name = 0,
-  LazyHolder_name = 1,
-  String_name = 2,
-  RegexValidator_name = 3,
-  Locale_name = 4,
-  DOT = 5,
-  IllegalStateException_name = 6,
-  ONLY_BEFORE_GET_INSTANCE = 7,
-  Arrays_name = 8,
-  SwitchMapHolder_name = 9,
-  ArrayType_name = 10,
-  IllegalArgumentException_name = 11,
-  StringBuilder_name = 12,
-  CANNOT_UPDATE = 13,
-  UNEXPECTED_ENUM = 14,
-  IDN_name = 15,
-  IDNBUGHOLDER_name = 16,
-  ARPA = 17,
-  GENERIC_FIRST = 18,
-  COUNTRY_CODE_FIRST = GENERIC_FIRST + kGenericCount,
-  LOCALDOMAIN = COUNTRY_CODE_FIRST + kCountryCodeCount,
-  LOCALHOST,
-  LITERAL_COUNT,
-};
-static_assert(kGenericCount == 1201 && kCountryCodeCount == 307, "the TLD lists changed size");
-static_assert(LITERAL_COUNT == 1528);
-
-constexpr std::array<const char*, GENERIC_FIRST> kNamedLiterals = {
-    "org.vornix.kelvari.validator.routines.DomainValidator",
-    "org.vornix.kelvari.validator.routines.DomainValidator$LazyHolder",
-    "java.lang.String",
-    "org.vornix.kelvari.validator.routines.RegexValidator",
-    "java.util.Locale",
-    ".",
-    "java.lang.IllegalStateException",
-    "Can only invoke this method before calling getInstance",
-    "java.util.Arrays",
-    "org.vornix.kelvari.validator.routines.DomainValidator$1",
-    "org.vornix.kelvari.validator.routines.DomainValidator$ArrayType",
-    "java.lang.IllegalArgumentException",
-    "java.lang.StringBuilder",
-    "Cannot update the table: ",
-    "Unexpected enum value: ",
-    "java.net.IDN",
-    "org.vornix.kelvari.validator.routines.DomainValidator$IDNBUGHOLDER",
-    "arpa",
-};
-
-constexpr auto kLiterals = [] {
-  std::array<const char*, LITERAL_COUNT> all{};
-  int slot = 0;
-  for (const char* text : kNamedLiterals) all[slot++] = text;
-  for (const char* text : tld::kGeneric) all[slot++] = text;
-  for (const char* text : tld::kCountryCode) all[slot++] = text;
-  all[slot++] = "localdomain";
-  all[slot++] = "localhost";
-  return all;
-}();
-constexpr auto kCreationOrder = [] {
-  std::array<int, LITERAL_COUNT> order{};
-  for (int slot = 0; slot < LITERAL_COUNT; ++slot) order[slot] = slot;
-  return order;
-}();
-
-TranslatedClass klass("org.vornix.kelvari.validator.routines.DomainValidator", kLiterals, kCreationOrder);
+Literal DOT(klass, ".");
+Literal ONLY_BEFORE_GET_INSTANCE(klass, "Can only invoke this method before calling getInstance");
+Literal CANNOT_UPDATE(klass, "Cannot update the table: ");
+Literal UNEXPECTED_ENUM(klass, "Unexpected enum value: ");
+// The four tables, entry by entry; the initialiser copies them into the
+// table arrays.
+LiteralTable INFRASTRUCTURE(klass, std::array<const char*, 1>{"arpa"});
+LiteralTable GENERIC(klass, tld::kGeneric);
+LiteralTable COUNTRY_CODE(klass, tld::kCountryCode);
+LiteralTable LOCAL(klass, std::array<const char*, 2>{"localdomain", "localhost"});
+static_assert(GENERIC.size() == 1201 && COUNTRY_CODE.size() == 307, "the TLD lists changed size");
 
 // ---- class ref caches -----------------------------------------------------
-ClassRef DomainValidator(klass, DomainValidator_name);
-ClassRef LazyHolder(klass, LazyHolder_name);
-ClassRef String(klass, String_name);
-ClassRef RegexValidator(klass, RegexValidator_name);
-ClassRef Locale(klass, Locale_name);
-ClassRef IllegalStateException(klass, IllegalStateException_name);
-ClassRef Arrays(klass, Arrays_name);
-ClassRef SwitchMapHolder(klass, SwitchMapHolder_name);
-ClassRef ArrayType(klass, ArrayType_name);
-ClassRef IllegalArgumentException(klass, IllegalArgumentException_name);
-ClassRef StringBuilder(klass, StringBuilder_name);
-ClassRef IDN(klass, IDN_name);
-ClassRef IDNBUGHOLDER(klass, IDNBUGHOLDER_name);
-ClassRef StringArray("[Ljava/lang/String;");
+ClassRef DomainValidator("org.vornix.kelvari.validator.routines.DomainValidator");
+ClassRef LazyHolder("org.vornix.kelvari.validator.routines.DomainValidator$LazyHolder");
+ClassRef RegexValidator("org.vornix.kelvari.validator.routines.RegexValidator");
+ClassRef SwitchMapHolder("org.vornix.kelvari.validator.routines.DomainValidator$1");
+ClassRef ArrayType("org.vornix.kelvari.validator.routines.DomainValidator$ArrayType");
+ClassRef IDNBUGHOLDER("org.vornix.kelvari.validator.routines.DomainValidator$IDNBUGHOLDER");
 
 // ---- member-ID caches -----------------------------------------------------
 #define DOMAIN_VALIDATOR "Lorg/vornix/kelvari/validator/routines/DomainValidator;"
@@ -127,47 +66,31 @@ Field<jobjectArray> mylocalTLDsPlus(DomainValidator, "mylocalTLDsPlus", STRING_A
 
 // The class's own methods, called through the virtual machine so that the
 // Java declaration decides what runs.
-StaticMethod<jstring> DomainValidator_unicodeToASCII(DomainValidator, "unicodeToASCII",
+StaticMethod<jstring(jstring)> DomainValidator_unicodeToASCII(DomainValidator, "unicodeToASCII",
                                                      "(Ljava/lang/String;)Ljava/lang/String;");
-StaticMethod<jboolean> DomainValidator_isOnlyASCII(DomainValidator, "isOnlyASCII", "(Ljava/lang/String;)Z");
-StaticMethod<jboolean> DomainValidator_arrayContains(DomainValidator, "arrayContains", "(" STRING_ARRAY "Ljava/lang/String;)Z");
-Method<jboolean> DomainValidator_isValidTld(DomainValidator, "isValidTld", "(Ljava/lang/String;)Z");
-Method<jboolean> DomainValidator_isValidInfrastructureTld(DomainValidator, "isValidInfrastructureTld",
+StaticMethod<jboolean(jstring)> DomainValidator_isOnlyASCII(DomainValidator, "isOnlyASCII", "(Ljava/lang/String;)Z");
+StaticMethod<jboolean(jobjectArray, jstring)> DomainValidator_arrayContains(DomainValidator, "arrayContains", "(" STRING_ARRAY "Ljava/lang/String;)Z");
+Method<jboolean(jstring)> DomainValidator_isValidTld(DomainValidator, "isValidTld", "(Ljava/lang/String;)Z");
+Method<jboolean(jstring)> DomainValidator_isValidInfrastructureTld(DomainValidator, "isValidInfrastructureTld",
                                                           "(Ljava/lang/String;)Z");
-Method<jboolean> DomainValidator_isValidGenericTld(DomainValidator, "isValidGenericTld", "(Ljava/lang/String;)Z");
-Method<jboolean> DomainValidator_isValidCountryCodeTld(DomainValidator, "isValidCountryCodeTld",
+Method<jboolean(jstring)> DomainValidator_isValidGenericTld(DomainValidator, "isValidGenericTld", "(Ljava/lang/String;)Z");
+Method<jboolean(jstring)> DomainValidator_isValidCountryCodeTld(DomainValidator, "isValidCountryCodeTld",
                                                        "(Ljava/lang/String;)Z");
-Method<jboolean> DomainValidator_isValidLocalTld(DomainValidator, "isValidLocalTld", "(Ljava/lang/String;)Z");
-PrivateMethod<jstring> DomainValidator_chompLeadingDot(DomainValidator, "chompLeadingDot",
+Method<jboolean(jstring)> DomainValidator_isValidLocalTld(DomainValidator, "isValidLocalTld", "(Ljava/lang/String;)Z");
+PrivateMethod<jstring(jstring)> DomainValidator_chompLeadingDot(DomainValidator, "chompLeadingDot",
                                                        "(Ljava/lang/String;)Ljava/lang/String;");
-Constructor DomainValidator_init(DomainValidator, "(ZLjava/util/List;)V");
+Constructor<jboolean, jobject> DomainValidator_init(DomainValidator, "(ZLjava/util/List;)V");
 
-StaticMethod<jobject> LazyHolder_access100(LazyHolder, "access$100", "()" DOMAIN_VALIDATOR);
-StaticMethod<jobject> LazyHolder_access200(LazyHolder, "access$200", "()" DOMAIN_VALIDATOR);
-StaticMethod<jboolean> IDNBUGHOLDER_access300(IDNBUGHOLDER, "access$300", "()Z");
+StaticMethod<jobject()> LazyHolder_access100(LazyHolder, "access$100", "()" DOMAIN_VALIDATOR);
+StaticMethod<jobject()> LazyHolder_access200(LazyHolder, "access$200", "()" DOMAIN_VALIDATOR);
+StaticMethod<jboolean()> IDNBUGHOLDER_access300(IDNBUGHOLDER, "access$300", "()Z");
 StaticField<jintArray> SwitchMap(SwitchMapHolder, "$SwitchMap$org$vornix$kelvari$validator$routines$DomainValidator$ArrayType",
                                  "[I");
-Method<jint> ArrayType_ordinal(ArrayType, "ordinal", "()I");
+Method<jint()> ArrayType_ordinal(ArrayType, "ordinal", "()I");
 
-Method<jobjectArray> RegexValidator_match(RegexValidator, "match", "(Ljava/lang/String;)" STRING_ARRAY);
-Method<jboolean> RegexValidator_isValid(RegexValidator, "isValid", "(Ljava/lang/String;)Z");
+Method<jobjectArray(jstring)> RegexValidator_match(RegexValidator, "match", "(Ljava/lang/String;)" STRING_ARRAY);
+Method<jboolean(jstring)> RegexValidator_isValid(RegexValidator, "isValid", "(Ljava/lang/String;)Z");
 
-Method<jint> String_length(String, "length", "()I");
-Method<jchar> String_charAt(String, "charAt", "(I)C");
-Method<jstring> String_toLowerCase(String, "toLowerCase", "(Ljava/util/Locale;)Ljava/lang/String;");
-Method<jboolean> String_startsWith(String, "startsWith", "(Ljava/lang/String;)Z");
-Method<jstring> String_substring(String, "substring", "(I)Ljava/lang/String;");
-StaticField<jobject> Locale_ENGLISH(Locale, "ENGLISH", "Ljava/util/Locale;");
-StaticMethod<jint> Arrays_binarySearch(Arrays, "binarySearch", "([Ljava/lang/Object;Ljava/lang/Object;)I");
-StaticMethod<void> Arrays_sort(Arrays, "sort", "([Ljava/lang/Object;)V");
-StaticMethod<jobject> Arrays_copyOf(Arrays, "copyOf", "([Ljava/lang/Object;I)[Ljava/lang/Object;");
-StaticMethod<jstring> IDN_toASCII(IDN, "toASCII", "(Ljava/lang/String;)Ljava/lang/String;");
-Constructor StringBuilder_init(StringBuilder, "()V");
-Method<jobject> StringBuilder_append_String(StringBuilder, "append", "(Ljava/lang/String;)Ljava/lang/StringBuilder;");
-Method<jobject> StringBuilder_append_Object(StringBuilder, "append", "(Ljava/lang/Object;)Ljava/lang/StringBuilder;");
-Method<jstring> StringBuilder_toString(StringBuilder, "toString", "()Ljava/lang/String;");
-Constructor IllegalStateException_init(IllegalStateException, "(Ljava/lang/String;)V");
-Constructor IllegalArgumentException_init(IllegalArgumentException, "(Ljava/lang/String;)V");
 #undef DOMAIN_VALIDATOR
 #undef STRING_ARRAY
 
@@ -191,32 +114,32 @@ constexpr jint kInstanceArrayLines[kOverrideCases + 1] = {0, 2214, 2217, 2220, 2
 
 // $SwitchMap$...$ArrayType[table.ordinal()]
 jint case_number(Frame& f, jint line, jobject table) {
-  jintArray map = f.get(SwitchMap);
+  Local<jintArray> map = f.get(SwitchMap);
   jint ordinal = f.at(line).call(table, ArrayType_ordinal);
   return f.at(line).iaload(map, ordinal);
 }
 
 // throw new IllegalArgumentException(text + table);
-[[noreturn]] void throw_with_constant(Frame& f, jint line, Literal text, jobject table) {
-  jobject builder = f.at(line).construct(StringBuilder_init);
-  builder = f.at(line).call(builder, StringBuilder_append_String, klass.literal(text));
+[[noreturn]] void throw_with_constant(Frame& f, jint line, const Literal& text, jobject table) {
+  Local<jobject> builder = f.at(line).construct(StringBuilder_init);
+  builder = f.at(line).call(builder, StringBuilder_append_String, text);
   builder = f.at(line).call(builder, StringBuilder_append_Object, table);
-  jstring message = f.at(line).call(builder, StringBuilder_toString);
-  jobject exception = f.at(line).construct(IllegalArgumentException_init, message);
+  Local<jstring> message = f.at(line).call(builder, StringBuilder_toString);
+  Local<jobject> exception = f.at(line).construct(IllegalArgumentException_init, message);
   f.at(line).athrow(exception);
 }
 
 // return Arrays.copyOf(array, array.length);
-jobjectArray copy_of(Frame& f, jint line, jobjectArray array) {
+Local<jobjectArray> copy_of(Frame& f, jint line, jobjectArray array) {
   jint length = f.at(line).length(array);
-  jobject copy = f.call(Arrays_copyOf, array, length);
-  return f.at(line).cast<jobjectArray>(copy, StringArray);
+  Local<jobjectArray> copy = f.call(Arrays_copyOf, array, length);
+  return f.at(line).cast<jobjectArray>(std::move(copy), StringArray);
 }
 
 // chompLeadingDot(unicodeToASCII(label).toLowerCase(Locale.ENGLISH))
-jstring lookup_key(Frame& f, jint line, jobject self, jstring label) {
-  jstring ascii = f.call(DomainValidator_unicodeToASCII, label);
-  jstring lower = f.at(line).call(ascii, String_toLowerCase, f.get(Locale_ENGLISH));
+Local<jstring> lookup_key(Frame& f, jint line, jobject self, jstring label) {
+  Local<jstring> ascii = f.call(DomainValidator_unicodeToASCII, label);
+  Local<jstring> lower = f.at(line).call(ascii, String_toLowerCase, f.get(Locale_ENGLISH));
   return f.at(line).call(self, DomainValidator_chompLeadingDot, lower);
 }
 
@@ -227,15 +150,14 @@ jstring lookup_key(Frame& f, jint line, jobject self, jstring label) {
 jboolean listed_for_instance(Frame& f, jobject self, jstring label, StaticField<jobjectArray>& table,
                              Field<jobjectArray>& plus, Field<jobjectArray>& minus, jint first_line,
                              jint second_line) {
-  jstring key = lookup_key(f, first_line, self, label);
+  Local<jstring> key = lookup_key(f, first_line, self, label);
   bool listed = f.call(DomainValidator_arrayContains, f.get(table), key);
   if (!listed) {
-    jobjectArray added = f.at(second_line).get(self, plus);
+    Local<jobjectArray> added = f.at(second_line).get(self, plus);
     listed = f.call(DomainValidator_arrayContains, added, key);
   }
-  f.release_point({self, label, key});
   if (!listed) return false;
-  jobjectArray removed = f.at(second_line).get(self, minus);
+  Local<jobjectArray> removed = f.at(second_line).get(self, minus);
   return !f.call(DomainValidator_arrayContains, removed, key);
 }
 
@@ -248,19 +170,18 @@ jboolean listed_for_instance(Frame& f, jobject self, jstring label, StaticField<
 //   if (domain.length() > 253) {          // line
 //     return false;
 //   }
-jstring ascii_within_limit(Frame& f, jobject self, jstring domain, jint line) {
+Local<jstring> ascii_within_limit(Frame& f, jstring domain, jint line) {
   if (domain == nullptr) return nullptr;
-  f.release_point({self, domain});
-  domain = f.call(DomainValidator_unicodeToASCII, domain);
-  if (f.at(line).call(domain, String_length) > 253) return nullptr;
-  f.release_point({self, domain});
-  return domain;
+  Local<jstring> ascii = f.call(DomainValidator_unicodeToASCII, domain);
+  if (f.at(line).call(ascii, String_length) > 253) return nullptr;
+  return ascii;
 }
 
-// new String[] {...}: a table filled from consecutive literal slots.
-jobjectArray table_of(Frame& f, jint line, int first_slot, jint count) {
-  jobjectArray table = f.at(line).new_object_array(String, count);
-  for (jint i = 0; i < count; ++i) f.at(line).aastore(table, i, klass.literal(first_slot + i));
+// new String[] {...}: a table filled from its literals.
+template <std::size_t N>
+Local<jobjectArray> table_of(Frame& f, jint line, const LiteralTable<N>& labels) {
+  Local<jobjectArray> table = f.at(line).new_object_array(String, static_cast<jint>(N));
+  for (std::size_t i = 0; i < N; ++i) f.at(line).aastore(table, static_cast<jint>(i), labels[i]);
   return table;
 }
 
@@ -271,7 +192,7 @@ jobjectArray table_of(Frame& f, jint line, int first_slot, jint count) {
 //   return LazyHolder.DOMAIN_VALIDATOR;
 // }
 jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
-  return static_body<jobject>(env, clazz, {}, [&](Frame& f) {
+  return native_body<jobject>(env, [&](Frame& f) {
     f.set(inUse, jboolean{JNI_TRUE});
     return f.call(LazyHolder_access100);
   });
@@ -285,10 +206,9 @@ jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
 //   return LazyHolder.DOMAIN_VALIDATOR;
 // }
 jobject JNICALL getInstance_local(JNIEnv* env, jclass clazz, jboolean allowLocal) {
-  return static_body<jobject>(env, clazz, {}, [&](Frame& f) {
+  return native_body<jobject>(env, [&](Frame& f) {
     f.set(inUse, jboolean{JNI_TRUE});
     if (allowLocal) return f.call(LazyHolder_access200);
-    f.release_point({});
     return f.call(LazyHolder_access100);
   });
 }
@@ -298,7 +218,7 @@ jobject JNICALL getInstance_local(JNIEnv* env, jclass clazz, jboolean allowLocal
 //   return new DomainValidator(allowLocal, items);      // 169
 // }
 jobject JNICALL getInstance_items(JNIEnv* env, jclass clazz, jboolean allowLocal, jobject items) {
-  return static_body<jobject>(env, clazz, {items}, [&](Frame& f) {
+  return native_body<jobject>(env, [&](Frame& f) {
     f.set(inUse, jboolean{JNI_TRUE});
     return f.at(169).construct(DomainValidator_init, allowLocal, items);
   });
@@ -308,7 +228,7 @@ jobject JNICALL getInstance_items(JNIEnv* env, jclass clazz, jboolean allowLocal
 //   return this.allowLocal;      // 388
 // }
 jboolean JNICALL isAllowLocal(JNIEnv* env, jobject self) {
-  return instance_body<jboolean>(env, self, {}, [&](Frame& f) { return f.at(388).get(self, allowLocal); });
+  return native_body<jboolean>(env, [&](Frame& f) { return f.at(388).get(self, allowLocal); });
 }
 
 // ---- bodies: checks -------------------------------------------------------
@@ -328,17 +248,17 @@ jboolean JNICALL isAllowLocal(JNIEnv* env, jobject self) {
 //   return allowLocal && hostnameRegex.isValid(domain);  // 288
 // }
 jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring domain) {
-  return instance_body<jboolean>(env, self, {domain}, [&](Frame& f) -> jboolean {
-    domain = ascii_within_limit(f, self, domain, 281);
-    if (domain == nullptr) return false;
-    jobjectArray groups = f.at(284).call(f.at(284).get(self, domainRegex), RegexValidator_match, domain);
+  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
+    // The parameter is borrowed; its reassigned value is ours.
+    Local<jstring> ascii = ascii_within_limit(f, domain, 281);
+    if (ascii == nullptr) return false;
+    Local<jobjectArray> groups = f.at(284).call(f.at(284).get(self, domainRegex), RegexValidator_match, ascii);
     if (groups != nullptr && f.at(285).length(groups) > 0) {
-      jobject tld = f.at(286).aaload(groups, 0);
+      Local<jstring> tld = f.at(286).aaload<jstring>(groups, 0);
       return f.at(286).call(self, DomainValidator_isValidTld, tld);
     }
-    f.release_point({self, domain, groups});
     if (!f.at(288).get(self, allowLocal)) return false;
-    return f.at(288).call(f.at(288).get(self, hostnameRegex), RegexValidator_isValid, domain);
+    return f.at(288).call(f.at(288).get(self, hostnameRegex), RegexValidator_isValid, ascii);
   });
 }
 
@@ -355,13 +275,12 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring domain) {
 //       || hostnameRegex.isValid(domain);                // 306
 // }
 jboolean JNICALL isValidDomainSyntax(JNIEnv* env, jobject self, jstring domain) {
-  return instance_body<jboolean>(env, self, {domain}, [&](Frame& f) -> jboolean {
-    domain = ascii_within_limit(f, self, domain, 302);
-    if (domain == nullptr) return false;
-    jobjectArray groups = f.at(305).call(f.at(305).get(self, domainRegex), RegexValidator_match, domain);
+  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
+    Local<jstring> ascii = ascii_within_limit(f, domain, 302);
+    if (ascii == nullptr) return false;
+    Local<jobjectArray> groups = f.at(305).call(f.at(305).get(self, domainRegex), RegexValidator_match, ascii);
     if (groups != nullptr && f.at(306).length(groups) > 0) return true;
-    f.release_point({self, domain, groups});
-    return f.at(306).call(f.at(306).get(self, hostnameRegex), RegexValidator_isValid, domain);
+    return f.at(306).call(f.at(306).get(self, hostnameRegex), RegexValidator_isValid, ascii);
   });
 }
 
@@ -374,13 +293,10 @@ jboolean JNICALL isValidDomainSyntax(JNIEnv* env, jobject self, jstring domain) 
 //       || isValidCountryCodeTld(tld);                   // 325
 // }
 jboolean JNICALL isValidTld(JNIEnv* env, jobject self, jstring tld) {
-  return instance_body<jboolean>(env, self, {tld}, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
     if (f.at(322).get(self, allowLocal) && f.at(322).call(self, DomainValidator_isValidLocalTld, tld)) return true;
-    f.release_point({self, tld});
     if (f.at(325).call(self, DomainValidator_isValidInfrastructureTld, tld)) return true;
-    f.release_point({self, tld});
     if (f.at(325).call(self, DomainValidator_isValidGenericTld, tld)) return true;
-    f.release_point({self, tld});
     return f.at(325).call(self, DomainValidator_isValidCountryCodeTld, tld);
   });
 }
@@ -390,22 +306,22 @@ jboolean JNICALL isValidTld(JNIEnv* env, jobject self, jstring tld) {
 //   return arrayContains(INFRASTRUCTURE_TLDS, key);
 // }
 jboolean JNICALL isValidInfrastructureTld(JNIEnv* env, jobject self, jstring iTld) {
-  return instance_body<jboolean>(env, self, {iTld}, [&](Frame& f) -> jboolean {
-    jstring key = lookup_key(f, 338, self, iTld);
+  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
+    Local<jstring> key = lookup_key(f, 338, self, iTld);
     return f.call(DomainValidator_arrayContains, f.get(INFRASTRUCTURE_TLDS), key);
   });
 }
 
 // public boolean isValidGenericTld(String gTld): lines 350 and 351.
 jboolean JNICALL isValidGenericTld(JNIEnv* env, jobject self, jstring gTld) {
-  return instance_body<jboolean>(env, self, {gTld}, [&](Frame& f) {
+  return native_body<jboolean>(env, [&](Frame& f) {
     return listed_for_instance(f, self, gTld, GENERIC_TLDS, mygenericTLDsPlus, mygenericTLDsMinus, 350, 351);
   });
 }
 
 // public boolean isValidCountryCodeTld(String ccTld): lines 363 and 364.
 jboolean JNICALL isValidCountryCodeTld(JNIEnv* env, jobject self, jstring ccTld) {
-  return instance_body<jboolean>(env, self, {ccTld}, [&](Frame& f) {
+  return native_body<jboolean>(env, [&](Frame& f) {
     return listed_for_instance(f, self, ccTld, COUNTRY_CODE_TLDS, mycountryCodeTLDsPlus, mycountryCodeTLDsMinus, 363,
                                364);
   });
@@ -413,7 +329,7 @@ jboolean JNICALL isValidCountryCodeTld(JNIEnv* env, jobject self, jstring ccTld)
 
 // public boolean isValidLocalTld(String lTld): lines 376 and 377.
 jboolean JNICALL isValidLocalTld(JNIEnv* env, jobject self, jstring lTld) {
-  return instance_body<jboolean>(env, self, {lTld}, [&](Frame& f) {
+  return native_body<jboolean>(env, [&](Frame& f) {
     return listed_for_instance(f, self, lTld, LOCAL_TLDS, mylocalTLDsPlus, mylocalTLDsMinus, 376, 377);
   });
 }
@@ -425,9 +341,8 @@ jboolean JNICALL isValidLocalTld(JNIEnv* env, jobject self, jstring lTld) {
 //   return str;
 // }
 jstring JNICALL chompLeadingDot(JNIEnv* env, jobject self, jstring str) {
-  return instance_body<jstring>(env, self, {str}, [&](Frame& f) -> jstring {
-    if (f.at(392).call(str, String_startsWith, klass.literal(DOT))) return f.at(393).call(str, String_substring, 1);
-    f.release_point({self, str});
+  return native_body<jstring>(env, [&](Frame& f) -> Returned<jstring> {
+    if (f.at(392).call(str, String_startsWith, DOT)) return f.at(393).call(str, String_substring, 1);
     return str;
   });
 }
@@ -457,47 +372,39 @@ jstring JNICALL chompLeadingDot(JNIEnv* env, jobject self, jstring str) {
 //   }
 // }
 jstring JNICALL unicodeToASCII(JNIEnv* env, jclass clazz, jstring input) {
-  return static_body<jstring>(env, clazz, {input}, [&](Frame& f) -> jstring {
+  return native_body<jstring>(env, [&](Frame& f) -> Returned<jstring> {
     f.catches(IllegalArgumentException);
     if (f.call(DomainValidator_isOnlyASCII, input)) return input;
-    f.release_point({input});
-    jstring result = nullptr;
+    Returned<jstring> result = nullptr;
     f.guarded(
         IllegalArgumentException,
         [&] {
-          jstring ascii = f.call(IDN_toASCII, input);
+          Local<jstring> ascii = f.call(IDN_toASCII, input);
           if (f.call(IDNBUGHOLDER_access300)) {
-            result = ascii;
+            result = std::move(ascii);
             return;
           }
-          f.release_point({input, ascii});
           jint length = f.at(2253).call(input, String_length);
           if (length == 0) {
             result = input;
             return;
           }
-          f.release_point({input, ascii});
           switch (f.at(2262).call(input, String_charAt, length - 1)) {
             case 0x002E:
             case 0x3002:
             case 0xFF0E:
             case 0xFF61: {
-              f.release_point({input, ascii});
-              jobject builder = f.at(2268).construct(StringBuilder_init);
+              Local<jobject> builder = f.at(2268).construct(StringBuilder_init);
               builder = f.at(2268).call(builder, StringBuilder_append_String, ascii);
-              builder = f.at(2268).call(builder, StringBuilder_append_String, klass.literal(DOT));
+              builder = f.at(2268).call(builder, StringBuilder_append_String, DOT);
               result = f.at(2268).call(builder, StringBuilder_toString);
               return;
             }
             default:
-              f.release_point({input, ascii});
-              result = ascii;
+              result = std::move(ascii);
           }
         },
-        [&](jthrowable e) {
-          f.release_point({input, e});
-          result = input;
-        });
+        [&](jthrowable) { result = input; });
     return result;
   });
 }
@@ -514,10 +421,9 @@ jstring JNICALL unicodeToASCII(JNIEnv* env, jclass clazz, jstring input) {
 //   return true;
 // }
 jboolean JNICALL isOnlyASCII(JNIEnv* env, jclass clazz, jstring input) {
-  return static_body<jboolean>(env, clazz, {input}, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
     if (input == nullptr) return true;
     for (jint i = 0;; ++i) {
-      f.release_point({input});
       if (i >= f.at(2293).call(input, String_length)) break;
       if (f.at(2294).call(input, String_charAt, i) > 0x7F) return false;
     }
@@ -529,7 +435,7 @@ jboolean JNICALL isOnlyASCII(JNIEnv* env, jclass clazz, jstring input) {
 //   return Arrays.binarySearch(sortedArray, key) >= 0;
 // }
 jboolean JNICALL arrayContains(JNIEnv* env, jclass clazz, jobjectArray sortedArray, jstring key) {
-  return static_body<jboolean>(env, clazz, {sortedArray, key}, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
     return f.call(Arrays_binarySearch, sortedArray, key) >= 0;
   });
 }
@@ -559,23 +465,19 @@ jboolean JNICALL arrayContains(JNIEnv* env, jclass clazz, jobjectArray sortedArr
 //   }
 // }
 void JNICALL updateTLDOverride(JNIEnv* env, jclass clazz, jobject table, jobjectArray tlds) {
-  static_body<void>(env, clazz, {table, tlds}, [&](Frame& f) {
+  native_body<void>(env, [&](Frame& f) {
     if (f.get(inUse)) {
-      jobject exception = f.at(2120).construct(IllegalStateException_init, klass.literal(ONLY_BEFORE_GET_INSTANCE));
+      Local<jobject> exception = f.at(2120).construct(IllegalStateException_init, ONLY_BEFORE_GET_INSTANCE);
       f.at(2120).athrow(exception);
     }
-    f.release_point({table, tlds});
-    jobjectArray copy = f.at(2122).new_object_array(String, f.at(2122).length(tlds));
+    Local<jobjectArray> copy = f.at(2122).new_object_array(String, f.at(2122).length(tlds));
     for (jint i = 0;; ++i) {
-      f.release_point({table, tlds, copy});
       if (i >= f.at(2124).length(tlds)) break;
-      jobject label = f.at(2125).aaload(tlds, i);
+      Local<jobject> label = f.at(2125).aaload(tlds, i);
       f.at(2125).aastore(copy, i, f.at(2125).call(label, String_toLowerCase, f.get(Locale_ENGLISH)));
     }
-    f.release_point({table, tlds, copy});
     f.call(Arrays_sort, copy);
     const jint which = case_number(f, 2128, table);
-    f.release_point({table, tlds, copy});
     if (which >= 1 && which <= kOverrideCases) {
       f.set(*kClassLevelArrays[which], copy);
     } else if (which > kOverrideCases && which <= kCases) {
@@ -601,12 +503,10 @@ void JNICALL updateTLDOverride(JNIEnv* env, jclass clazz, jobject table, jobject
 //   return Arrays.copyOf(array, array.length);                    // 2200
 // }
 jobjectArray JNICALL getTLDEntries(JNIEnv* env, jclass clazz, jobject table) {
-  return static_body<jobjectArray>(env, clazz, {table}, [&](Frame& f) {
+  return native_body<jobjectArray>(env, [&](Frame& f) {
     const jint which = case_number(f, 2166, table);
-    f.release_point({table});
     if (which < 1 || which > kCases) throw_with_constant(f, 2198, UNEXPECTED_ENUM, table);
-    jobjectArray array = f.get(*kClassLevelArrays[which]);
-    f.release_point({table, array});
+    Local<jobjectArray> array = f.get(*kClassLevelArrays[which]);
     return copy_of(f, 2200, array);
   });
 }
@@ -626,12 +526,10 @@ jobjectArray JNICALL getTLDEntries(JNIEnv* env, jclass clazz, jobject table) {
 //   return Arrays.copyOf(array, array.length);                    // 2234
 // }
 jobjectArray JNICALL getOverrides(JNIEnv* env, jobject self, jobject table) {
-  return instance_body<jobjectArray>(env, self, {table}, [&](Frame& f) {
+  return native_body<jobjectArray>(env, [&](Frame& f) {
     const jint which = case_number(f, 2212, table);
-    f.release_point({self, table});
     if (which < 1 || which > kOverrideCases) throw_with_constant(f, 2232, UNEXPECTED_ENUM, table);
-    jobjectArray array = f.at(kInstanceArrayLines[which]).get(self, *kInstanceArrays[which]);
-    f.release_point({self, table, array});
+    Local<jobjectArray> array = f.at(kInstanceArrayLines[which]).get(self, *kInstanceArrays[which]);
     return copy_of(f, 2234, array);
   });
 }
@@ -655,10 +553,10 @@ jobjectArray JNICALL getOverrides(JNIEnv* env, jobject self, jobject table) {
 void JNICALL native0_special_clinit21(JNIEnv* env, jclass clazz) {
   static_initialiser(env, klass, [&](Frame& f) {
     f.set(EMPTY_STRING_ARRAY, f.at(70).new_object_array(String, 0));
-    f.set(INFRASTRUCTURE_TLDS, table_of(f, 414, ARPA, 1));
-    f.set(GENERIC_TLDS, table_of(f, 419, GENERIC_FIRST, kGenericCount));
-    f.set(COUNTRY_CODE_TLDS, table_of(f, 1685, COUNTRY_CODE_FIRST, kCountryCodeCount));
-    f.set(LOCAL_TLDS, table_of(f, 1999, LOCALDOMAIN, 2));
+    f.set(INFRASTRUCTURE_TLDS, table_of(f, 414, INFRASTRUCTURE));
+    f.set(GENERIC_TLDS, table_of(f, 419, GENERIC));
+    f.set(COUNTRY_CODE_TLDS, table_of(f, 1685, COUNTRY_CODE));
+    f.set(LOCAL_TLDS, table_of(f, 1999, LOCAL));
     f.set(inUse, jboolean{JNI_FALSE});
     for (StaticField<jobjectArray>* overrides :
          {&countryCodeTLDsPlus, &genericTLDsPlus, &countryCodeTLDsMinus, &genericTLDsMinus, &localTLDsMinus,
@@ -692,8 +590,8 @@ const Native kNatives[] = {
     {"native0_special_clinit21", "()V", native0_special_clinit21},
 };
 
-}  // namespace
+NativesTable natives(klass, kNatives);
 
-const ClassEntry DomainValidator_entry{klass, kNatives};
+}  // namespace
 
 }  // namespace native0

@@ -1,37 +1,31 @@
 // DomainValidator$1: the switch map that turns a DomainValidator$ArrayType
 // constant into the case number the override administration switches on.
 #include "runtime/body.h"
-#include "runtime/registrars.h"
+#include "runtime/jdk.h"
+#include "runtime/translated_classes.h"
 
 namespace native0 {
+
+template <>
+TranslatedClass translated_class<1>{"org.vornix.kelvari.validator.routines.DomainValidator$1"};
+
 namespace {
+using namespace jdk;
+TranslatedClass& klass = translated_class<1>;
 
 // ---- interned literals ----------------------------------------------------
-enum Literal : int {
-  NoSuchFieldError_name = 0,
-  SwitchMapHolder_name = 1,
-  ArrayType_name = 2,
-};
-constexpr std::array<const char*, 3> kLiterals = {
-    "java.lang.NoSuchFieldError",
-    "org.vornix.kelvari.validator.routines.DomainValidator$1",
-    "org.vornix.kelvari.validator.routines.DomainValidator$ArrayType",
-};
-constexpr std::array<int, 3> kCreationOrder = {0, 1, 2};
 
-TranslatedClass klass("org.vornix.kelvari.validator.routines.DomainValidator$1", kLiterals, kCreationOrder);
 
 // ---- class ref caches -----------------------------------------------------
-ClassRef NoSuchFieldError(klass, NoSuchFieldError_name);
-ClassRef SwitchMapHolder(klass, SwitchMapHolder_name);
-ClassRef ArrayType(klass, ArrayType_name);
+ClassRef SwitchMapHolder("org.vornix.kelvari.validator.routines.DomainValidator$1");
+ClassRef ArrayType("org.vornix.kelvari.validator.routines.DomainValidator$ArrayType");
 
 // ---- member-ID caches -----------------------------------------------------
 #define ARRAY_TYPE "Lorg/vornix/kelvari/validator/routines/DomainValidator$ArrayType;"
 StaticField<jintArray> SwitchMap(SwitchMapHolder, "$SwitchMap$org$vornix$kelvari$validator$routines$DomainValidator$ArrayType",
                                  "[I");
-StaticMethod<jobjectArray> ArrayType_values(ArrayType, "values", "()[" ARRAY_TYPE);
-Method<jint> ArrayType_ordinal(ArrayType, "ordinal", "()I");
+StaticMethod<jobjectArray()> ArrayType_values(ArrayType, "values", "()[" ARRAY_TYPE);
+Method<jint()> ArrayType_ordinal(ArrayType, "ordinal", "()I");
 
 // The constants in the order of their case numbers 1 to 10.
 StaticField<jobject> cases[] = {
@@ -54,20 +48,18 @@ StaticField<jobject> cases[] = {
 void JNICALL native0_special_clinit0(JNIEnv* env, jclass clazz) {
   static_initialiser(env, klass, [&](Frame& f) {
     f.catches(NoSuchFieldError);
-    jobjectArray constants = f.call(ArrayType_values);
+    Local<jobjectArray> constants = f.call(ArrayType_values);
     f.set(SwitchMap, f.at(226).new_int_array(f.at(226).length(constants)));
     jint case_number = 0;
     for (StaticField<jobject>& constant : cases) {
       ++case_number;
-      f.release_point({});
       f.guarded(
           NoSuchFieldError,
           [&] {
-            jintArray map = f.get(SwitchMap);
+            Local<jintArray> map = f.get(SwitchMap);
             jint ordinal = f.at(226).call(f.get(constant), ArrayType_ordinal);
             f.at(226).iastore(map, ordinal, case_number);
-          },
-          [&](jthrowable e) { f.release_point({e}); });
+          });
     }
   });
 }
@@ -76,8 +68,8 @@ const Native kNatives[] = {
     {"native0_special_clinit0", "()V", native0_special_clinit0},
 };
 
-}  // namespace
+NativesTable natives(klass, kNatives);
 
-const ClassEntry DomainValidator_1_entry{klass, kNatives};
+}  // namespace
 
 }  // namespace native0

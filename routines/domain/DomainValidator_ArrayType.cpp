@@ -3,54 +3,35 @@
 // initialiser are native; the build rewrites the class file javac makes so
 // (java/tools/NativeEnum.java).
 #include "runtime/body.h"
-#include "runtime/registrars.h"
+#include "runtime/jdk.h"
+#include "runtime/translated_classes.h"
 
 namespace native0 {
+
+template <>
+TranslatedClass translated_class<2>{"org.vornix.kelvari.validator.routines.DomainValidator$ArrayType"};
+
 namespace {
+using namespace jdk;
+TranslatedClass& klass = translated_class<2>;
 
 // ---- interned literals ----------------------------------------------------
-enum Literal : int {
-  ArrayType_name = 0,
-  Enum_name = 1,
-  // The constants' names, in ordinal order.
-  GENERIC_PLUS = 2,
-  GENERIC_MINUS,
-  COUNTRY_CODE_PLUS,
-  COUNTRY_CODE_MINUS,
-  GENERIC_RO,
-  COUNTRY_CODE_RO,
-  INFRASTRUCTURE_RO,
-  LOCAL_RO,
-  LOCAL_PLUS,
-  LOCAL_MINUS,
-};
-constexpr std::array<const char*, 12> kLiterals = {
-    "org.vornix.kelvari.validator.routines.DomainValidator$ArrayType",
-    "java.lang.Enum",
-    "GENERIC_PLUS",
-    "GENERIC_MINUS",
-    "COUNTRY_CODE_PLUS",
-    "COUNTRY_CODE_MINUS",
-    "GENERIC_RO",
-    "COUNTRY_CODE_RO",
-    "INFRASTRUCTURE_RO",
-    "LOCAL_RO",
-    "LOCAL_PLUS",
-    "LOCAL_MINUS",
-};
-constexpr std::array<int, 12> kCreationOrder = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 constexpr jint kConstantCount = 10;
-
-TranslatedClass klass("org.vornix.kelvari.validator.routines.DomainValidator$ArrayType", kLiterals, kCreationOrder);
+// The constants' names, in ordinal order.
+Literal constant_names[kConstantCount] = {
+    {klass, "GENERIC_PLUS"},       {klass, "GENERIC_MINUS"},     {klass, "COUNTRY_CODE_PLUS"},
+    {klass, "COUNTRY_CODE_MINUS"}, {klass, "GENERIC_RO"},        {klass, "COUNTRY_CODE_RO"},
+    {klass, "INFRASTRUCTURE_RO"},  {klass, "LOCAL_RO"},          {klass, "LOCAL_PLUS"},
+    {klass, "LOCAL_MINUS"},
+};
 
 // ---- class ref caches -----------------------------------------------------
-ClassRef ArrayType(klass, ArrayType_name);
-ClassRef Enum(klass, Enum_name);
+ClassRef ArrayType("org.vornix.kelvari.validator.routines.DomainValidator$ArrayType");
 ClassRef ArrayTypeArray("[Lorg/vornix/kelvari/validator/routines/DomainValidator$ArrayType;");
 
 // ---- member-ID caches -----------------------------------------------------
 #define ARRAY_TYPE "Lorg/vornix/kelvari/validator/routines/DomainValidator$ArrayType;"
-Constructor ArrayType_init(ArrayType, "(Ljava/lang/String;I)V");
+Constructor<jstring, jint> ArrayType_init(ArrayType, "(Ljava/lang/String;I)V");
 StaticField<jobject> constants[kConstantCount] = {
     {ArrayType, "GENERIC_PLUS", ARRAY_TYPE},      {ArrayType, "GENERIC_MINUS", ARRAY_TYPE},
     {ArrayType, "COUNTRY_CODE_PLUS", ARRAY_TYPE}, {ArrayType, "COUNTRY_CODE_MINUS", ARRAY_TYPE},
@@ -59,8 +40,7 @@ StaticField<jobject> constants[kConstantCount] = {
     {ArrayType, "LOCAL_PLUS", ARRAY_TYPE},        {ArrayType, "LOCAL_MINUS", ARRAY_TYPE},
 };
 StaticField<jobjectArray> VALUES(ArrayType, "$VALUES", "[" ARRAY_TYPE);
-Method<jobject> ArrayTypeArray_clone(ArrayTypeArray, "clone", "()Ljava/lang/Object;");
-StaticMethod<jobject> Enum_valueOf(Enum, "valueOf", "(Ljava/lang/Class;Ljava/lang/String;)Ljava/lang/Enum;");
+Method<jobject()> ArrayTypeArray_clone(ArrayTypeArray, "clone", "()Ljava/lang/Object;");
 #undef ARRAY_TYPE
 
 // The source line of each constant's declaration, by ordinal.
@@ -72,10 +52,10 @@ constexpr jint kConstantLines[kConstantCount] = {2047, 2049, 2051, 2053, 2055, 2
 //   return (ArrayType[]) $VALUES.clone();
 // }
 jobjectArray JNICALL values(JNIEnv* env, jclass clazz) {
-  return static_body<jobjectArray>(env, clazz, {}, [&](Frame& f) {
-    jobjectArray all = f.get(VALUES);
-    jobject copy = f.at(2045).call(all, ArrayTypeArray_clone);
-    return f.at(2045).cast<jobjectArray>(copy, ArrayTypeArray);
+  return native_body<jobjectArray>(env, [&](Frame& f) {
+    Local<jobjectArray> all = f.get(VALUES);
+    Local<jobject> copy = f.at(2045).call(all, ArrayTypeArray_clone);
+    return f.at(2045).cast<jobjectArray>(std::move(copy), ArrayTypeArray);
   });
 }
 
@@ -83,10 +63,10 @@ jobjectArray JNICALL values(JNIEnv* env, jclass clazz) {
 //   return (ArrayType) Enum.valueOf(ArrayType.class, name);
 // }
 jobject JNICALL valueOf(JNIEnv* env, jclass clazz, jstring name) {
-  return static_body<jobject>(env, clazz, {name}, [&](Frame& f) {
-    jclass type = f.track(f.pin(ArrayType));
-    jobject constant = f.call(Enum_valueOf, type, name);
-    return f.at(2045).cast(constant, ArrayType);
+  return native_body<jobject>(env, [&](Frame& f) {
+    Local<jclass> type = f.pin(ArrayType);
+    Local<jobject> constant = f.call(Enum_valueOf, type, name);
+    return f.at(2045).cast<jobject>(std::move(constant), ArrayType);
   });
 }
 
@@ -99,11 +79,11 @@ jobject JNICALL valueOf(JNIEnv* env, jclass clazz, jstring name) {
 void JNICALL native0_special_clinit3(JNIEnv* env, jclass clazz) {
   static_initialiser(env, klass, [&](Frame& f) {
     for (jint ordinal = 0; ordinal < kConstantCount; ++ordinal) {
-      jobject constant =
-          f.at(kConstantLines[ordinal]).construct(ArrayType_init, klass.literal(GENERIC_PLUS + ordinal), ordinal);
+      Local<jobject> constant =
+          f.at(kConstantLines[ordinal]).construct(ArrayType_init, constant_names[ordinal], ordinal);
       f.set(constants[ordinal], constant);
     }
-    jobjectArray all = f.at(2045).new_object_array(ArrayType, kConstantCount);
+    Local<jobjectArray> all = f.at(2045).new_object_array(ArrayType, kConstantCount);
     for (jint ordinal = 0; ordinal < kConstantCount; ++ordinal)
       f.at(2045).aastore(all, ordinal, f.get(constants[ordinal]));
     f.set(VALUES, all);
@@ -116,8 +96,8 @@ const Native kNatives[] = {
     {"native0_special_clinit3", "()V", native0_special_clinit3},
 };
 
-}  // namespace
+NativesTable natives(klass, kNatives);
 
-const ClassEntry DomainValidator_ArrayType_entry{klass, kNatives};
+}  // namespace
 
 }  // namespace native0

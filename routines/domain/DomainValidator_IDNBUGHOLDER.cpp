@@ -1,38 +1,26 @@
 // DomainValidator$IDNBUGHOLDER: asks java.net.IDN once whether its toASCII
 // keeps a trailing dot by itself, for DomainValidator.unicodeToASCII.
 #include "runtime/body.h"
-#include "runtime/registrars.h"
+#include "runtime/jdk.h"
+#include "runtime/translated_classes.h"
 
 namespace native0 {
+
+template <>
+TranslatedClass translated_class<3>{"org.vornix.kelvari.validator.routines.DomainValidator$IDNBUGHOLDER"};
+
 namespace {
+using namespace jdk;
+TranslatedClass& klass = translated_class<3>;
 
 // ---- interned literals ----------------------------------------------------
-enum Literal : int {
-  PROBE = 0,
-  IDN_name = 1,
-  String_name = 2,
-  IDNBUGHOLDER_name = 3,
-};
-constexpr std::array<const char*, 4> kLiterals = {
-    "a.",
-    "java.net.IDN",
-    "java.lang.String",
-    "org.vornix.kelvari.validator.routines.DomainValidator$IDNBUGHOLDER",
-};
-constexpr std::array<int, 4> kCreationOrder = {0, 1, 2, 3};
-
-TranslatedClass klass("org.vornix.kelvari.validator.routines.DomainValidator$IDNBUGHOLDER", kLiterals,
-                      kCreationOrder);
+Literal PROBE(klass, "a.");
 
 // ---- class ref caches -----------------------------------------------------
-ClassRef IDN(klass, IDN_name);
-ClassRef String(klass, String_name);
-ClassRef IDNBUGHOLDER(klass, IDNBUGHOLDER_name);
+ClassRef IDNBUGHOLDER("org.vornix.kelvari.validator.routines.DomainValidator$IDNBUGHOLDER");
 
 // ---- member-ID caches -----------------------------------------------------
-StaticMethod<jstring> IDN_toASCII(IDN, "toASCII", "(Ljava/lang/String;)Ljava/lang/String;");
-Method<jboolean> String_equals(String, "equals", "(Ljava/lang/Object;)Z");
-StaticMethod<jboolean> IDNBUGHOLDER_keepsTrailingDot(IDNBUGHOLDER, "keepsTrailingDot", "()Z");
+StaticMethod<jboolean()> IDNBUGHOLDER_keepsTrailingDot(IDNBUGHOLDER, "keepsTrailingDot", "()Z");
 StaticField<jboolean> IDN_TOASCII_PRESERVES_TRAILING_DOTS(IDNBUGHOLDER, "IDN_TOASCII_PRESERVES_TRAILING_DOTS", "Z");
 
 // ---- bodies ---------------------------------------------------------------
@@ -42,16 +30,16 @@ StaticField<jboolean> IDN_TOASCII_PRESERVES_TRAILING_DOTS(IDNBUGHOLDER, "IDN_TOA
 //   return input.equals(IDN.toASCII(input));      // 2280
 // }
 jboolean JNICALL keepsTrailingDot(JNIEnv* env, jclass clazz) {
-  return static_body<jboolean>(env, clazz, {}, [&](Frame& f) {
-    jstring input = klass.literal(PROBE);
-    jstring converted = f.call(IDN_toASCII, input);
+  return native_body<jboolean>(env, [&](Frame& f) {
+    jstring input = PROBE;
+    Local<jstring> converted = f.call(IDN_toASCII, input);
     return f.at(2280).call(input, String_equals, converted);
   });
 }
 
 // static boolean access$300() { return IDN_TOASCII_PRESERVES_TRAILING_DOTS; }
 jboolean JNICALL access_300(JNIEnv* env, jclass clazz) {
-  return static_body<jboolean>(env, clazz, {}, [&](Frame& f) { return f.get(IDN_TOASCII_PRESERVES_TRAILING_DOTS); });
+  return native_body<jboolean>(env, [&](Frame& f) { return f.get(IDN_TOASCII_PRESERVES_TRAILING_DOTS); });
 }
 
 // private static final boolean IDN_TOASCII_PRESERVES_TRAILING_DOTS = keepsTrailingDot();
@@ -67,8 +55,8 @@ const Native kNatives[] = {
     {"native0_special_clinit3", "()V", native0_special_clinit3},
 };
 
-}  // namespace
+NativesTable natives(klass, kNatives);
 
-const ClassEntry DomainValidator_IDNBUGHOLDER_entry{klass, kNatives};
+}  // namespace
 
 }  // namespace native0

@@ -2,95 +2,44 @@
 #include <cstdint>
 
 #include "runtime/body.h"
-#include "runtime/registrars.h"
+#include "runtime/jdk.h"
+#include "runtime/translated_classes.h"
 
 namespace native0 {
+
+template <>
+TranslatedClass translated_class<6>{"org.vornix.kelvari.validator.routines.InetAddressValidator"};
+
 namespace {
+using namespace jdk;
+TranslatedClass& klass = translated_class<6>;
 
 // ---- interned literals ----------------------------------------------------
-enum Literal : int {
-  InetAddressValidator_name = 0,
-  NumberFormatException_name = 1,
-  RegexValidator_name = 2,
-  String_name = 3,
-  Integer_name = 4,
-  ZERO = 5,
-  SLASH = 6,
-  PREFIX_PATTERN = 7,
-  PERCENT = 8,
-  ZONE_PATTERN = 9,
-  DOUBLE_COLON = 10,
-  COLON = 11,
-  ArrayList_name = 12,
-  Arrays_name = 13,
-  EMPTY = 14,
-  List_name = 15,
-  DOT = 16,
-};
-constexpr std::array<const char*, 17> kLiterals = {
-    "org.vornix.kelvari.validator.routines.InetAddressValidator",
-    "java.lang.NumberFormatException",
-    "org.vornix.kelvari.validator.routines.RegexValidator",
-    "java.lang.String",
-    "java.lang.Integer",
-    "0",
-    "/",
-    "\\d{1,3}",
-    "%",
-    "[^\\s/%]+",
-    "::",
-    ":",
-    "java.util.ArrayList",
-    "java.util.Arrays",
-    "",
-    "java.util.List",
-    ".",
-};
-constexpr std::array<int, 17> kCreationOrder = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-
-TranslatedClass klass("org.vornix.kelvari.validator.routines.InetAddressValidator", kLiterals, kCreationOrder);
+Literal ZERO(klass, "0");
+Literal SLASH(klass, "/");
+Literal PREFIX_PATTERN(klass, "\\d{1,3}");
+Literal PERCENT(klass, "%");
+Literal ZONE_PATTERN(klass, "[^\\s/%]+");
+Literal DOUBLE_COLON(klass, "::");
+Literal COLON(klass, ":");
+Literal EMPTY(klass, "");
+Literal DOT(klass, ".");
 
 // ---- class ref caches -----------------------------------------------------
-ClassRef InetAddressValidator(klass, InetAddressValidator_name);
-ClassRef NumberFormatException(klass, NumberFormatException_name);
-ClassRef RegexValidator(klass, RegexValidator_name);
-ClassRef String(klass, String_name);
-ClassRef Integer(klass, Integer_name);
-ClassRef ArrayList(klass, ArrayList_name);
-ClassRef Arrays(klass, Arrays_name);
-ClassRef List(klass, List_name);
-ClassRef StringArray("[Ljava/lang/String;");
+ClassRef InetAddressValidator("org.vornix.kelvari.validator.routines.InetAddressValidator");
+ClassRef RegexValidator("org.vornix.kelvari.validator.routines.RegexValidator");
 
 // ---- member-ID caches -----------------------------------------------------
-Constructor InetAddressValidator_init(InetAddressValidator, "()V");
+Constructor<> InetAddressValidator_init(InetAddressValidator, "()V");
 StaticField<jobject> InetAddressValidator_VALIDATOR(InetAddressValidator, "VALIDATOR",
                                                     "Lorg/vornix/kelvari/validator/routines/InetAddressValidator;");
 Field<jobject> InetAddressValidator_ipv4Validator(InetAddressValidator, "ipv4Validator",
                                                   "Lorg/vornix/kelvari/validator/routines/RegexValidator;");
-Method<jboolean> InetAddressValidator_isValidInet4Address(InetAddressValidator, "isValidInet4Address",
+Method<jboolean(jstring)> InetAddressValidator_isValidInet4Address(InetAddressValidator, "isValidInet4Address",
                                                           "(Ljava/lang/String;)Z");
-Method<jboolean> InetAddressValidator_isValidInet6Address(InetAddressValidator, "isValidInet6Address",
+Method<jboolean(jstring)> InetAddressValidator_isValidInet6Address(InetAddressValidator, "isValidInet6Address",
                                                           "(Ljava/lang/String;)Z");
-Method<jobjectArray> RegexValidator_match(RegexValidator, "match", "(Ljava/lang/String;)[Ljava/lang/String;");
-Method<jint> String_length(String, "length", "()I");
-Method<jchar> String_charAt(String, "charAt", "(I)C");
-Method<jboolean> String_startsWith(String, "startsWith", "(Ljava/lang/String;)Z");
-Method<jboolean> String_endsWith(String, "endsWith", "(Ljava/lang/String;)Z");
-Method<jobjectArray> String_split_limit(String, "split", "(Ljava/lang/String;I)[Ljava/lang/String;");
-Method<jobjectArray> String_split(String, "split", "(Ljava/lang/String;)[Ljava/lang/String;");
-Method<jboolean> String_matches(String, "matches", "(Ljava/lang/String;)Z");
-Method<jboolean> String_contains(String, "contains", "(Ljava/lang/CharSequence;)Z");
-Method<jint> String_indexOf(String, "indexOf", "(Ljava/lang/String;)I");
-Method<jint> String_lastIndexOf(String, "lastIndexOf", "(Ljava/lang/String;)I");
-StaticMethod<jint> Integer_parseInt(Integer, "parseInt", "(Ljava/lang/String;)I");
-StaticMethod<jint> Integer_parseInt_radix(Integer, "parseInt", "(Ljava/lang/String;I)I");
-StaticMethod<jobject> Arrays_asList(Arrays, "asList", "([Ljava/lang/Object;)Ljava/util/List;");
-Constructor ArrayList_init(ArrayList, "(Ljava/util/Collection;)V");
-InterfaceMethod<jboolean> List_add(List, "add", "(Ljava/lang/Object;)Z");
-InterfaceMethod<jboolean> List_isEmpty(List, "isEmpty", "()Z");
-InterfaceMethod<jobject> List_remove(List, "remove", "(I)Ljava/lang/Object;");
-InterfaceMethod<jint> List_size(List, "size", "()I");
-InterfaceMethod<jobject> List_toArray(List, "toArray", "([Ljava/lang/Object;)[Ljava/lang/Object;");
+Method<jobjectArray(jstring)> RegexValidator_match(RegexValidator, "match", "(Ljava/lang/String;)[Ljava/lang/String;");
 
 constexpr jint kMaxIpv4Number = 255;
 constexpr jint kMaxParts = 2;
@@ -108,21 +57,21 @@ bool is_hex_digit(jchar c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 
 // static { VALIDATOR = new InetAddressValidator(); }
 void JNICALL native0_special_clinit5(JNIEnv* env, jclass clazz) {
   static_initialiser(env, klass, [&](Frame& f) {
-    jobject validator = f.at(59).construct(InetAddressValidator_init);
+    Local<jobject> validator = f.at(59).construct(InetAddressValidator_init);
     f.set(InetAddressValidator_VALIDATOR, validator);
   });
 }
 
 // public static InetAddressValidator getInstance() { return VALIDATOR; }
 jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
-  return static_body<jobject>(env, clazz, {}, [&](Frame& f) { return f.get(InetAddressValidator_VALIDATOR); });
+  return native_body<jobject>(env, [&](Frame& f) { return f.get(InetAddressValidator_VALIDATOR); });
 }
 
 // public boolean isValid(String inetAddress) {
 //   return isValidInet4Address(inetAddress) || isValidInet6Address(inetAddress);
 // }
 jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring inetAddress) {
-  return instance_body<jboolean>(env, self, {inetAddress}, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
     return f.at(78).call(self, InetAddressValidator_isValidInet4Address, inetAddress) ||
            f.at(78).call(self, InetAddressValidator_isValidInet6Address, inetAddress);
   });
@@ -142,25 +91,22 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring inetAddress) {
 //   return true;
 // }
 jboolean JNICALL isValidInet4Address(JNIEnv* env, jobject self, jstring inet4Address) {
-  return instance_body<jboolean>(env, self, {inet4Address}, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
     f.catches(NumberFormatException);
-    jobject ipv4Validator = f.at(88).get(self, InetAddressValidator_ipv4Validator);
-    jobjectArray groups = f.at(88).call(ipv4Validator, RegexValidator_match, inet4Address);
+    Local<jobject> ipv4Validator = f.at(88).get(self, InetAddressValidator_ipv4Validator);
+    Local<jobjectArray> groups = f.at(88).call(ipv4Validator, RegexValidator_match, inet4Address);
     if (groups == nullptr) return JNI_FALSE;
     const jint count = f.at(95).length(groups);
     for (jint i = 0; i < count; ++i) {
-      f.release_point({self, inet4Address, groups});
-      auto ipSegment = static_cast<jstring>(f.at(95).aaload(groups, i));
+      Local<jstring> ipSegment = f.at(95).aaload<jstring>(groups, i);
       if (ipSegment == nullptr || f.at(96).call(ipSegment, String_length) == 0) return JNI_FALSE;
       jint iIpSegment = 0;
       const bool refused = f.guarded(
-          NumberFormatException, [&] { iIpSegment = f.call(Integer_parseInt, ipSegment); },
-          [&](jthrowable e) { f.release_point({self, inet4Address, groups, ipSegment, e}); });
+          NumberFormatException, [&] { iIpSegment = f.call(Integer_parseInt, ipSegment); });
       if (refused) return JNI_FALSE;
-      f.release_point({self, inet4Address, groups, ipSegment});
       if (iIpSegment > kMaxIpv4Number) return JNI_FALSE;
       if (f.at(112).call(ipSegment, String_length) > 1 &&
-          f.at(112).call(ipSegment, String_startsWith, klass.literal(ZERO)))
+          f.at(112).call(ipSegment, String_startsWith, ZERO))
         return JNI_FALSE;
     }
     return JNI_TRUE;
@@ -221,68 +167,59 @@ jboolean JNICALL isValidInet4Address(JNIEnv* env, jobject self, jstring inet4Add
 //   return true;
 // }
 jboolean JNICALL isValidInet6Address(JNIEnv* env, jobject self, jstring inet6Address) {
-  return instance_body<jboolean>(env, self, {inet6Address}, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
     f.catches(NumberFormatException);
-    jobjectArray parts = f.at(131).call(inet6Address, String_split_limit, klass.literal(SLASH), jint{-1});
+    Local<jobjectArray> parts = f.at(131).call(inet6Address, String_split_limit, SLASH, jint{-1});
     if (f.at(132).length(parts) > kMaxParts) return JNI_FALSE;
     if (f.at(135).length(parts) == kMaxParts) {
-      f.release_point({self, inet6Address, parts});
-      jobject prefix = f.at(136).aaload(parts, 1);
-      if (!f.at(136).call(prefix, String_matches, klass.literal(PREFIX_PATTERN))) return JNI_FALSE;
-      const jint bits = f.call(Integer_parseInt, f.at(137).aaload(parts, 1));
+      Local<jstring> prefix = f.at(136).aaload<jstring>(parts, 1);
+      if (!f.at(136).call(prefix, String_matches, PREFIX_PATTERN)) return JNI_FALSE;
+      const jint bits = f.call(Integer_parseInt, f.at(137).aaload<jstring>(parts, 1));
       if (static_cast<std::uint32_t>(bits) > kMaxPrefixLength) return JNI_FALSE;
     }
 
-    f.release_point({self, inet6Address, parts});
-    parts = f.at(146).call(f.at(146).aaload(parts, 0), String_split_limit, klass.literal(PERCENT), jint{-1});
+    parts = f.at(146).call(f.at(146).aaload<jstring>(parts, 0), String_split_limit, PERCENT, jint{-1});
     if (f.at(147).length(parts) > kMaxParts) return JNI_FALSE;
     if (f.at(149).length(parts) == kMaxParts) {
-      f.release_point({self, inet6Address, parts});
-      jobject zone = f.at(152).aaload(parts, 1);
-      if (!f.at(152).call(zone, String_matches, klass.literal(ZONE_PATTERN))) return JNI_FALSE;
+      Local<jstring> zone = f.at(152).aaload<jstring>(parts, 1);
+      if (!f.at(152).call(zone, String_matches, ZONE_PATTERN)) return JNI_FALSE;
     }
 
-    f.release_point({self, inet6Address, parts});
-    inet6Address = static_cast<jstring>(f.at(156).aaload(parts, 0));
-    const bool containsCompressedZeroes = f.at(157).call(inet6Address, String_contains, klass.literal(DOUBLE_COLON));
-    if (containsCompressedZeroes && f.at(158).call(inet6Address, String_indexOf, klass.literal(DOUBLE_COLON)) !=
-                                        f.at(158).call(inet6Address, String_lastIndexOf, klass.literal(DOUBLE_COLON)))
+    // The parameter itself is borrowed; the reassigned value is ours.
+    Local<jstring> address = f.at(156).aaload<jstring>(parts, 0);
+    const bool containsCompressedZeroes = f.at(157).call(address, String_contains, DOUBLE_COLON);
+    if (containsCompressedZeroes && f.at(158).call(address, String_indexOf, DOUBLE_COLON) !=
+                                        f.at(158).call(address, String_lastIndexOf, DOUBLE_COLON))
       return JNI_FALSE;
-    if ((f.at(161).call(inet6Address, String_startsWith, klass.literal(COLON)) &&
-         !f.at(161).call(inet6Address, String_startsWith, klass.literal(DOUBLE_COLON))) ||
-        (f.at(161).call(inet6Address, String_endsWith, klass.literal(COLON)) &&
-         !f.at(161).call(inet6Address, String_endsWith, klass.literal(DOUBLE_COLON))))
+    if ((f.at(161).call(address, String_startsWith, COLON) &&
+         !f.at(161).call(address, String_startsWith, DOUBLE_COLON)) ||
+        (f.at(161).call(address, String_endsWith, COLON) &&
+         !f.at(161).call(address, String_endsWith, DOUBLE_COLON)))
       return JNI_FALSE;
 
-    f.release_point({self, inet6Address, parts});
-    jobjectArray octets = f.at(165).call(inet6Address, String_split, klass.literal(COLON));
+    Local<jobjectArray> octets = f.at(165).call(address, String_split, COLON);
     if (containsCompressedZeroes) {
-      jobject octetList = f.at(167).construct(ArrayList_init, f.call(Arrays_asList, octets));
-      if (f.at(168).call(inet6Address, String_endsWith, klass.literal(DOUBLE_COLON))) {
-        f.release_point({self, inet6Address, parts, octets, octetList});
-        f.at(170).call(octetList, List_add, klass.literal(EMPTY));
-      } else if (f.at(171).call(inet6Address, String_startsWith, klass.literal(DOUBLE_COLON)) &&
+      Local<jobject> octetList = f.at(167).construct(ArrayList_init_copy, f.call(Arrays_asList, octets));
+      if (f.at(168).call(address, String_endsWith, DOUBLE_COLON)) {
+        f.at(170).call(octetList, List_add, EMPTY);
+      } else if (f.at(171).call(address, String_startsWith, DOUBLE_COLON) &&
                  !f.at(171).call(octetList, List_isEmpty)) {
-        f.release_point({self, inet6Address, parts, octets, octetList});
         f.at(172).call(octetList, List_remove, jint{0});
       }
-      f.release_point({self, inet6Address, parts, octets, octetList});
-      jobjectArray target = f.at(174).new_object_array(String, f.at(174).call(octetList, List_size));
+      Local<jobjectArray> target = f.at(174).new_object_array(String, f.at(174).call(octetList, List_size));
       octets = f.at(174).cast<jobjectArray>(f.at(174).call(octetList, List_toArray, target), StringArray);
     }
 
-    f.release_point({self, inet6Address, parts, octets});
     if (f.at(176).length(octets) > kMaxGroups) return JNI_FALSE;
     jint validOctets = 0;
     jint emptyOctets = 0;
     for (jint index = 0; index < f.at(181).length(octets); ++index) {
-      f.release_point({self, inet6Address, parts, octets});
-      auto octet = static_cast<jstring>(f.at(182).aaload(octets, index));
+      Local<jstring> octet = f.at(182).aaload<jstring>(octets, index);
       if (f.at(183).call(octet, String_length) == 0) {
         if (++emptyOctets > 1) return JNI_FALSE;
       } else {
         emptyOctets = 0;
-        if (index == f.at(191).length(octets) - 1 && f.at(191).call(octet, String_contains, klass.literal(DOT))) {
+        if (index == f.at(191).length(octets) - 1 && f.at(191).call(octet, String_contains, DOT)) {
           if (!f.at(192).call(self, InetAddressValidator_isValidInet4Address, octet)) return JNI_FALSE;
           validOctets += kIpv4TailGroups;
           continue;
@@ -293,8 +230,7 @@ jboolean JNICALL isValidInet6Address(JNIEnv* env, jobject self, jstring inet6Add
           if (!is_hex_digit(f.at(198).call(octet, String_charAt, k))) return JNI_FALSE;
         jint octetInt = 0;
         const bool refused = f.guarded(
-            NumberFormatException, [&] { octetInt = f.call(Integer_parseInt_radix, octet, kGroupRadix); },
-            [&](jthrowable e) { f.release_point({self, inet6Address, parts, octets, octet, e}); });
+            NumberFormatException, [&] { octetInt = f.call(Integer_parseInt_radix, octet, kGroupRadix); });
         if (refused) return JNI_FALSE;
         if (static_cast<std::uint32_t>(octetInt) > kMaxGroupValue) return JNI_FALSE;
       }
@@ -313,8 +249,8 @@ const Native kNatives[] = {
     {"native0_special_clinit5", "()V", native0_special_clinit5},
 };
 
-}  // namespace
+NativesTable natives(klass, kNatives);
 
-const ClassEntry InetAddressValidator_entry{klass, kNatives};
+}  // namespace
 
 }  // namespace native0

@@ -1,52 +1,27 @@
 // RegexValidator: matches a value against an ordered list of compiled patterns.
 #include "runtime/body.h"
-#include "runtime/registrars.h"
+#include "runtime/jdk.h"
+#include "runtime/translated_classes.h"
 
 namespace native0 {
+
+template <>
+TranslatedClass translated_class<7>{"org.vornix.kelvari.validator.routines.RegexValidator"};
+
 namespace {
+using namespace jdk;
+TranslatedClass& klass = translated_class<7>;
 
 // ---- interned literals ----------------------------------------------------
-enum Literal : int {
-  RegexValidator_name = 0,
-  Pattern_name = 1,
-  Matcher_name = 2,
-  String_name = 3,
-  StringBuilder_name = 4,
-  OPENING = 5,
-  SEPARATOR = 6,
-  CLOSING = 7,
-};
-constexpr std::array<const char*, 8> kLiterals = {
-    "org.vornix.kelvari.validator.routines.RegexValidator",
-    "java.util.regex.Pattern",
-    "java.util.regex.Matcher",
-    "java.lang.String",
-    "java.lang.StringBuilder",
-    "RegexValidator{",
-    ",",
-    "}",
-};
-constexpr std::array<int, 8> kCreationOrder = {6, 7, 3, 0, 5, 1, 4, 2};
-
-TranslatedClass klass("org.vornix.kelvari.validator.routines.RegexValidator", kLiterals, kCreationOrder);
+Literal SEPARATOR(klass, ",");
+Literal CLOSING(klass, "}");
+Literal OPENING(klass, "RegexValidator{");
 
 // ---- class ref caches -----------------------------------------------------
-ClassRef RegexValidator(klass, RegexValidator_name);
-ClassRef Pattern(klass, Pattern_name);
-ClassRef Matcher(klass, Matcher_name);
-ClassRef String(klass, String_name);
-ClassRef StringBuilder(klass, StringBuilder_name);
+ClassRef RegexValidator("org.vornix.kelvari.validator.routines.RegexValidator");
 
 // ---- member-ID caches -----------------------------------------------------
 Field<jobjectArray> RegexValidator_patterns(RegexValidator, "patterns", "[Ljava/util/regex/Pattern;");
-Method<jobject> Pattern_matcher(Pattern, "matcher", "(Ljava/lang/CharSequence;)Ljava/util/regex/Matcher;");
-Method<jstring> Pattern_pattern(Pattern, "pattern", "()Ljava/lang/String;");
-Method<jboolean> Matcher_matches(Matcher, "matches", "()Z");
-Method<jint> Matcher_groupCount(Matcher, "groupCount", "()I");
-Method<jstring> Matcher_group(Matcher, "group", "(I)Ljava/lang/String;");
-Constructor StringBuilder_init(StringBuilder, "()V");
-Method<jobject> StringBuilder_append(StringBuilder, "append", "(Ljava/lang/String;)Ljava/lang/StringBuilder;");
-Method<jstring> StringBuilder_toString(StringBuilder, "toString", "()Ljava/lang/String;");
 
 // ---- bodies ---------------------------------------------------------------
 
@@ -63,12 +38,11 @@ struct LoopLines {
 //     if (matcher.matches()) { ...the caller's branch... }
 //   }
 // Returns that matcher, or null once the loop ends.
-jobject first_matcher(Frame& f, jobject self, jstring value, LoopLines at) {
+Local<jobject> first_matcher(Frame& f, jobject self, jstring value, LoopLines at) {
   for (jint i = 0;; ++i) {
-    f.release_point({self, value});
     if (i >= f.at(at.test).length(f.at(at.test).get(self, RegexValidator_patterns))) return nullptr;
-    jobject pattern = f.at(at.matcher).aaload(f.at(at.matcher).get(self, RegexValidator_patterns), i);
-    jobject matcher = f.at(at.matcher).call(pattern, Pattern_matcher, value);
+    Local<jobject> pattern = f.at(at.matcher).aaload(f.at(at.matcher).get(self, RegexValidator_patterns), i);
+    Local<jobject> matcher = f.at(at.matcher).call(pattern, Pattern_matcher, value);
     if (f.at(at.matches).call(matcher, Matcher_matches)) return matcher;
   }
 }
@@ -80,7 +54,7 @@ jobject first_matcher(Frame& f, jobject self, jstring value, LoopLines at) {
 //   return false;
 // }
 jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
-  return instance_body<jboolean>(env, self, {value}, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
     if (value == nullptr) return JNI_FALSE;
     return first_matcher(f, self, value, {145, 146, 146}) != nullptr;
   });
@@ -100,14 +74,13 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
 //   return null;
 // }
 jobjectArray JNICALL match(JNIEnv* env, jobject self, jstring value) {
-  return instance_body<jobjectArray>(env, self, {value}, [&](Frame& f) -> jobjectArray {
+  return native_body<jobjectArray>(env, [&](Frame& f) -> Returned<jobjectArray> {
     if (value == nullptr) return nullptr;
-    jobject matcher = first_matcher(f, self, value, {165, 166, 167});
+    Local<jobject> matcher = first_matcher(f, self, value, {165, 166, 167});
     if (matcher == nullptr) return nullptr;
     const jint count = f.at(168).call(matcher, Matcher_groupCount);
-    jobjectArray groups = f.at(169).new_object_array(String, count);
+    Local<jobjectArray> groups = f.at(169).new_object_array(String, count);
     for (jint j = 0; j < count; ++j) {
-      f.release_point({self, value, matcher, groups});
       f.at(171).aastore(groups, j, f.at(171).call(matcher, Matcher_group, static_cast<jint>(j + 1)));
     }
     return groups;
@@ -132,17 +105,16 @@ jobjectArray JNICALL match(JNIEnv* env, jobject self, jstring value) {
 //   return null;
 // }
 jstring JNICALL validate(JNIEnv* env, jobject self, jstring value) {
-  return instance_body<jstring>(env, self, {value}, [&](Frame& f) -> jstring {
+  return native_body<jstring>(env, [&](Frame& f) -> Returned<jstring> {
     if (value == nullptr) return nullptr;
-    jobject matcher = first_matcher(f, self, value, {192, 193, 194});
+    Local<jobject> matcher = first_matcher(f, self, value, {192, 193, 194});
     if (matcher == nullptr) return nullptr;
     const jint count = f.at(195).call(matcher, Matcher_groupCount);
     if (count == 1) return f.at(197).call(matcher, Matcher_group, jint{1});
-    jobject buffer = f.at(199).construct(StringBuilder_init);
+    Local<jobject> buffer = f.at(199).construct(StringBuilder_init);
     for (jint j = 0; j < count; ++j) {
-      f.release_point({self, value, matcher, buffer});
-      jstring component = f.at(201).call(matcher, Matcher_group, static_cast<jint>(j + 1));
-      if (component != nullptr) f.at(203).call(buffer, StringBuilder_append, component);
+      Local<jstring> component = f.at(201).call(matcher, Matcher_group, static_cast<jint>(j + 1));
+      if (component != nullptr) f.at(203).call(buffer, StringBuilder_append_String, component);
     }
     return f.at(206).call(buffer, StringBuilder_toString);
   });
@@ -159,17 +131,16 @@ jstring JNICALL validate(JNIEnv* env, jobject self, jstring value) {
 //   return buffer.toString();
 // }
 jstring JNICALL toString(JNIEnv* env, jobject self) {
-  return instance_body<jstring>(env, self, {}, [&](Frame& f) -> jstring {
-    jobject buffer = f.at(218).construct(StringBuilder_init);
-    f.at(219).call(buffer, StringBuilder_append, klass.literal(OPENING));
+  return native_body<jstring>(env, [&](Frame& f) -> Returned<jstring> {
+    Local<jobject> buffer = f.at(218).construct(StringBuilder_init);
+    f.at(219).call(buffer, StringBuilder_append_String, OPENING);
     for (jint i = 0;; ++i) {
-      f.release_point({self, buffer});
       if (i >= f.at(220).length(f.at(220).get(self, RegexValidator_patterns))) break;
-      if (i > 0) f.at(222).call(buffer, StringBuilder_append, klass.literal(SEPARATOR));
-      jobject pattern = f.at(224).aaload(f.at(224).get(self, RegexValidator_patterns), i);
-      f.at(224).call(buffer, StringBuilder_append, f.at(224).call(pattern, Pattern_pattern));
+      if (i > 0) f.at(222).call(buffer, StringBuilder_append_String, SEPARATOR);
+      Local<jobject> pattern = f.at(224).aaload(f.at(224).get(self, RegexValidator_patterns), i);
+      f.at(224).call(buffer, StringBuilder_append_String, f.at(224).call(pattern, Pattern_pattern));
     }
-    f.at(226).call(buffer, StringBuilder_append, klass.literal(CLOSING));
+    f.at(226).call(buffer, StringBuilder_append_String, CLOSING);
     return f.at(227).call(buffer, StringBuilder_toString);
   });
 }
@@ -187,8 +158,8 @@ const Native kNatives[] = {
     {"native0_special_clinit8", "()V", native0_special_clinit8},
 };
 
-}  // namespace
+NativesTable natives(klass, kNatives);
 
-const ClassEntry RegexValidator_entry{klass, kNatives};
+}  // namespace
 
 }  // namespace native0

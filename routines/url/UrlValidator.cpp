@@ -1,80 +1,34 @@
 // UrlValidator: lets java.net.URI split a URL, then judges scheme,
 // authority, path, query and fragment under three option bits.
 #include "runtime/body.h"
-#include "runtime/registrars.h"
+#include "runtime/jdk.h"
+#include "runtime/translated_classes.h"
 
 namespace native0 {
+
+template <>
+TranslatedClass translated_class<8>{"org.vornix.kelvari.validator.routines.UrlValidator"};
+
 namespace {
+using namespace jdk;
+TranslatedClass& klass = translated_class<8>;
 
 // ---- interned literals ----------------------------------------------------
-enum Literal : int {
-  UrlValidator_name = 0,
-  URISyntaxException_name = 1,
-  URI_name = 2,
-  FILE = 3,
-  String_name = 4,
-  EMPTY = 5,
-  COLON = 6,
-  Pattern_name = 7,
-  Matcher_name = 8,
-  Locale_name = 9,
-  Set_name = 10,
-  NumberFormatException_name = 11,
-  RegexValidator_name = 12,
-  DomainValidator_name = 13,
-  InetAddressValidator_name = 14,
-  Integer_name = 15,
-  LOCALHOST = 16,
-  CLIMB_PREFIX = 17,
-  CLIMB = 18,
-  DOUBLE_SLASH = 19,
-  SCHEME_REGEX = 20,
-  AUTHORITY_REGEX = 21,
-  PATH_REGEX = 22,
-  QUERY_REGEX = 23,
-  HTTP = 24,
-  HTTPS = 25,
-  FTP = 26,
-  IllegalArgumentException_name = 27,
-  EMPTY_TOKEN = 28,
-};
-constexpr std::array<const char*, 29> kLiterals = {
-    "org.vornix.kelvari.validator.routines.UrlValidator",
-    "java.net.URISyntaxException",
-    "java.net.URI",
-    "file",
-    "java.lang.String",
-    "",
-    ":",
-    "java.util.regex.Pattern",
-    "java.util.regex.Matcher",
-    "java.util.Locale",
-    "java.util.Set",
-    "java.lang.NumberFormatException",
-    "org.vornix.kelvari.validator.routines.RegexValidator",
-    "org.vornix.kelvari.validator.routines.DomainValidator",
-    "org.vornix.kelvari.validator.routines.InetAddressValidator",
-    "java.lang.Integer",
-    "localhost",
-    "/../",
-    "/..",
-    "//",
-    R"re(^\p{Alpha}[\p{Alnum}\+\-\.]*)re",
-    // Group 1 admits any run of hex digits, colons and dots, so that every
-    // IPv6 form (either case, an IPv4 tail anywhere) reaches the address check.
-    R"re((?:\[([0-9a-fA-F:.]+)\]|(?:(?:[a-zA-Z0-9%-._~!$&'()*+,;=]+(?::[a-zA-Z0-9%-._~!$&'()*+,;=]*)?@)?([\p{Alnum}\-\.]*)))(?::(\d*))?(.*)?)re",
-    R"re(^(/[-\w:@&?=+,.!/~*'%$_;\(\)]*)?$)re",
-    R"re(^(\S*)$)re",
-    "http",
-    "https",
-    "ftp",
-    "java.lang.IllegalArgumentException",
-    "token must not be empty",
-};
-constexpr std::array<int, 29> kCreationOrder = {5,  15, 6,  24, 21, 4,  22, 12, 13, 9,  0,  14, 20, 1, 23,
-                                                25, 3,  26, 7,  19, 18, 8,  10, 11, 2,  16, 17, 27, 28};
-
-TranslatedClass klass("org.vornix.kelvari.validator.routines.UrlValidator", kLiterals, kCreationOrder);
+Literal EMPTY(klass, "");
+Literal COLON(klass, ":");
+Literal HTTP(klass, "http");
+Literal AUTHORITY_REGEX(klass, R"re((?:\[([0-9a-fA-F:.]+)\]|(?:(?:[a-zA-Z0-9%-._~!$&'()*+,;=]+(?::[a-zA-Z0-9%-._~!$&'()*+,;=]*)?@)?([\p{Alnum}\-\.]*)))(?::(\d*))?(.*)?)re");
+Literal PATH_REGEX(klass, R"re(^(/[-\w:@&?=+,.!/~*'%$_;\(\)]*)?$)re");
+Literal SCHEME_REGEX(klass, R"re(^\p{Alpha}[\p{Alnum}\+\-\.]*)re");
+Literal QUERY_REGEX(klass, R"re(^(\S*)$)re");
+Literal HTTPS(klass, "https");
+Literal FILE(klass, "file");
+Literal FTP(klass, "ftp");
+Literal DOUBLE_SLASH(klass, "//");
+Literal CLIMB(klass, "/..");
+Literal LOCALHOST(klass, "localhost");
+Literal CLIMB_PREFIX(klass, "/../");
+Literal EMPTY_TOKEN(klass, "token must not be empty");
 
 // Option bits of `options`.
 constexpr jlong SCHEMES_UNCHECKED = 1;
@@ -82,27 +36,17 @@ constexpr jlong DOUBLE_SLASHES_ALLOWED = 2;
 constexpr jlong FRAGMENTS_FORBIDDEN = 4;
 
 // ---- class ref caches -----------------------------------------------------
-ClassRef UrlValidator(klass, UrlValidator_name);
-ClassRef URISyntaxException(klass, URISyntaxException_name);
-ClassRef URI(klass, URI_name);
-ClassRef String(klass, String_name);
-ClassRef Pattern(klass, Pattern_name);
-ClassRef Matcher(klass, Matcher_name);
-ClassRef Locale(klass, Locale_name);
-ClassRef Set(klass, Set_name);
-ClassRef NumberFormatException(klass, NumberFormatException_name);
-ClassRef RegexValidator(klass, RegexValidator_name);
-ClassRef DomainValidator(klass, DomainValidator_name);
-ClassRef InetAddressValidator(klass, InetAddressValidator_name);
-ClassRef Integer(klass, Integer_name);
-ClassRef IllegalArgumentException(klass, IllegalArgumentException_name);
+ClassRef UrlValidator("org.vornix.kelvari.validator.routines.UrlValidator");
+ClassRef RegexValidator("org.vornix.kelvari.validator.routines.RegexValidator");
+ClassRef DomainValidator("org.vornix.kelvari.validator.routines.DomainValidator");
+ClassRef InetAddressValidator("org.vornix.kelvari.validator.routines.InetAddressValidator");
 
 // ---- member-ID caches -----------------------------------------------------
 StaticField<jobject> SCHEME_PATTERN(UrlValidator, "SCHEME_PATTERN", "Ljava/util/regex/Pattern;");
 StaticField<jobject> AUTHORITY_PATTERN(UrlValidator, "AUTHORITY_PATTERN", "Ljava/util/regex/Pattern;");
 StaticField<jobject> PATH_PATTERN(UrlValidator, "PATH_PATTERN", "Ljava/util/regex/Pattern;");
 StaticField<jobject> QUERY_PATTERN(UrlValidator, "QUERY_PATTERN", "Ljava/util/regex/Pattern;");
-StaticField<jobject> DEFAULT_SCHEMES(UrlValidator, "DEFAULT_SCHEMES", "[Ljava/lang/String;");
+StaticField<jobjectArray> DEFAULT_SCHEMES(UrlValidator, "DEFAULT_SCHEMES", "[Ljava/lang/String;");
 StaticField<jobject> DEFAULT_URL_VALIDATOR(UrlValidator, "DEFAULT_URL_VALIDATOR",
                                            "Lorg/vornix/kelvari/validator/routines/UrlValidator;");
 Field<jlong> options(UrlValidator, "options", "J");
@@ -112,54 +56,30 @@ Field<jobject> authorityValidator(UrlValidator, "authorityValidator",
 Field<jobject> domainValidator(UrlValidator, "domainValidator",
                                "Lorg/vornix/kelvari/validator/routines/DomainValidator;");
 
-Constructor UrlValidator_init(UrlValidator, "()V");
-Method<jboolean> UrlValidator_isValidScheme(UrlValidator, "isValidScheme", "(Ljava/lang/String;)Z");
-Method<jboolean> UrlValidator_isValidAuthority(UrlValidator, "isValidAuthority", "(Ljava/lang/String;)Z");
-Method<jboolean> UrlValidator_isValidPath(UrlValidator, "isValidPath", "(Ljava/lang/String;)Z");
-Method<jboolean> UrlValidator_isValidQuery(UrlValidator, "isValidQuery", "(Ljava/lang/String;)Z");
-Method<jboolean> UrlValidator_isValidFragment(UrlValidator, "isValidFragment", "(Ljava/lang/String;)Z");
-Method<jint> UrlValidator_countToken(UrlValidator, "countToken", "(Ljava/lang/String;Ljava/lang/String;)I");
-PrivateMethod<jboolean> UrlValidator_isOff(UrlValidator, "isOff", "(J)Z");
+Constructor<> UrlValidator_init(UrlValidator, "()V");
+Method<jboolean(jstring)> UrlValidator_isValidScheme(UrlValidator, "isValidScheme", "(Ljava/lang/String;)Z");
+Method<jboolean(jstring)> UrlValidator_isValidAuthority(UrlValidator, "isValidAuthority", "(Ljava/lang/String;)Z");
+Method<jboolean(jstring)> UrlValidator_isValidPath(UrlValidator, "isValidPath", "(Ljava/lang/String;)Z");
+Method<jboolean(jstring)> UrlValidator_isValidQuery(UrlValidator, "isValidQuery", "(Ljava/lang/String;)Z");
+Method<jboolean(jstring)> UrlValidator_isValidFragment(UrlValidator, "isValidFragment", "(Ljava/lang/String;)Z");
+Method<jint(jstring, jstring)> UrlValidator_countToken(UrlValidator, "countToken", "(Ljava/lang/String;Ljava/lang/String;)I");
+PrivateMethod<jboolean(jlong)> UrlValidator_isOff(UrlValidator, "isOff", "(J)Z");
 
-Constructor URI_init(URI, "(Ljava/lang/String;)V");
-Constructor URI_init_parts(URI, "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
-Method<jobject> URI_getScheme(URI, "getScheme", "()Ljava/lang/String;");
-Method<jobject> URI_getRawAuthority(URI, "getRawAuthority", "()Ljava/lang/String;");
-Method<jobject> URI_getRawPath(URI, "getRawPath", "()Ljava/lang/String;");
-Method<jobject> URI_getRawQuery(URI, "getRawQuery", "()Ljava/lang/String;");
-Method<jobject> URI_getRawFragment(URI, "getRawFragment", "()Ljava/lang/String;");
-Method<jobject> URI_getPath(URI, "getPath", "()Ljava/lang/String;");
-Method<jobject> URI_normalize(URI, "normalize", "()Ljava/net/URI;");
 
-Method<jboolean> String_equals(String, "equals", "(Ljava/lang/Object;)Z");
-Method<jboolean> String_contains(String, "contains", "(Ljava/lang/CharSequence;)Z");
-Method<jboolean> String_startsWith(String, "startsWith", "(Ljava/lang/String;)Z");
-Method<jobject> String_toLowerCase(String, "toLowerCase", "(Ljava/util/Locale;)Ljava/lang/String;");
-Method<jint> String_indexOf(String, "indexOf", "(Ljava/lang/String;I)I");
-Method<jint> String_length(String, "length", "()I");
-Method<jobject> String_trim(String, "trim", "()Ljava/lang/String;");
 
-StaticMethod<jobject> Pattern_compile(Pattern, "compile", "(Ljava/lang/String;)Ljava/util/regex/Pattern;");
-Method<jobject> Pattern_matcher(Pattern, "matcher", "(Ljava/lang/CharSequence;)Ljava/util/regex/Matcher;");
-Method<jboolean> Matcher_matches(Matcher, "matches", "()Z");
-Method<jobject> Matcher_group(Matcher, "group", "(I)Ljava/lang/String;");
 
-StaticField<jobject> Locale_ENGLISH(Locale, "ENGLISH", "Ljava/util/Locale;");
-InterfaceMethod<jboolean> Set_contains(Set, "contains", "(Ljava/lang/Object;)Z");
 
-Method<jboolean> RegexValidator_isValid(RegexValidator, "isValid", "(Ljava/lang/String;)Z");
-StaticMethod<jobject> DomainValidator_unicodeToASCII(DomainValidator, "unicodeToASCII",
+Method<jboolean(jstring)> RegexValidator_isValid(RegexValidator, "isValid", "(Ljava/lang/String;)Z");
+StaticMethod<jstring(jstring)> DomainValidator_unicodeToASCII(DomainValidator, "unicodeToASCII",
                                                      "(Ljava/lang/String;)Ljava/lang/String;");
-Method<jboolean> DomainValidator_isValid(DomainValidator, "isValid", "(Ljava/lang/String;)Z");
-StaticMethod<jobject> InetAddressValidator_getInstance(
+Method<jboolean(jstring)> DomainValidator_isValid(DomainValidator, "isValid", "(Ljava/lang/String;)Z");
+StaticMethod<jobject()> InetAddressValidator_getInstance(
     InetAddressValidator, "getInstance", "()Lorg/vornix/kelvari/validator/routines/InetAddressValidator;");
-Method<jboolean> InetAddressValidator_isValidInet6Address(InetAddressValidator, "isValidInet6Address",
+Method<jboolean(jstring)> InetAddressValidator_isValidInet6Address(InetAddressValidator, "isValidInet6Address",
                                                           "(Ljava/lang/String;)Z");
-Method<jboolean> InetAddressValidator_isValidInet4Address(InetAddressValidator, "isValidInet4Address",
+Method<jboolean(jstring)> InetAddressValidator_isValidInet4Address(InetAddressValidator, "isValidInet4Address",
                                                           "(Ljava/lang/String;)Z");
-StaticMethod<jint> Integer_parseInt(Integer, "parseInt", "(Ljava/lang/String;)I");
 
-Constructor IllegalArgumentException_init(IllegalArgumentException, "(Ljava/lang/String;)V");
 
 // ---- bodies ---------------------------------------------------------------
 
@@ -167,7 +87,7 @@ Constructor IllegalArgumentException_init(IllegalArgumentException, "(Ljava/lang
 //   return DEFAULT_URL_VALIDATOR;
 // }
 jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
-  return static_body<jobject>(env, clazz, {}, [&](Frame& f) { return f.get(DEFAULT_URL_VALIDATOR); });
+  return native_body<jobject>(env, [&](Frame& f) { return f.get(DEFAULT_URL_VALIDATOR); });
 }
 
 // public boolean isValid(String value) {
@@ -192,12 +112,11 @@ jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
 //   return true;
 // }
 jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
-  return instance_body<jboolean>(env, self, {value}, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
     f.catches(URISyntaxException);
     f.catches(NumberFormatException);
     if (value == nullptr) return false;
-    f.release_point({self, value});
-    jobject uri = nullptr;
+    Local<jobject> uri;
     bool syntax_error = false;
     // The URI parser throws NumberFormatException for some malformed
     // addresses; a malformed URL is refused, never thrown.
@@ -205,32 +124,22 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
         NumberFormatException,
         [&] {
           syntax_error = f.guarded(
-              URISyntaxException, [&] { uri = f.at(306).construct(URI_init, value); },
-              [&](jthrowable e) { f.release_point({self, value, e}); });
-        },
-        [&](jthrowable e) { f.release_point({self, value, e}); });
+              URISyntaxException, [&] { uri = f.at(306).construct(URI_init, value); });
+        });
     if (syntax_error || number_error) return false;
-    f.release_point({self, value, uri});
-    jobject scheme = f.at(312).call(uri, URI_getScheme);
+    Local<jstring> scheme = f.at(312).call(uri, URI_getScheme);
     if (!f.at(313).call(self, UrlValidator_isValidScheme, scheme)) return false;
-    f.release_point({self, value, uri, scheme});
-    jobject authority = f.at(317).call(uri, URI_getRawAuthority);
-    if (f.at(318).call(klass.literal(FILE), String_equals, scheme) &&
-        (authority == nullptr || f.at(318).call(klass.literal(EMPTY), String_equals, authority)))
+    Local<jstring> authority = f.at(317).call(uri, URI_getRawAuthority);
+    if (f.at(318).call(FILE, String_equals, scheme) &&
+        (authority == nullptr || f.at(318).call(EMPTY, String_equals, authority)))
       return true;
-    f.release_point({self, value, uri, scheme, authority});
-    if (f.at(320).call(klass.literal(FILE), String_equals, scheme) && authority != nullptr &&
-        f.at(320).call(authority, String_contains, klass.literal(COLON)))
+    if (f.at(320).call(FILE, String_equals, scheme) && authority != nullptr &&
+        f.at(320).call(authority, String_contains, COLON))
       return false;
-    f.release_point({self, value, uri, scheme, authority});
     if (!f.at(324).call(self, UrlValidator_isValidAuthority, authority)) return false;
-    f.release_point({self, value, uri, scheme, authority});
     if (!f.at(329).call(self, UrlValidator_isValidPath, f.at(329).call(uri, URI_getRawPath))) return false;
-    f.release_point({self, value, uri, scheme, authority});
     if (!f.at(333).call(self, UrlValidator_isValidQuery, f.at(333).call(uri, URI_getRawQuery))) return false;
-    f.release_point({self, value, uri, scheme, authority});
     if (!f.at(337).call(self, UrlValidator_isValidFragment, f.at(337).call(uri, URI_getRawFragment))) return false;
-    f.release_point({self, value, uri, scheme, authority});
     return true;
   });
 }
@@ -242,18 +151,15 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
 //   return true;
 // }
 jboolean JNICALL isValidScheme(JNIEnv* env, jobject self, jstring scheme) {
-  return instance_body<jboolean>(env, self, {scheme}, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
     if (scheme == nullptr) return false;
-    f.release_point({self, scheme});
-    jobject matcher = f.at(358).call(f.get(SCHEME_PATTERN), Pattern_matcher, scheme);
+    Local<jobject> matcher = f.at(358).call(f.get(SCHEME_PATTERN), Pattern_matcher, scheme);
     if (!f.at(358).call(matcher, Matcher_matches)) return false;
-    f.release_point({self, scheme});
     if (f.at(362).call(self, UrlValidator_isOff, SCHEMES_UNCHECKED)) {
-      jobject schemes = f.at(362).get(self, allowedSchemes);
-      jobject lower = f.at(362).call(scheme, String_toLowerCase, f.get(Locale_ENGLISH));
+      Local<jobject> schemes = f.at(362).get(self, allowedSchemes);
+      Local<jstring> lower = f.at(362).call(scheme, String_toLowerCase, f.get(Locale_ENGLISH));
       if (!f.at(362).call(schemes, Set_contains, lower)) return false;
     }
-    f.release_point({self, scheme});
     return true;
   });
 }
@@ -289,34 +195,28 @@ jboolean JNICALL isValidScheme(JNIEnv* env, jobject self, jstring scheme) {
 //   return true;
 // }
 jboolean JNICALL isValidAuthority(JNIEnv* env, jobject self, jstring authority) {
-  return instance_body<jboolean>(env, self, {authority}, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
     f.catches(NumberFormatException);
     if (authority == nullptr) return false;
-    f.release_point({self, authority});
     if (f.at(385).get(self, authorityValidator) != nullptr &&
         f.at(385).call(f.at(385).get(self, authorityValidator), RegexValidator_isValid, authority))
       return true;
-    f.release_point({self, authority});
-    jobject ascii = f.call(DomainValidator_unicodeToASCII, authority);
-    jobject matcher = f.at(391).call(f.get(AUTHORITY_PATTERN), Pattern_matcher, ascii);
+    Local<jstring> ascii = f.call(DomainValidator_unicodeToASCII, authority);
+    Local<jobject> matcher = f.at(391).call(f.get(AUTHORITY_PATTERN), Pattern_matcher, ascii);
     if (!f.at(392).call(matcher, Matcher_matches)) return false;
-    f.release_point({self, authority, ascii, matcher});
-    jobject ipv6 = f.at(397).call(matcher, Matcher_group, jint{1});
+    Local<jstring> ipv6 = f.at(397).call(matcher, Matcher_group, jint{1});
     if (ipv6 != nullptr) {
-      jobject inet = f.call(InetAddressValidator_getInstance);
+      Local<jobject> inet = f.call(InetAddressValidator_getInstance);
       if (!f.at(400).call(inet, InetAddressValidator_isValidInet6Address, ipv6)) return false;
     } else {
-      f.release_point({self, authority, ascii, matcher, ipv6});
-      jobject host = f.at(404).call(matcher, Matcher_group, jint{2});
+      Local<jstring> host = f.at(404).call(matcher, Matcher_group, jint{2});
       if (!f.at(407).call(f.at(407).get(self, domainValidator), DomainValidator_isValid, host)) {
-        f.release_point({self, authority, ascii, matcher, ipv6, host});
-        jobject inet = f.call(InetAddressValidator_getInstance);
+        Local<jobject> inet = f.call(InetAddressValidator_getInstance);
         if (!f.at(410).call(inet, InetAddressValidator_isValidInet4Address, host)) return false;
       }
     }
-    f.release_point({self, authority, ascii, matcher, ipv6});
     // Bracketed addresses get the same port check as host names.
-    jobject port = f.at(415).call(matcher, Matcher_group, jint{3});
+    Local<jstring> port = f.at(415).call(matcher, Matcher_group, jint{3});
     if (port != nullptr && f.at(416).call(port, String_length) > 0) {
       bool out_of_range = false;
       const bool not_a_number = f.guarded(
@@ -324,14 +224,11 @@ jboolean JNICALL isValidAuthority(JNIEnv* env, jobject self, jstring authority) 
           [&] {
             const jint number = f.call(Integer_parseInt, port);
             out_of_range = number < 0 || number > 65535;
-          },
-          [&](jthrowable e) { f.release_point({self, authority, ascii, matcher, ipv6, port, e}); });
+          });
       if (not_a_number || out_of_range) return false;
     }
-    f.release_point({self, authority, ascii, matcher, ipv6, port});
-    jobject extra = f.at(428).call(matcher, Matcher_group, jint{4});
+    Local<jstring> extra = f.at(428).call(matcher, Matcher_group, jint{4});
     if (extra != nullptr && f.at(429).call(f.at(429).call(extra, String_trim), String_length) > 0) return false;
-    f.release_point({self, authority, ascii, matcher, ipv6, port, extra});
     return true;
   });
 }
@@ -351,29 +248,24 @@ jboolean JNICALL isValidAuthority(JNIEnv* env, jobject self, jstring authority) 
 //   return true;
 // }
 jboolean JNICALL isValidPath(JNIEnv* env, jobject self, jstring path) {
-  return instance_body<jboolean>(env, self, {path}, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
     f.catches(URISyntaxException);
     if (path == nullptr) return false;
-    f.release_point({self, path});
-    jobject matcher = f.at(446).call(f.get(PATH_PATTERN), Pattern_matcher, path);
+    Local<jobject> matcher = f.at(446).call(f.get(PATH_PATTERN), Pattern_matcher, path);
     if (!f.at(446).call(matcher, Matcher_matches)) return false;
-    f.release_point({self, path});
     bool climbs = false;
     const bool syntax_error = f.guarded(
         URISyntaxException,
         [&] {
           // A host, so that a path starting with "//" stays a path.
-          jobject uri = f.at(452).construct(URI_init_parts, jobject{}, klass.literal(LOCALHOST), path, jobject{});
-          jobject norm = f.at(453).call(f.at(453).call(uri, URI_normalize), URI_getPath);
-          climbs = f.at(454).call(norm, String_startsWith, klass.literal(CLIMB_PREFIX)) ||
-                   f.at(454).call(norm, String_equals, klass.literal(CLIMB));
-        },
-        [&](jthrowable e) { f.release_point({self, path, e}); });
+          Local<jobject> uri = f.at(452).construct(URI_init_parts, nullptr, LOCALHOST, path, nullptr);
+          Local<jstring> norm = f.at(453).call(f.at(453).call(uri, URI_normalize), URI_getPath);
+          climbs = f.at(454).call(norm, String_startsWith, CLIMB_PREFIX) ||
+                   f.at(454).call(norm, String_equals, CLIMB);
+        });
     if (syntax_error || climbs) return false;
-    f.release_point({self, path});
-    const jint slash2_count = f.at(462).call(self, UrlValidator_countToken, klass.literal(DOUBLE_SLASH), path);
+    const jint slash2_count = f.at(462).call(self, UrlValidator_countToken, DOUBLE_SLASH, path);
     if (f.at(463).call(self, UrlValidator_isOff, DOUBLE_SLASHES_ALLOWED) && slash2_count > 0) return false;
-    f.release_point({self, path});
     return true;
   });
 }
@@ -383,9 +275,8 @@ jboolean JNICALL isValidPath(JNIEnv* env, jobject self, jstring path) {
 //   return QUERY_PATTERN.matcher(query).matches();
 // }
 jboolean JNICALL isValidQuery(JNIEnv* env, jobject self, jstring query) {
-  return instance_body<jboolean>(env, self, {query}, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
     if (query == nullptr) return true;
-    f.release_point({self, query});
     return f.at(480).call(f.at(480).call(f.get(QUERY_PATTERN), Pattern_matcher, query), Matcher_matches);
   });
 }
@@ -395,9 +286,8 @@ jboolean JNICALL isValidQuery(JNIEnv* env, jobject self, jstring query) {
 //   return isOff(FRAGMENTS_FORBIDDEN);
 // }
 jboolean JNICALL isValidFragment(JNIEnv* env, jobject self, jstring fragment) {
-  return instance_body<jboolean>(env, self, {fragment}, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
     if (fragment == nullptr) return true;
-    f.release_point({self, fragment});
     return f.at(493).call(self, UrlValidator_isOff, FRAGMENTS_FORBIDDEN);
   });
 }
@@ -416,16 +306,14 @@ jboolean JNICALL isValidFragment(JNIEnv* env, jobject self, jstring fragment) {
 //   return count;
 // }
 jint JNICALL countToken(JNIEnv* env, jobject self, jstring token, jstring target) {
-  return instance_body<jint>(env, self, {token, target}, [&](Frame& f) -> jint {
+  return native_body<jint>(env, [&](Frame& f) -> jint {
     // An empty token matches at every index, so the loop below would never end.
-    if (f.at(502).call(klass.literal(EMPTY), String_equals, token))
-      f.at(502).athrow(f.at(502).construct(IllegalArgumentException_init, klass.literal(EMPTY_TOKEN)));
-    f.release_point({self, token, target});
+    if (f.at(502).call(EMPTY, String_equals, token))
+      f.at(502).athrow(f.at(502).construct(IllegalArgumentException_init, EMPTY_TOKEN));
     jint token_index = 0;
     jint count = 0;
     while (token_index != -1) {
-      f.release_point({self, token, target});
-      token_index = f.at(506).call(target, String_indexOf, token, token_index);
+      token_index = f.at(506).call(target, String_indexOf_from, token, token_index);
       if (token_index > -1) {
         ++token_index;
         ++count;
@@ -439,7 +327,7 @@ jint JNICALL countToken(JNIEnv* env, jobject self, jstring token, jstring target
 //   return (options & flag) > 0;
 // }
 jboolean JNICALL isOn(JNIEnv* env, jobject self, jlong flag) {
-  return instance_body<jboolean>(env, self, {},
+  return native_body<jboolean>(env,
                                  [&](Frame& f) -> jboolean { return (f.at(524).get(self, options) & flag) > 0; });
 }
 
@@ -447,14 +335,14 @@ jboolean JNICALL isOn(JNIEnv* env, jobject self, jlong flag) {
 //   return (options & flag) > 0;
 // }
 jboolean JNICALL isOn_static(JNIEnv* env, jclass clazz, jlong flag, jlong options_word) {
-  return static_body<jboolean>(env, clazz, {}, [&](Frame&) -> jboolean { return (options_word & flag) > 0; });
+  return native_body<jboolean>(env, [&](Frame&) -> jboolean { return (options_word & flag) > 0; });
 }
 
 // private boolean isOff(long flag) {
 //   return (options & flag) == 0;
 // }
 jboolean JNICALL isOff(JNIEnv* env, jobject self, jlong flag) {
-  return instance_body<jboolean>(env, self, {},
+  return native_body<jboolean>(env,
                                  [&](Frame& f) -> jboolean { return (f.at(549).get(self, options) & flag) == 0; });
 }
 
@@ -468,15 +356,15 @@ jboolean JNICALL isOff(JNIEnv* env, jobject self, jlong flag) {
 // }
 void JNICALL native0_special_clinit18(JNIEnv* env, jclass clazz) {
   static_initialiser(env, klass, [&](Frame& f) {
-    f.set(SCHEME_PATTERN, f.call(Pattern_compile, klass.literal(SCHEME_REGEX)));
-    f.set(AUTHORITY_PATTERN, f.call(Pattern_compile, klass.literal(AUTHORITY_REGEX)));
-    f.set(PATH_PATTERN, f.call(Pattern_compile, klass.literal(PATH_REGEX)));
-    f.set(QUERY_PATTERN, f.call(Pattern_compile, klass.literal(QUERY_REGEX)));
-    jobjectArray schemes = f.at(170).new_object_array(String, 3);
-    f.at(170).aastore(schemes, 0, klass.literal(HTTP));
-    f.at(170).aastore(schemes, 1, klass.literal(HTTPS));
-    f.at(170).aastore(schemes, 2, klass.literal(FTP));
-    f.set(DEFAULT_SCHEMES, static_cast<jobject>(schemes));
+    f.set(SCHEME_PATTERN, f.call(Pattern_compile, SCHEME_REGEX));
+    f.set(AUTHORITY_PATTERN, f.call(Pattern_compile, AUTHORITY_REGEX));
+    f.set(PATH_PATTERN, f.call(Pattern_compile, PATH_REGEX));
+    f.set(QUERY_PATTERN, f.call(Pattern_compile, QUERY_REGEX));
+    Local<jobjectArray> schemes = f.at(170).new_object_array(String, 3);
+    f.at(170).aastore(schemes, 0, HTTP);
+    f.at(170).aastore(schemes, 1, HTTPS);
+    f.at(170).aastore(schemes, 2, FTP);
+    f.set(DEFAULT_SCHEMES, schemes);
     f.set(DEFAULT_URL_VALIDATOR, f.at(175).construct(UrlValidator_init));
   });
 }
@@ -496,8 +384,8 @@ const Native kNatives[] = {
     {"native0_special_clinit18", "()V", native0_special_clinit18},
 };
 
-}  // namespace
+NativesTable natives(klass, kNatives);
 
-const ClassEntry UrlValidator_entry{klass, kNatives};
+}  // namespace
 
 }  // namespace native0

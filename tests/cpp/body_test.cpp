@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "jni_spy.h"
 #include "jvm.h"
 #include "runtime/body.h"
 
@@ -10,36 +11,29 @@ using namespace native0;
 
 namespace {
 
-enum Literal : int { String_name, NumberFormatException_name, Integer_name, StringBuilder_name };
-constexpr std::array<const char*, 4> kLiterals = {"java.lang.String", "java.lang.NumberFormatException",
-                                                  "java.lang.Integer", "java.lang.StringBuilder"};
-constexpr std::array<int, 4> kOrder = {0, 1, 2, 3};
-TranslatedClass klass("BodyTests", kLiterals, kOrder);
-
-ClassRef String(klass, String_name);
-ClassRef NumberFormatException(klass, NumberFormatException_name);
-ClassRef Integer(klass, Integer_name);
-ClassRef StringBuilder(klass, StringBuilder_name);
+ClassRef String("java.lang.String");
+ClassRef NumberFormatException("java.lang.NumberFormatException");
+ClassRef Integer("java.lang.Integer");
+ClassRef StringBuilder("java.lang.StringBuilder");
 ClassRef StringArray("[Ljava/lang/String;");
 
-Method<jboolean> String_isEmpty(String, "isEmpty", "()Z");
-Method<jint> String_length(String, "length", "()I");
-StaticMethod<jint> Integer_parseInt(Integer, "parseInt", "(Ljava/lang/String;)I");
-Constructor StringBuilder_init(StringBuilder, "()V");
-Method<jobject> StringBuilder_append(StringBuilder, "append", "(I)Ljava/lang/StringBuilder;");
-Method<jobject> StringBuilder_toString(StringBuilder, "toString", "()Ljava/lang/String;");
+Method<jboolean()> String_isEmpty(String, "isEmpty", "()Z");
+Method<jint()> String_length(String, "length", "()I");
+StaticMethod<jint(jstring)> Integer_parseInt(Integer, "parseInt", "(Ljava/lang/String;)I");
+Constructor<> StringBuilder_init(StringBuilder, "()V");
+Method<jobject(jint)> StringBuilder_append(StringBuilder, "append", "(I)Ljava/lang/StringBuilder;");
+Method<jstring()> StringBuilder_toString(StringBuilder, "toString", "()Ljava/lang/String;");
 
 class BodyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     e = env();
-    own_class = find(e, "CountingLoader");  // any class of a real class loader
-    klass.register_natives(e, own_class, {});  // its loader resolves the names
+    // Names resolve through the application class loader.
+    jclass support = find(e, "CountingLoader");
+    set_library_class(e, support);
+    e->DeleteLocalRef(support);
   }
-  void TearDown() override {
-    EXPECT_FALSE(e->ExceptionCheck());
-    e->DeleteLocalRef(own_class);
-  }
+  void TearDown() override { EXPECT_FALSE(e->ExceptionCheck()); }
   // The pending exception as "class: message", cleared.
   std::string pending() {
     jthrowable thrown = take_exception(e);
@@ -49,12 +43,11 @@ class BodyTest : public ::testing::Test {
     return text;
   }
   JNIEnv* e = nullptr;
-  jclass own_class = nullptr;
 };
 
 TEST_F(BodyTest, CallOnNullRaisesTheSiteAndSkipsTheCall) {
   bool reached_after = false;
-  jboolean result = static_body<jboolean>(e, own_class, {}, [&](Frame& f) {
+  jboolean result = native_body<jboolean>(e, [&](Frame& f) {
     jboolean empty = f.at(8).call(nullptr, String_isEmpty);
     reached_after = true;
     return empty;
@@ -66,10 +59,10 @@ TEST_F(BodyTest, CallOnNullRaisesTheSiteAndSkipsTheCall) {
 
 TEST_F(BodyTest, CallsReturnTheJavaResult) {
   jstring text = e->NewStringUTF("four");
-  jint length = static_body<jint>(e, own_class, {text}, [&](Frame& f) { return f.at(3).call(text, String_length); });
+  jint length = native_body<jint>(e, [&](Frame& f) { return f.at(3).call(text, String_length); });
   EXPECT_EQ(length, 4);
-  jint parsed = static_body<jint>(e, own_class, {}, [&](Frame& f) {
-    jstring digits = f.track(e->NewStringUTF("-17"));
+  jint parsed = native_body<jint>(e, [&](Frame& f) {
+    Local<jstring> digits = f.local(e->NewStringUTF("-17"));
     return f.call(Integer_parseInt, digits);
   });
   EXPECT_EQ(parsed, -17);
@@ -78,7 +71,7 @@ TEST_F(BodyTest, CallsReturnTheJavaResult) {
 
 TEST_F(BodyTest, FailingCastNamesTheArrayDescriptor) {
   jstring text = e->NewStringUTF("not an array");
-  jobject result = static_body<jobject>(e, own_class, {text}, [&](Frame& f) -> jobject {
+  jobject result = native_body<jobject>(e, [&](Frame& f) -> Returned<jobject> {
     EXPECT_EQ(f.at(173).cast<jobjectArray>(nullptr, StringArray), nullptr);
     return f.at(174).cast<jobjectArray>(text, StringArray);
   });
@@ -89,14 +82,14 @@ TEST_F(BodyTest, FailingCastNamesTheArrayDescriptor) {
 
 TEST_F(BodyTest, FailingCastNamesTheInternalClassName) {
   jobject array = e->NewObjectArray(0, e->FindClass("java/lang/String"), nullptr);
-  static_body<void>(e, own_class, {array}, [&](Frame& f) { f.at(12).cast(array, Integer); });
+  native_body<void>(e, [&](Frame& f) { f.at(12).cast(array, Integer); });
   EXPECT_EQ(pending(), "java.lang.ClassCastException: \"cannot cast to java/lang/Integer\" on 12");
   e->DeleteLocalRef(array);
 }
 
 TEST_F(BodyTest, NegativeArraySizeCreatesNothing) {
-  jint length = static_body<jint>(e, own_class, {}, [&](Frame& f) {
-    jobjectArray empty = f.at(20).new_object_array(String, 0);
+  jint length = native_body<jint>(e, [&](Frame& f) {
+    Local<jobjectArray> empty = f.at(20).new_object_array(String, 0);
     return f.at(21).length(empty);
   });
   EXPECT_EQ(length, 0);
@@ -107,7 +100,7 @@ TEST_F(BodyTest, NegativeArraySizeCreatesNothing) {
   } cases[] = {{false, "java.lang.NegativeArraySizeException: \"ANEWARRAY array size < 0\" on 30"},
                {true, "java.lang.NegativeArraySizeException: \"NEWARRAY Int array size < 0\" on 30"}};
   for (const Case& c : cases) {
-    jobject array = static_body<jobject>(e, own_class, {}, [&](Frame& f) -> jobject {
+    jobject array = native_body<jobject>(e, [&](Frame& f) -> Returned<jobject> {
       if (c.int_array) return f.at(30).new_int_array(-1);
       return f.at(30).new_object_array(String, -1);
     });
@@ -125,7 +118,7 @@ TEST_F(BodyTest, ArrayOperationsCheckForNull) {
       {3, "\"IALOAD npe\" on 5"},      {4, "\"IASTORE npe\" on 5"}, {5, "\"ATHROW npe\" on 5"},
   };
   for (const Case& c : cases) {
-    static_body<void>(e, own_class, {}, [&](Frame& f) {
+    native_body<void>(e, [&](Frame& f) {
       Site site = f.at(5);
       switch (c.operation) {
         case 0: site.length(nullptr); break;
@@ -141,8 +134,8 @@ TEST_F(BodyTest, ArrayOperationsCheckForNull) {
 }
 
 TEST_F(BodyTest, IntArrayElementsRoundTrip) {
-  jint value = static_body<jint>(e, own_class, {}, [&](Frame& f) {
-    jintArray numbers = f.at(1).new_int_array(3);
+  jint value = native_body<jint>(e, [&](Frame& f) {
+    Local<jintArray> numbers = f.at(1).new_int_array(3);
     f.at(2).iastore(numbers, 2, 42);
     return f.at(3).iaload(numbers, 2) + f.at(3).iaload(numbers, 0);
   });
@@ -152,12 +145,10 @@ TEST_F(BodyTest, IntArrayElementsRoundTrip) {
 TEST_F(BodyTest, HandlerTakesItsClassAndRethrowsOthers) {
   jstring bad = e->NewStringUTF("x1");
   // NumberFormatException from the region: the handler runs, nothing is pending.
-  jint handled = static_body<jint>(e, own_class, {bad}, [&](Frame& f) {
+  jint handled = native_body<jint>(e, [&](Frame& f) {
     f.catches(NumberFormatException);
     jint value = 0;
-    bool caught = f.guarded(
-        NumberFormatException, [&] { value = f.call(Integer_parseInt, bad); },
-        [&](jthrowable e) { f.release_point({bad, e}); });
+    bool caught = f.guarded(NumberFormatException, [&] { value = f.call(Integer_parseInt, bad); });
     return caught ? -1 : value;
   });
   EXPECT_EQ(handled, -1);
@@ -165,7 +156,7 @@ TEST_F(BodyTest, HandlerTakesItsClassAndRethrowsOthers) {
 
   // A NullPointerException in the same region passes through unchanged.
   bool handler_ran = false;
-  jint passed = static_body<jint>(e, own_class, {bad}, [&](Frame& f) {
+  jint passed = native_body<jint>(e, [&](Frame& f) {
     f.catches(NumberFormatException);
     f.guarded(
         NumberFormatException, [&] { f.at(9).call(nullptr, String_length); },
@@ -178,55 +169,115 @@ TEST_F(BodyTest, HandlerTakesItsClassAndRethrowsOthers) {
   e->DeleteLocalRef(bad);
 }
 
-TEST_F(BodyTest, ReleasePointsKeepLoopsBounded) {
-  std::size_t most_tracked = 0;
-  jint total = static_body<jint>(e, own_class, {}, [&](Frame& f) {
+TEST_F(BodyTest, LocalsKeepLoopsBounded) {
+  // Each pass makes three objects; the first pass's builder must be gone by
+  // the end, which it is only if every reassigned or scoped Local deleted
+  // its reference (a leak would also exceed the reserved capacity, which
+  // -Xcheck:jni reports).
+  jobject watcher = nullptr;
+  jint total = native_body<jint>(e, [&](Frame& f) {
     jint sum = 0;
+    Local<jobject> builder;
     for (jint i = 0; i < 5000; ++i) {
-      f.release_point({});
-      jobject builder = f.at(40).construct(StringBuilder_init);
+      builder = f.at(40).construct(StringBuilder_init);
+      if (i == 0) {
+        jobject weak = new_instance(e, "java.lang.ref.WeakReference", "(Ljava/lang/Object;)V", builder.get());
+        watcher = e->NewGlobalRef(weak);
+        e->DeleteLocalRef(weak);
+      }
       builder = f.at(40).call(builder, StringBuilder_append, i % 10);
-      jstring text = static_cast<jstring>(f.at(41).call(builder, StringBuilder_toString));
+      Local<jstring> text = f.at(41).call(builder, StringBuilder_toString);
       sum += f.at(42).call(text, String_length);
-      most_tracked = std::max(most_tracked, f.tracked().size());
     }
     return sum;
   });
   EXPECT_EQ(total, 5000);
-  // Three objects a pass; a leak would also exceed the reserved local
-  // capacity, which -Xcheck:jni reports.
-  EXPECT_EQ(most_tracked, 3u);
+  jclass reference = e->FindClass("java/lang/ref/Reference");
+  jmethodID get = e->GetMethodID(reference, "get", "()Ljava/lang/Object;");
+  bool cleared = false;
+  for (int i = 0; i < 50 && !cleared; ++i) {
+    collect_garbage(e);
+    jobject referent = e->CallObjectMethod(watcher, get);
+    if (e->ExceptionCheck()) break;
+    cleared = referent == nullptr;
+    e->DeleteLocalRef(referent);
+  }
+  EXPECT_TRUE(cleared) << "the first builder was never deleted";
+  e->DeleteLocalRef(reference);
+  e->DeleteGlobalRef(watcher);
 }
 
-TEST_F(BodyTest, ReleasePointKeepsHeldReferences) {
+TEST_F(BodyTest, ReassignedHandleStaysUsable) {
   jstring text = e->NewStringUTF("held");
-  jint length = static_body<jint>(e, own_class, {text}, [&](Frame& f) {
-    jobject builder = f.at(1).construct(StringBuilder_init);
-    f.release_point({text, builder});
+  jint length = native_body<jint>(e, [&](Frame& f) {
+    Local<jobject> builder = f.at(1).construct(StringBuilder_init);
     builder = f.at(2).call(builder, StringBuilder_append, 5);
-    return f.at(3).call(text, String_length);
+    builder = f.at(2).call(builder, StringBuilder_append, 6);
+    Local<jstring> joined = f.at(3).call(builder, StringBuilder_toString);
+    return f.at(3).call(joined, String_length) + f.at(4).call(text, String_length);
   });
-  EXPECT_EQ(length, 4);
+  EXPECT_EQ(length, 6);
+  EXPECT_EQ(e->GetObjectRefType(text), JNILocalRefType) << "an argument is borrowed, never deleted";
   e->DeleteLocalRef(text);
 }
 
+TEST_F(BodyTest, ReturnedLocalReachesTheCaller) {
+  jobject text = native_body<jstring>(e, [&](Frame& f) {
+    Local<jobject> builder = f.at(1).construct(StringBuilder_init);
+    builder = f.at(2).call(builder, StringBuilder_append, 42);
+    return f.at(3).call(builder, StringBuilder_toString);
+  });
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(to_string(e, static_cast<jstring>(text)), "42");
+  e->DeleteLocalRef(text);
+}
+
+TEST_F(BodyTest, IdentifiersAreLookedUpOnce) {
+  static Method<jint()> fresh_length(String, "length", "()I");
+  static StaticMethod<jint(jstring)> fresh_parse(Integer, "parseInt", "(Ljava/lang/String;)I");
+  auto run = [&] {
+    return native_body<jint>(e, [&](Frame& f) {
+      Local<jobject> builder = f.at(1).construct(StringBuilder_init);
+      builder = f.at(2).call(builder, StringBuilder_append, 7);
+      Local<jstring> text = f.at(3).call(builder, StringBuilder_toString);
+      return f.at(4).call(text, fresh_length) + f.call(fresh_parse, text);
+    });
+  };
+  {
+    JniSpy spy;
+    EXPECT_EQ(run(), 8);
+    EXPECT_GE(JniSpy::lookups(), 2) << "the fresh slots were never looked up";
+  }
+  JniSpy spy;
+  EXPECT_EQ(run(), 8);
+  EXPECT_EQ(JniSpy::lookups(), 0) << "a filled slot was looked up again";
+}
+
 TEST_F(BodyTest, CxxFailuresBecomeJavaErrors) {
-  jint result = static_body<jint>(e, own_class, {}, [&](Frame&) -> jint { throw std::runtime_error("boom"); });
+  jint result = native_body<jint>(e, [&](Frame&) -> jint { throw std::runtime_error("boom"); });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(pending(), "java.lang.Error: boom");
-  jobject none = static_body<jobject>(e, own_class, {}, [&](Frame&) -> jobject { throw std::bad_alloc(); });
+  jobject none = native_body<jobject>(e, [&](Frame&) -> jobject { throw std::bad_alloc(); });
   EXPECT_EQ(none, nullptr);
   EXPECT_EQ(pending(), "java.lang.OutOfMemoryError: native_library: out of native memory");
 }
 
-TEST_F(BodyTest, InstanceBodyFindsTheLoaderOfTheReceiversClass) {
-  jobject loader = new_instance(e, "CountingLoader", "(Ljava/lang/ClassLoader;)V", nullptr);
-  jboolean ran = instance_body<jboolean>(e, loader, {}, [&](Frame& f) {
-    EXPECT_TRUE(f.tracked().contains(loader));
-    return JNI_TRUE;
+TEST_F(BodyTest, NamesResolveThroughTheLibraryClassLoader) {
+  // A class defined by an IsolatingLoader makes that loader the one that
+  // resolves: it defines Throwaway itself.
+  static ClassRef throwaway("Throwaway");
+  jobject isolating = new_instance(e, "IsolatingLoader", "()V");
+  jstring name = e->NewStringUTF("Throwaway");
+  jclass loader_class = native0::resolve_class(e, isolating, name);
+  ASSERT_NE(loader_class, nullptr);
+  set_library_class(e, loader_class);
+  jboolean same = native_body<jboolean>(e, [&](Frame& f) -> jboolean {
+    Local<jclass> pinned = f.pin(throwaway);
+    Local<jobject> defining = f.local(native0::loader_of_class(e, pinned));
+    return e->IsSameObject(defining, isolating);
   });
-  EXPECT_EQ(ran, JNI_TRUE);
-  e->DeleteLocalRef(loader);
+  EXPECT_EQ(same, JNI_TRUE);
+  for (jobject ref : {static_cast<jobject>(loader_class), static_cast<jobject>(name), isolating}) e->DeleteLocalRef(ref);
 }
 
 }  // namespace

@@ -4,12 +4,12 @@
 #include <thread>
 
 #include "jvm.h"
+#include "runtime/local.h"
 #include "runtime/services.h"
 #include "runtime/translated_class.h"
 
 using namespace testing_jvm;
 using native0::ClassRef;
-using native0::TranslatedClass;
 
 namespace {
 
@@ -87,6 +87,35 @@ TEST(ResolveClass, LoadsThroughTheLoader) {
   e->DeleteLocalRef(counting);
 }
 
+TEST(ResolveClass, WithoutALoaderResolvesAsTheBootstrapLoader) {
+  JNIEnv* e = env();
+  jstring name = e->NewStringUTF("java.util.ArrayList");
+  jclass loaded = native0::resolve_class(e, nullptr, name);
+  ASSERT_NE(loaded, nullptr);
+  jclass expected = e->FindClass("java/util/ArrayList");
+  EXPECT_TRUE(e->IsSameObject(loaded, expected));
+  jstring support = e->NewStringUTF("CountingLoader");  // on the class path only
+  EXPECT_EQ(native0::resolve_class(e, nullptr, support), nullptr);
+  jthrowable pending = take_exception(e);
+  ASSERT_NE(pending, nullptr);
+  EXPECT_EQ(class_name(e, pending), "java.lang.NoClassDefFoundError");
+  for (jobject ref : {static_cast<jobject>(pending), static_cast<jobject>(support), static_cast<jobject>(expected),
+                      static_cast<jobject>(loaded), static_cast<jobject>(name)})
+    e->DeleteLocalRef(ref);
+}
+
+TEST(ResolveClass, NullAnswerBecomesNoClassDefFoundError) {
+  JNIEnv* e = env();
+  jobject null_loader = new_instance(e, "NullLoader", "()V");
+  jstring name = e->NewStringUTF("java.util.ArrayList");
+  EXPECT_EQ(native0::resolve_class(e, null_loader, name), nullptr);
+  jthrowable pending = take_exception(e);
+  ASSERT_NE(pending, nullptr);
+  EXPECT_EQ(class_name(e, pending), "java.lang.NoClassDefFoundError");
+  EXPECT_EQ(message(e, pending), "java.util.ArrayList");
+  for (jobject ref : {static_cast<jobject>(pending), static_cast<jobject>(name), null_loader}) e->DeleteLocalRef(ref);
+}
+
 TEST(ResolveClass, FailureBecomesNoClassDefFoundErrorWithTheLoadersCause) {
   JNIEnv* e = env();
   jobject failing = new_instance(e, "FailingLoader", "()V");
@@ -119,60 +148,60 @@ TEST(InternJstring, ReturnsTheCanonicalString) {
   for (jobject ref : {first, second, a, b}) e->DeleteLocalRef(ref);
 }
 
-TEST(ReleaseLocalRefs, DeletesOnlyLocalReferencesAndEmptiesTheSet) {
-  JNIEnv* e = env();
-  // The object is reachable only through the local reference, so once that is
-  // deleted the collector clears the weak reference that watches it.
-  jobject local = new_instance(e, "java.lang.Object", "()V");
-  jobject watcher_local = new_instance(e, "java.lang.ref.WeakReference", "(Ljava/lang/Object;)V", local);
+// A watcher of an object that only the reference under test keeps alive.
+struct Watched {
+  jobject object;   // local, handed to the code under test
+  jobject watcher;  // global WeakReference to it
+};
+
+Watched watch_new_object(JNIEnv* e) {
+  jobject object = new_instance(e, "java.lang.Object", "()V");
+  jobject watcher_local = new_instance(e, "java.lang.ref.WeakReference", "(Ljava/lang/Object;)V", object);
   jobject watcher = e->NewGlobalRef(watcher_local);
   e->DeleteLocalRef(watcher_local);
-  jobject global_local = e->NewStringUTF("kept");
-  jobject global = e->NewGlobalRef(global_local);
-  e->DeleteLocalRef(global_local);
+  return {object, watcher};
+}
 
-  native0::TrackedRefs refs;
-  refs.add(local);
-  refs.add(global);
-  refs.add(nullptr);
-  refs.add(local);
-  EXPECT_EQ(refs.size(), 3u);
-  native0::release_local_refs(e, refs);
-  EXPECT_EQ(refs.size(), 0u);
-
-  EXPECT_EQ(e->GetObjectRefType(global), JNIGlobalRefType);
-  EXPECT_EQ(to_string(e, static_cast<jstring>(global)), "kept");
-  jclass weak_class = e->FindClass("java/lang/ref/Reference");
-  jmethodID get = e->GetMethodID(weak_class, "get", "()Ljava/lang/Object;");
+bool collected(JNIEnv* e, jobject watcher) {
+  jclass reference = e->FindClass("java/lang/ref/Reference");
+  jmethodID get = e->GetMethodID(reference, "get", "()Ljava/lang/Object;");
   bool cleared = false;
   for (int i = 0; i < 50 && !cleared; ++i) {
     collect_garbage(e);
     jobject referent = e->CallObjectMethod(watcher, get);
-    ASSERT_FALSE(e->ExceptionCheck());
+    if (e->ExceptionCheck()) break;
     cleared = referent == nullptr;
     e->DeleteLocalRef(referent);
   }
-  EXPECT_TRUE(cleared) << "the local reference still held the object";
-  refs.add(global);
-  EXPECT_EQ(refs.size(), 1u);
-  e->DeleteLocalRef(weak_class);
+  e->DeleteLocalRef(reference);
   e->DeleteGlobalRef(watcher);
-  e->DeleteGlobalRef(global);
+  return cleared;
 }
 
-// A translated class of the tests, whose literals name the classes reached.
-enum Literal : int { Throwaway_name = 0, ArrayList_name = 1 };
-constexpr std::array<const char*, 2> kLiterals = {"Throwaway", "java.util.ArrayList"};
-constexpr std::array<int, 2> kOrder = {1, 0};
-TranslatedClass& test_class() {
-  static TranslatedClass klass("RuntimeTests", kLiterals, kOrder);
-  static bool registered = [] {
-    klass.register_natives(env(), nullptr, {});
-    return true;
-  }();
-  (void)registered;
-  return klass;
+TEST(Local, DeletesItsReferenceAtScopeEndAndOnReassignment) {
+  JNIEnv* e = env();
+  Watched scoped = watch_new_object(e);
+  { native0::Local<jobject> held(e, scoped.object); }
+  EXPECT_TRUE(collected(e, scoped.watcher)) << "the scope's end did not delete the reference";
+
+  Watched replaced = watch_new_object(e);
+  native0::Local<jobject> held(e, replaced.object);
+  held = native0::Local<jobject>(e, new_instance(e, "java.lang.Object", "()V"));
+  EXPECT_TRUE(collected(e, replaced.watcher)) << "reassignment did not delete the old reference";
+  EXPECT_NE(held.get(), nullptr);
+  EXPECT_EQ(e->GetObjectRefType(held), JNILocalRefType);
+
+  Watched released = watch_new_object(e);
+  jobject handed_over;
+  {
+    native0::Local<jobject> result(e, released.object);
+    handed_over = result.release();
+  }
+  EXPECT_EQ(e->GetObjectRefType(handed_over), JNILocalRefType) << "a released reference must stay valid";
+  e->DeleteLocalRef(handed_over);
+  EXPECT_TRUE(collected(e, released.watcher));
 }
+
 
 jint load_count(JNIEnv* e, jobject counting_loader) {
   jclass clazz = e->GetObjectClass(counting_loader);
@@ -186,8 +215,7 @@ jint load_count(JNIEnv* e, jobject counting_loader) {
 }
 
 TEST(ClassRefCache, TwoRacingThreadsLoadTheClassOnce) {
-  TranslatedClass& klass = test_class();
-  static ClassRef array_list(klass, ArrayList_name);
+  static ClassRef array_list("java.util.ArrayList");
   JNIEnv* e = env();
   jobject counting = e->NewGlobalRef(new_instance(e, "CountingLoader", "(Ljava/lang/ClassLoader;)V", nullptr));
   ASSERT_EQ(array_list.cached(), nullptr);
@@ -216,8 +244,7 @@ TEST(ClassRefCache, TwoRacingThreadsLoadTheClassOnce) {
 }
 
 TEST(ClassRefCache, RefillsAfterTheCollectorClearedTheClass) {
-  TranslatedClass& klass = test_class();
-  static ClassRef throwaway(klass, Throwaway_name);
+  static ClassRef throwaway("Throwaway");
   JNIEnv* e = env();
 
   jobject loader = new_instance(e, "IsolatingLoader", "()V");
@@ -245,13 +272,8 @@ TEST(ClassRefCache, RefillsAfterTheCollectorClearedTheClass) {
 }
 
 TEST(ClassRefCache, FailedLoadCachesNothing) {
-  enum { Missing = 0 };
-  static constexpr std::array<const char*, 1> literals = {"no.such.Missing"};
-  static constexpr std::array<int, 1> order = {0};
-  static TranslatedClass klass("MissingTests", literals, order);
   JNIEnv* e = env();
-  klass.register_natives(e, nullptr, {});
-  static ClassRef missing(klass, Missing);
+  static ClassRef missing("no.such.Missing");
   jobject loader = new_instance(e, "CountingLoader", "(Ljava/lang/ClassLoader;)V", nullptr);
   EXPECT_THROW(missing.pin_through(e, loader), native0::JavaPending);
   jthrowable pending = take_exception(e);

@@ -1,0 +1,109 @@
+// The platform classes and members the bodies use, declared once for every
+// class. Each slot states its C++ signature; its descriptor is checked
+// against it when this file's definitions compile.
+#pragma once
+
+#include <jni.h>
+
+#include "translated_class.h"
+
+namespace native0::jdk {
+
+// java.lang
+extern ClassRef String;
+extern Method<jint()> String_length;
+extern Method<jchar(jint)> String_charAt;
+extern Method<jboolean(jobject)> String_equals;
+extern Method<jboolean(jobject)> String_contains;
+extern Method<jboolean(jstring)> String_startsWith;
+extern Method<jboolean(jstring)> String_endsWith;
+extern Method<jboolean(jstring)> String_matches;
+extern Method<jstring(jobject)> String_toLowerCase;
+extern Method<jstring()> String_trim;
+extern Method<jstring(jint)> String_substring;
+extern Method<jint(jstring)> String_indexOf;
+extern Method<jint(jstring, jint)> String_indexOf_from;
+extern Method<jint(jstring)> String_lastIndexOf;
+extern Method<jobjectArray(jstring)> String_split;
+extern Method<jobjectArray(jstring, jint)> String_split_limit;
+extern ClassRef StringArray;
+
+extern ClassRef StringBuilder;
+extern Constructor<> StringBuilder_init;
+extern Method<jobject(jstring)> StringBuilder_append_String;
+extern Method<jobject(jobject)> StringBuilder_append_Object;
+extern Method<jobject(jboolean)> StringBuilder_append_boolean;
+extern Method<jstring()> StringBuilder_toString;
+
+extern ClassRef Integer;
+extern StaticMethod<jint(jstring)> Integer_parseInt;
+extern StaticMethod<jint(jstring, jint)> Integer_parseInt_radix;
+
+extern ClassRef Enum;
+extern StaticMethod<jobject(jclass, jstring)> Enum_valueOf;
+
+extern ClassRef System;
+extern StaticField<jobject> System_out;
+
+extern ClassRef IllegalArgumentException;
+extern Constructor<jstring> IllegalArgumentException_init;
+extern ClassRef IllegalStateException;
+extern Constructor<jstring> IllegalStateException_init;
+extern ClassRef NumberFormatException;
+extern ClassRef NoSuchFieldError;
+
+// java.io
+extern ClassRef PrintStream;
+extern Method<void(jstring)> PrintStream_println;
+
+// java.util
+extern ClassRef Locale;
+extern StaticField<jobject> Locale_ENGLISH;
+
+extern ClassRef Set;
+extern InterfaceMethod<jboolean(jobject)> Set_contains;
+
+extern ClassRef List;
+extern InterfaceMethod<jint()> List_size;
+extern InterfaceMethod<jboolean()> List_isEmpty;
+extern InterfaceMethod<jboolean(jobject)> List_add;
+extern InterfaceMethod<jobject(jint)> List_remove;
+extern InterfaceMethod<jobjectArray(jobjectArray)> List_toArray;
+
+extern ClassRef ArrayList;
+extern Constructor<jobject> ArrayList_init_copy;
+
+extern ClassRef Arrays;
+extern StaticMethod<void(jobjectArray)> Arrays_sort;
+extern StaticMethod<jobjectArray(jobjectArray, jint)> Arrays_copyOf;
+extern StaticMethod<jobject(jobjectArray)> Arrays_asList;
+extern StaticMethod<jint(jobjectArray, jobject)> Arrays_binarySearch;
+
+// java.util.regex
+extern ClassRef Pattern;
+extern StaticMethod<jobject(jstring)> Pattern_compile;
+extern Method<jobject(jobject)> Pattern_matcher;
+extern Method<jstring()> Pattern_pattern;
+
+extern ClassRef Matcher;
+extern Method<jboolean()> Matcher_matches;
+extern Method<jstring(jint)> Matcher_group;
+extern Method<jint()> Matcher_groupCount;
+
+// java.net
+extern ClassRef URI;
+extern Constructor<jstring> URI_init;
+extern Constructor<jstring, jstring, jstring, jstring> URI_init_parts;
+extern Method<jstring()> URI_getScheme;
+extern Method<jstring()> URI_getRawAuthority;
+extern Method<jstring()> URI_getRawPath;
+extern Method<jstring()> URI_getRawQuery;
+extern Method<jstring()> URI_getRawFragment;
+extern Method<jstring()> URI_getPath;
+extern Method<jobject()> URI_normalize;
+extern ClassRef URISyntaxException;
+
+extern ClassRef IDN;
+extern StaticMethod<jstring(jstring)> IDN_toASCII;
+
+}  // namespace native0::jdk

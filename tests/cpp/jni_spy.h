@@ -1,0 +1,115 @@
+// Test-only: watches the JNI calls made through the embedded JVM.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <jni.h>
+#include <jvmti.h>
+
+#include <atomic>
+#include <cstdarg>
+
+#include "jvm.h"
+
+namespace testing_jvm {
+
+// Replaces the JNI function table of the whole JVM while a test runs: member
+// lookups and calls made while an exception is pending are counted, and
+// string creation can be made to fail with an OutOfMemoryError from a chosen
+// call on.
+class JniSpy {
+ public:
+  explicit JniSpy(int failing_call = 1 << 30) {
+    failing_call_ = failing_call;
+    strings_made_ = 0;
+    calls_with_exception_pending_ = 0;
+    lookups_ = 0;
+    EXPECT_EQ(vm()->GetEnv(reinterpret_cast<void**>(&jvmti_), JVMTI_VERSION_1_2), JNI_OK);
+    EXPECT_EQ(jvmti_->GetJNIFunctionTable(&original_), JVMTI_ERROR_NONE);
+    patched_ = *original_;
+    patched_.NewStringUTF = NewStringUTF;
+    patched_.CallObjectMethod = CallObjectMethod;
+    patched_.NewGlobalRef = NewGlobalRef;
+    patched_.NewWeakGlobalRef = NewWeakGlobalRef;
+    patched_.RegisterNatives = RegisterNatives;
+    patched_.DeleteLocalRef = DeleteLocalRef;
+    patched_.GetMethodID = GetMethodID;
+    patched_.GetStaticMethodID = GetStaticMethodID;
+    patched_.GetFieldID = GetFieldID;
+    patched_.GetStaticFieldID = GetStaticFieldID;
+    EXPECT_EQ(jvmti_->SetJNIFunctionTable(&patched_), JVMTI_ERROR_NONE);
+  }
+  ~JniSpy() {
+    jvmti_->SetJNIFunctionTable(original_);
+    jvmti_->Deallocate(reinterpret_cast<unsigned char*>(original_));
+  }
+
+  static int strings_made() { return strings_made_; }
+  static int calls_with_exception_pending() { return calls_with_exception_pending_; }
+  // Method and field identifier lookups.
+  static int lookups() { return lookups_; }
+
+ private:
+  static void note(JNIEnv* env) {
+    if (original_->ExceptionCheck(env)) ++calls_with_exception_pending_;
+  }
+  static jstring JNICALL NewStringUTF(JNIEnv* env, const char* text) {
+    note(env);
+    if (++strings_made_ >= failing_call_) {
+      jclass oom = original_->FindClass(env, "java/lang/OutOfMemoryError");
+      original_->ThrowNew(env, oom, "Java heap space");
+      original_->DeleteLocalRef(env, oom);
+      return nullptr;
+    }
+    return original_->NewStringUTF(env, text);
+  }
+  static jobject JNICALL CallObjectMethod(JNIEnv* env, jobject object, jmethodID method, ...) {
+    note(env);
+    va_list args;
+    va_start(args, method);
+    jobject result = original_->CallObjectMethodV(env, object, method, args);
+    va_end(args);
+    return result;
+  }
+  static jobject JNICALL NewGlobalRef(JNIEnv* env, jobject object) {
+    note(env);
+    return original_->NewGlobalRef(env, object);
+  }
+  static jweak JNICALL NewWeakGlobalRef(JNIEnv* env, jobject object) {
+    note(env);
+    return original_->NewWeakGlobalRef(env, object);
+  }
+  static jint JNICALL RegisterNatives(JNIEnv* env, jclass clazz, const JNINativeMethod* methods, jint count) {
+    note(env);
+    return original_->RegisterNatives(env, clazz, methods, count);
+  }
+  static jmethodID JNICALL GetMethodID(JNIEnv* env, jclass clazz, const char* name, const char* sig) {
+    ++lookups_;
+    return original_->GetMethodID(env, clazz, name, sig);
+  }
+  static jmethodID JNICALL GetStaticMethodID(JNIEnv* env, jclass clazz, const char* name, const char* sig) {
+    ++lookups_;
+    return original_->GetStaticMethodID(env, clazz, name, sig);
+  }
+  static jfieldID JNICALL GetFieldID(JNIEnv* env, jclass clazz, const char* name, const char* sig) {
+    ++lookups_;
+    return original_->GetFieldID(env, clazz, name, sig);
+  }
+  static jfieldID JNICALL GetStaticFieldID(JNIEnv* env, jclass clazz, const char* name, const char* sig) {
+    ++lookups_;
+    return original_->GetStaticFieldID(env, clazz, name, sig);
+  }
+  static void JNICALL DeleteLocalRef(JNIEnv* env, jobject object) {
+    // Allowed with an exception pending, so not counted.
+    original_->DeleteLocalRef(env, object);
+  }
+
+  jvmtiEnv* jvmti_ = nullptr;
+  static inline jniNativeInterface* original_ = nullptr;
+  static inline jniNativeInterface patched_{};
+  static inline int failing_call_ = 0;
+  static inline std::atomic<int> strings_made_{0};
+  static inline std::atomic<int> calls_with_exception_pending_{0};
+  static inline std::atomic<int> lookups_{0};
+};
+
+}  // namespace testing_jvm

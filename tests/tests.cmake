@@ -117,3 +117,9 @@ if(NOT NATIVE_LIBRARY_SANITIZE)
   add_test(NAME reproducible_build COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-reproducible.sh)
   set_tests_properties(reproducible_build PROPERTIES PROCESSORS 4 TIMEOUT 1200)
 endif()
+
+# Mistakes in slot and natives-table signatures do not compile.
+add_test(NAME signatures_checked_at_compile_time
+         COMMAND ${CMAKE_COMMAND} -DCXX=${CMAKE_CXX_COMPILER} -DSOURCE=${CMAKE_CURRENT_LIST_DIR}/compile_fail/cases.cpp
+                 "-DINCLUDES=${CMAKE_SOURCE_DIR};${CMAKE_SOURCE_DIR}/runtime;${JDK_HOME}/include;${JDK_HOME}/include/linux"
+                 -DCASES=9 -P ${CMAKE_CURRENT_LIST_DIR}/compile_fail/check.cmake)

@@ -53,6 +53,35 @@ class RegistrationHookTest {
     }
 
     @Test
+    void eachStubHasExactlyOneNumberAndEachNumberOneStub() throws Exception {
+        String[] stubs = {"HelloWorldClient", "org.vornix.kelvari.validator.routines.DomainValidator$1",
+            "org.vornix.kelvari.validator.routines.DomainValidator$ArrayType",
+            "org.vornix.kelvari.validator.routines.DomainValidator$IDNBUGHOLDER",
+            "org.vornix.kelvari.validator.routines.DomainValidator$LazyHolder",
+            "org.vornix.kelvari.validator.routines.DomainValidator",
+            "org.vornix.kelvari.validator.routines.InetAddressValidator",
+            "org.vornix.kelvari.validator.routines.RegexValidator", URL_VALIDATOR};
+        java.util.Set<Integer> taken = new java.util.TreeSet<>();
+        for (String stub : stubs) {
+            // Initialising the stub registers it under the number it names; the
+            // library accepts a class only under the number it declares for it.
+            Class<?> clazz = Class.forName(stub, true, RegistrationHookTest.class.getClassLoader());
+            java.util.List<Integer> accepted = new java.util.ArrayList<>();
+            for (int number = 0; number < 9; number++) {
+                try {
+                    Loader.registerNativesForClass(number, clazz);
+                    accepted.add(number);
+                } catch (IllegalArgumentException refused) {
+                    // another class's number
+                }
+            }
+            assertEquals(1, accepted.size(), stub + " accepted under " + accepted);
+            taken.add(accepted.get(0));
+        }
+        assertEquals(9, taken.size(), "numbers " + taken);
+    }
+
+    @Test
     void registeringAgainKeepsTheClassWorking() {
         for (int i = 0; i < 100; i++) Loader.registerNativesForClass(8, UrlValidator.class);
         assertTrue(new UrlValidator().isValid("http://example.com/"));

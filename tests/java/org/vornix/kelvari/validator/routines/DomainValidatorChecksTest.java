@@ -216,6 +216,31 @@ class DomainValidatorChecksTest {
         assertEquals(List.of("local", "infrastructure", "generic"), asked);
     }
 
+    /** A fresh validator whose domain expression is replaced, as reflection can. */
+    private static DomainValidator withDomainRegex(boolean allowLocal, String regex) throws Exception {
+        DomainValidator validator = new DomainValidator(allowLocal, (List<DomainValidator.Item>) null);
+        Field field = DomainValidator.class.getDeclaredField("domainRegex");
+        field.setAccessible(true);
+        field.set(validator, new RegexValidator(regex));
+        return validator;
+    }
+
+    @Test
+    void aDomainExpressionWithoutGroupsFallsToTheHostNameCheck() throws Exception {
+        // match gives an empty array, never an element to read
+        DomainValidator strict = withDomainRegex(false, "^[a-z.]+$");
+        assertFalse(strict.isValid("example.com"));
+        assertFalse(strict.isValidDomainSyntax("example.com"), "the host-name check takes one label");
+        assertTrue(strict.isValidDomainSyntax("intranet"));
+        DomainValidator local = withDomainRegex(true, "^[a-z.]+$");
+        assertTrue(local.isValid("intranet"));
+        assertFalse(local.isValid("bad_host"));
+        // one group: its value is the candidate top-level domain
+        DomainValidator oneGroup = withDomainRegex(false, "^.*\\.([a-z]+)$");
+        assertTrue(oneGroup.isValid("anything.com"));
+        assertFalse(oneGroup.isValid("anything.notatld"));
+    }
+
     @Test
     void chompLeadingDotIsPrivateSoNoSubclassCanOverrideIt() throws Exception {
         int modifiers = DomainValidator.class.getDeclaredMethod("chompLeadingDot", String.class).getModifiers();

@@ -53,6 +53,8 @@ class InetAddressValidatorTest {
         ":1:2:3:4:5:6:7, false", "1:2:3:4:5:6:7:, false", "1:2:3:4::5:6:7:8, false", "'', false", ":, false",
         // group digits and values
         "ffff::, true", "FFFF::, true", "0000::, true", "12345::, false", "g::, false", "-1::, false",
+        // five digits fail on their count even when the value is small
+        "00000::, false", "::0ffff, false", "1::00001, false", "::0fff, true",
         // embedded IPv4 tail
         "::ffff:1.2.3.4, true", "1:2:3:4:5:6:1.2.3.4, true", "::1.2.3.4, true",
         "1:2:3:4:5:6:7:1.2.3.4, false", "1.2.3.4::, false", "::ffff:256.1.1.1, false",

@@ -180,11 +180,7 @@ TEST_F(BodyTest, LocalsKeepLoopsBounded) {
     Local<jobject> builder;
     for (jint i = 0; i < 5000; ++i) {
       builder = f.at(40).construct(StringBuilder_init);
-      if (i == 0) {
-        jobject weak = new_instance(e, "java.lang.ref.WeakReference", "(Ljava/lang/Object;)V", builder.get());
-        watcher = e->NewGlobalRef(weak);
-        e->DeleteLocalRef(weak);
-      }
+      if (i == 0) watcher = watch(e, builder);
       builder = f.at(40).call(builder, StringBuilder_append, i % 10);
       Local<jstring> text = f.at(41).call(builder, StringBuilder_toString);
       sum += f.at(42).call(text, String_length);
@@ -192,19 +188,7 @@ TEST_F(BodyTest, LocalsKeepLoopsBounded) {
     return sum;
   });
   EXPECT_EQ(total, 5000);
-  jclass reference = e->FindClass("java/lang/ref/Reference");
-  jmethodID get = e->GetMethodID(reference, "get", "()Ljava/lang/Object;");
-  bool cleared = false;
-  for (int i = 0; i < 50 && !cleared; ++i) {
-    collect_garbage(e);
-    jobject referent = e->CallObjectMethod(watcher, get);
-    if (e->ExceptionCheck()) break;
-    cleared = referent == nullptr;
-    e->DeleteLocalRef(referent);
-  }
-  EXPECT_TRUE(cleared) << "the first builder was never deleted";
-  e->DeleteLocalRef(reference);
-  e->DeleteGlobalRef(watcher);
+  EXPECT_TRUE(collected(e, watcher)) << "the first builder was never deleted";
 }
 
 TEST_F(BodyTest, ReassignedHandleStaysUsable) {

@@ -118,4 +118,27 @@ void collect_garbage(JNIEnv* env) {
   env->DeleteLocalRef(system);
 }
 
+jobject watch(JNIEnv* env, jobject object) {
+  jobject local = new_instance(env, "java.lang.ref.WeakReference", "(Ljava/lang/Object;)V", object);
+  jobject watcher = env->NewGlobalRef(local);
+  env->DeleteLocalRef(local);
+  return watcher;
+}
+
+bool collected(JNIEnv* env, jobject watcher) {
+  jclass reference = env->FindClass("java/lang/ref/Reference");
+  jmethodID get = env->GetMethodID(reference, "get", "()Ljava/lang/Object;");
+  bool cleared = false;
+  for (int i = 0; i < 50 && !cleared; ++i) {
+    collect_garbage(env);
+    jobject referent = env->CallObjectMethod(watcher, get);
+    if (env->ExceptionCheck()) break;
+    cleared = referent == nullptr;
+    env->DeleteLocalRef(referent);
+  }
+  env->DeleteLocalRef(reference);
+  env->DeleteGlobalRef(watcher);
+  return cleared;
+}
+
 }  // namespace testing_jvm

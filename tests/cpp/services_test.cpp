@@ -148,7 +148,7 @@ TEST(InternJstring, ReturnsTheCanonicalString) {
   for (jobject ref : {first, second, a, b}) e->DeleteLocalRef(ref);
 }
 
-// A watcher of an object that only the reference under test keeps alive.
+// A new object that only the reference under test keeps alive, watched.
 struct Watched {
   jobject object;   // local, handed to the code under test
   jobject watcher;  // global WeakReference to it
@@ -156,26 +156,7 @@ struct Watched {
 
 Watched watch_new_object(JNIEnv* e) {
   jobject object = new_instance(e, "java.lang.Object", "()V");
-  jobject watcher_local = new_instance(e, "java.lang.ref.WeakReference", "(Ljava/lang/Object;)V", object);
-  jobject watcher = e->NewGlobalRef(watcher_local);
-  e->DeleteLocalRef(watcher_local);
-  return {object, watcher};
-}
-
-bool collected(JNIEnv* e, jobject watcher) {
-  jclass reference = e->FindClass("java/lang/ref/Reference");
-  jmethodID get = e->GetMethodID(reference, "get", "()Ljava/lang/Object;");
-  bool cleared = false;
-  for (int i = 0; i < 50 && !cleared; ++i) {
-    collect_garbage(e);
-    jobject referent = e->CallObjectMethod(watcher, get);
-    if (e->ExceptionCheck()) break;
-    cleared = referent == nullptr;
-    e->DeleteLocalRef(referent);
-  }
-  e->DeleteLocalRef(reference);
-  e->DeleteGlobalRef(watcher);
-  return cleared;
+  return {object, watch(e, object)};
 }
 
 TEST(Local, DeletesItsReferenceAtScopeEndAndOnReassignment) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -86,17 +87,18 @@ void JNICALL registerNativesForClass(JNIEnv* env, jclass library_class, jint cla
 
 // Runs when this copy of the library is unloaded, which the virtual machine
 // does once the class loader that loaded it is collected: every global and
-// weak global reference is given back. At process exit the thread running
-// static destructors is not attached (or the virtual machine is gone), and
-// nothing is touched.
-struct UnloadRelease {
-  ~UnloadRelease() {
-    JavaVM* vm = loaded_into.load(std::memory_order_acquire);
-    JNIEnv* env = nullptr;
-    if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), kVersion) != JNI_OK || env == nullptr) return;
-    GlobalRefHolder::release_all(env);
-  }
-} unload_release;
+// weak global reference is given back. Registered with atexit during
+// JNI_OnLoad, after every static object of the library exists, so it runs
+// before any of them is destroyed (at the unload, atexit functions of a
+// library run in reverse order with its static destructors). At process
+// exit the thread running it is not attached (or the virtual machine is
+// gone), and nothing is touched.
+void release_at_unload() {
+  JavaVM* vm = loaded_into.load(std::memory_order_acquire);
+  JNIEnv* env = nullptr;
+  if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), kVersion) != JNI_OK || env == nullptr) return;
+  GlobalRefHolder::release_all(env);
+}
 
 }  // namespace
 }  // namespace native0
@@ -109,6 +111,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     init_core_refs(env);
     if (env->ExceptionCheck()) return kVersion;
     loaded_into.store(vm, std::memory_order_release);
+    std::atexit(release_at_unload);
     const std::span<TranslatedClass* const> classes = translated_classes();
     for (std::size_t i = 0; i < kClassCount; ++i) registration_table[i].store(classes[i], std::memory_order_release);
     jclass loader = env->FindClass("native0/Loader");

@@ -14,12 +14,14 @@
 #include <jni.h>
 
 #include <new>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
 
 #include "local.h"
 #include "services.h"
+#include "string_chars.h"
 #include "translated_class.h"
 
 namespace native0 {
@@ -68,6 +70,30 @@ constexpr R default_result() {
 
 class Frame;
 
+// A method slot that may be carried out natively. `fast` returns the result
+// when it is certain to equal the real call's, and nothing otherwise (anything
+// unusual): then the real call is made through the virtual machine, which
+// gives the genuine result or exception. It only ever sees a non-null receiver.
+template <class Sig>
+struct FastMethod;
+template <class R, class... P>
+struct FastMethod<R(P...)> : MethodSlot<R(P...), Dispatch::Virtual> {
+  using Fast = std::optional<detail::Result<R>> (*)(JNIEnv* env, jobject receiver, P... args);
+  Fast fast;
+  FastMethod(ClassRef& owner, const char* name, Descriptor<R(P...)> descriptor, Fast fast)
+      : MethodSlot<R(P...), Dispatch::Virtual>(owner, name, descriptor), fast(fast) {}
+};
+
+template <class Sig>
+struct FastStaticMethod;
+template <class R, class... P>
+struct FastStaticMethod<R(P...)> : MethodSlot<R(P...), Dispatch::Static> {
+  using Fast = std::optional<detail::Result<R>> (*)(JNIEnv* env, P... args);
+  Fast fast;
+  FastStaticMethod(ClassRef& owner, const char* name, Descriptor<R(P...)> descriptor, Fast fast)
+      : MethodSlot<R(P...), Dispatch::Static>(owner, name, descriptor), fast(fast) {}
+};
+
 // One operation at a Java source line: the place its failure is reported at.
 class Site {
  public:
@@ -76,6 +102,9 @@ class Site {
   // A virtual, interface or private call, by the slot's dispatch.
   template <class R, class... P, Dispatch D>
   detail::Result<R> call(Borrow<jobject> receiver, const MethodSlot<R(P...), D>& method, detail::Arg<P>... args);
+
+  template <class R, class... P>
+  detail::Result<R> call(Borrow<jobject> receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args);
 
   // new C(args): AllocObject, then the constructor, non-virtually.
   template <class... P>
@@ -134,6 +163,11 @@ class Frame {
     return Local<T>(env_, ref);
   }
 
+  // The characters of a String in hand (not null), read once: a loop over
+  // them needs no length() or in-range charAt(i) call, neither of which can
+  // fail on a String.
+  StringChars chars(jstring string) { return StringChars(env_, string); }
+
   // A class reached by name.
   Local<jclass> pin(ClassRef& clazz, const ClassRef::Fill** fill = nullptr) { return local(clazz.pin(env_, fill)); }
 
@@ -144,6 +178,12 @@ class Frame {
 
   template <class R, class... P>
   detail::Result<R> call(const StaticMethod<R(P...)>& method, detail::Arg<P>... args);
+  template <class R, class... P>
+  detail::Result<R> call(const FastStaticMethod<R(P...)>& method, detail::Arg<P>... args) {
+    if (auto result = method.fast(env_, static_cast<P>(args)...)) return std::move(*result);
+    const StaticMethod<R(P...)>& slow = method;
+    return call(slow, args...);
+  }
   template <class T>
   detail::Result<T> get(const StaticField<T>& field);
   template <class T>
@@ -354,6 +394,14 @@ template <class R, Dispatch D>
 void Site::npe_for_call() {
   std::string message = std::string(detail::opcode(D)) + " " + detail::kind_word<R>() + " npe";
   npe(message.c_str());
+}
+
+template <class R, class... P>
+detail::Result<R> Site::call(Borrow<jobject> receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args) {
+  if (receiver != nullptr)
+    if (auto result = method.fast(f_.env(), receiver, static_cast<P>(args)...)) return std::move(*result);
+  const MethodSlot<R(P...), Dispatch::Virtual>& slow = method;
+  return call(receiver, slow, args...);
 }
 
 template <class R, class... P, Dispatch D>

@@ -1,22 +1,189 @@
 #include "jdk.h"
 
+#include <algorithm>
+#include <atomic>
+
+#include "string_chars.h"
+
 namespace native0::jdk {
+
+// Locale.ENGLISH, held for identity checks: only under it is lower-casing
+// ASCII letters certain (a Turkish locale lowers 'I' otherwise).
+extern StaticField<jobject> Locale_ENGLISH;
+
+namespace fast {
+namespace {
+
+template <class T>
+using Maybe = std::optional<detail::Result<T>>;
+
+class EnglishLocale final : public GlobalRefHolder {
+ public:
+  bool is(JNIEnv* env, jobject locale) {
+    jobject english = english_.load(std::memory_order_acquire);
+    if (english == nullptr) {
+      Frame f(env);
+      Local<jobject> value = f.get(Locale_ENGLISH);
+      english = env->NewGlobalRef(value);
+      jobject expected = nullptr;
+      if (!english_.compare_exchange_strong(expected, english)) {
+        env->DeleteGlobalRef(english);
+        english = expected;
+      }
+    }
+    return env->IsSameObject(locale, english);
+  }
+
+ private:
+  void release(JNIEnv* env) override {
+    if (jobject english = english_.exchange(nullptr)) env->DeleteGlobalRef(english);
+  }
+  std::atomic<jobject> english_{nullptr};
+} english_locale;
+
+bool is_string(JNIEnv* env, jobject object) { return env->IsInstanceOf(object, string_class()); }
+
+// The receiver itself, as a new local reference: what Java returns when
+// nothing changes.
+Local<jstring> same(JNIEnv* env, jobject receiver) {
+  return Local<jstring>(env, static_cast<jstring>(env->NewLocalRef(receiver)));
+}
+
+Local<jstring> new_string(JNIEnv* env, const jchar* chars, jsize length) {
+  Local<jstring> made(env, env->NewString(chars, length));
+  if (env->ExceptionCheck()) throw JavaPending{};
+  return made;
+}
+
+Maybe<jint> length(JNIEnv* env, jobject receiver) { return env->GetStringLength(static_cast<jstring>(receiver)); }
+
+Maybe<jchar> char_at(JNIEnv* env, jobject receiver, jint index) {
+  auto string = static_cast<jstring>(receiver);
+  if (index < 0 || index >= env->GetStringLength(string)) return std::nullopt;
+  jchar c = 0;
+  env->GetStringRegion(string, index, 1, &c);
+  return c;
+}
+
+Maybe<jboolean> equals(JNIEnv* env, jobject receiver, jobject other) {
+  if (other == nullptr) return JNI_FALSE;
+  if (!is_string(env, other)) return JNI_FALSE;
+  StringChars a(env, static_cast<jstring>(receiver)), b(env, static_cast<jstring>(other));
+  return a.view() == b.view();
+}
+
+Maybe<jboolean> contains(JNIEnv* env, jobject receiver, jobject text) {
+  if (text == nullptr || !is_string(env, text)) return std::nullopt;
+  StringChars a(env, static_cast<jstring>(receiver)), b(env, static_cast<jstring>(text));
+  return a.view().find(b.view()) != std::u16string_view::npos;
+}
+
+Maybe<jboolean> starts_with(JNIEnv* env, jobject receiver, jstring prefix) {
+  if (prefix == nullptr) return std::nullopt;
+  StringChars a(env, static_cast<jstring>(receiver)), b(env, prefix);
+  return a.view().substr(0, b.size()) == b.view();
+}
+
+Maybe<jboolean> ends_with(JNIEnv* env, jobject receiver, jstring suffix) {
+  if (suffix == nullptr) return std::nullopt;
+  StringChars a(env, static_cast<jstring>(receiver)), b(env, suffix);
+  return a.size() >= b.size() && a.view().substr(static_cast<std::size_t>(a.size() - b.size())) == b.view();
+}
+
+Maybe<jint> index_of_from(JNIEnv* env, jobject receiver, jstring text, jint from) {
+  if (text == nullptr) return std::nullopt;
+  StringChars a(env, static_cast<jstring>(receiver)), b(env, text);
+  if (from >= a.size()) return b.size() == 0 ? a.size() : -1;
+  if (from < 0) from = 0;
+  const std::size_t found = a.view().find(b.view(), static_cast<std::size_t>(from));
+  return found == std::u16string_view::npos ? -1 : static_cast<jint>(found);
+}
+
+Maybe<jint> index_of(JNIEnv* env, jobject receiver, jstring text) { return index_of_from(env, receiver, text, 0); }
+
+Maybe<jint> last_index_of(JNIEnv* env, jobject receiver, jstring text) {
+  if (text == nullptr) return std::nullopt;
+  StringChars a(env, static_cast<jstring>(receiver)), b(env, text);
+  const std::size_t found = a.view().rfind(b.view());
+  return found == std::u16string_view::npos ? -1 : static_cast<jint>(found);
+}
+
+Maybe<jstring> substring(JNIEnv* env, jobject receiver, jint begin) {
+  const jsize size = env->GetStringLength(static_cast<jstring>(receiver));
+  if (begin < 0 || begin > size) return std::nullopt;
+  if (begin == 0) return same(env, receiver);
+  StringChars a(env, static_cast<jstring>(receiver));
+  return new_string(env, a.data() + begin, size - begin);
+}
+
+Maybe<jstring> trim(JNIEnv* env, jobject receiver) {
+  StringChars a(env, static_cast<jstring>(receiver));
+  jsize begin = 0, end = a.size();
+  while (begin < end && a[begin] <= u' ') ++begin;
+  while (end > begin && a[end - 1] <= u' ') --end;
+  if (begin == 0 && end == a.size()) return same(env, receiver);
+  return new_string(env, a.data() + begin, end - begin);
+}
+
+Maybe<jstring> to_lower_case_english(JNIEnv* env, jobject receiver, jobject locale) {
+  if (locale == nullptr || !english_locale.is(env, locale)) return std::nullopt;
+  StringChars a(env, static_cast<jstring>(receiver));
+  const jchar* chars = a.data();
+  if (std::any_of(chars, chars + a.size(), [](jchar c) { return c > 0x7F; })) return std::nullopt;
+  const jchar* upper = std::find_if(chars, chars + a.size(), [](jchar c) { return c >= u'A' && c <= u'Z'; });
+  if (upper == chars + a.size()) return same(env, receiver);
+  std::u16string lowered(a.view());
+  for (char16_t& c : lowered)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  return new_string(env, reinterpret_cast<const jchar*>(lowered.data()), a.size());
+}
+
+// Plain digits short enough that no sign, overflow or Unicode digit is in play.
+template <int Radix, jsize MaxDigits>
+Maybe<jint> parse_plain(JNIEnv* env, jstring text) {
+  if (text == nullptr) return std::nullopt;
+  const jsize size = env->GetStringLength(text);
+  if (size < 1 || size > MaxDigits) return std::nullopt;
+  jchar chars[MaxDigits];
+  env->GetStringRegion(text, 0, size, chars);
+  jint value = 0;
+  for (jsize i = 0; i < size; ++i) {
+    const jchar c = chars[i];
+    int digit;
+    if (c >= u'0' && c <= u'9') digit = c - u'0';
+    else if (Radix == 16 && c >= u'a' && c <= u'f') digit = c - u'a' + 10;
+    else if (Radix == 16 && c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+    else return std::nullopt;
+    value = value * Radix + digit;
+  }
+  return value;
+}
+
+Maybe<jint> parse_decimal(JNIEnv* env, jstring text) { return parse_plain<10, 9>(env, text); }
+
+Maybe<jint> parse_with_radix(JNIEnv* env, jstring text, jint radix) {
+  if (radix != 16) return std::nullopt;
+  return parse_plain<16, 7>(env, text);
+}
+
+}  // namespace
+}  // namespace fast
 
 // java.lang
 ClassRef String("java.lang.String");
-Method<jint()> String_length(String, "length", "()I");
-Method<jchar(jint)> String_charAt(String, "charAt", "(I)C");
-Method<jboolean(jobject)> String_equals(String, "equals", "(Ljava/lang/Object;)Z");
-Method<jboolean(jobject)> String_contains(String, "contains", "(Ljava/lang/CharSequence;)Z");
-Method<jboolean(jstring)> String_startsWith(String, "startsWith", "(Ljava/lang/String;)Z");
-Method<jboolean(jstring)> String_endsWith(String, "endsWith", "(Ljava/lang/String;)Z");
+FastMethod<jint()> String_length(String, "length", "()I", fast::length);
+FastMethod<jchar(jint)> String_charAt(String, "charAt", "(I)C", fast::char_at);
+FastMethod<jboolean(jobject)> String_equals(String, "equals", "(Ljava/lang/Object;)Z", fast::equals);
+FastMethod<jboolean(jobject)> String_contains(String, "contains", "(Ljava/lang/CharSequence;)Z", fast::contains);
+FastMethod<jboolean(jstring)> String_startsWith(String, "startsWith", "(Ljava/lang/String;)Z", fast::starts_with);
+FastMethod<jboolean(jstring)> String_endsWith(String, "endsWith", "(Ljava/lang/String;)Z", fast::ends_with);
 Method<jboolean(jstring)> String_matches(String, "matches", "(Ljava/lang/String;)Z");
-Method<jstring(jobject)> String_toLowerCase(String, "toLowerCase", "(Ljava/util/Locale;)Ljava/lang/String;");
-Method<jstring()> String_trim(String, "trim", "()Ljava/lang/String;");
-Method<jstring(jint)> String_substring(String, "substring", "(I)Ljava/lang/String;");
-Method<jint(jstring)> String_indexOf(String, "indexOf", "(Ljava/lang/String;)I");
-Method<jint(jstring, jint)> String_indexOf_from(String, "indexOf", "(Ljava/lang/String;I)I");
-Method<jint(jstring)> String_lastIndexOf(String, "lastIndexOf", "(Ljava/lang/String;)I");
+FastMethod<jstring(jobject)> String_toLowerCase(String, "toLowerCase", "(Ljava/util/Locale;)Ljava/lang/String;", fast::to_lower_case_english);
+FastMethod<jstring()> String_trim(String, "trim", "()Ljava/lang/String;", fast::trim);
+FastMethod<jstring(jint)> String_substring(String, "substring", "(I)Ljava/lang/String;", fast::substring);
+FastMethod<jint(jstring)> String_indexOf(String, "indexOf", "(Ljava/lang/String;)I", fast::index_of);
+FastMethod<jint(jstring, jint)> String_indexOf_from(String, "indexOf", "(Ljava/lang/String;I)I", fast::index_of_from);
+FastMethod<jint(jstring)> String_lastIndexOf(String, "lastIndexOf", "(Ljava/lang/String;)I", fast::last_index_of);
 Method<jobjectArray(jstring)> String_split(String, "split", "(Ljava/lang/String;)[Ljava/lang/String;");
 Method<jobjectArray(jstring, jint)> String_split_limit(String, "split", "(Ljava/lang/String;I)[Ljava/lang/String;");
 ClassRef StringArray("[Ljava/lang/String;");
@@ -27,8 +194,8 @@ Method<jobject(jobject)> StringBuilder_append_Object(StringBuilder, "append", "(
 Method<jobject(jboolean)> StringBuilder_append_boolean(StringBuilder, "append", "(Z)Ljava/lang/StringBuilder;");
 Method<jstring()> StringBuilder_toString(StringBuilder, "toString", "()Ljava/lang/String;");
 ClassRef Integer("java.lang.Integer");
-StaticMethod<jint(jstring)> Integer_parseInt(Integer, "parseInt", "(Ljava/lang/String;)I");
-StaticMethod<jint(jstring, jint)> Integer_parseInt_radix(Integer, "parseInt", "(Ljava/lang/String;I)I");
+FastStaticMethod<jint(jstring)> Integer_parseInt(Integer, "parseInt", "(Ljava/lang/String;)I", fast::parse_decimal);
+FastStaticMethod<jint(jstring, jint)> Integer_parseInt_radix(Integer, "parseInt", "(Ljava/lang/String;I)I", fast::parse_with_radix);
 ClassRef Enum("java.lang.Enum");
 StaticMethod<jobject(jclass, jstring)> Enum_valueOf(Enum, "valueOf", "(Ljava/lang/Class;Ljava/lang/String;)Ljava/lang/Enum;");
 ClassRef System("java.lang.System");

@@ -5,25 +5,27 @@
 
 #include <jni.h>
 
+#include "body.h"
 #include "translated_class.h"
 
 namespace native0::jdk {
 
-// java.lang
+// java.lang. String is final: its operations on values in hand are carried
+// out natively where the outcome is certain (see jdk.cpp), else called.
 extern ClassRef String;
-extern Method<jint()> String_length;
-extern Method<jchar(jint)> String_charAt;
-extern Method<jboolean(jobject)> String_equals;
-extern Method<jboolean(jobject)> String_contains;
-extern Method<jboolean(jstring)> String_startsWith;
-extern Method<jboolean(jstring)> String_endsWith;
+extern FastMethod<jint()> String_length;
+extern FastMethod<jchar(jint)> String_charAt;
+extern FastMethod<jboolean(jobject)> String_equals;
+extern FastMethod<jboolean(jobject)> String_contains;
+extern FastMethod<jboolean(jstring)> String_startsWith;
+extern FastMethod<jboolean(jstring)> String_endsWith;
 extern Method<jboolean(jstring)> String_matches;
-extern Method<jstring(jobject)> String_toLowerCase;
-extern Method<jstring()> String_trim;
-extern Method<jstring(jint)> String_substring;
-extern Method<jint(jstring)> String_indexOf;
-extern Method<jint(jstring, jint)> String_indexOf_from;
-extern Method<jint(jstring)> String_lastIndexOf;
+extern FastMethod<jstring(jobject)> String_toLowerCase;
+extern FastMethod<jstring()> String_trim;
+extern FastMethod<jstring(jint)> String_substring;
+extern FastMethod<jint(jstring)> String_indexOf;
+extern FastMethod<jint(jstring, jint)> String_indexOf_from;
+extern FastMethod<jint(jstring)> String_lastIndexOf;
 extern Method<jobjectArray(jstring)> String_split;
 extern Method<jobjectArray(jstring, jint)> String_split_limit;
 extern ClassRef StringArray;
@@ -36,8 +38,8 @@ extern Method<jobject(jboolean)> StringBuilder_append_boolean;
 extern Method<jstring()> StringBuilder_toString;
 
 extern ClassRef Integer;
-extern StaticMethod<jint(jstring)> Integer_parseInt;
-extern StaticMethod<jint(jstring, jint)> Integer_parseInt_radix;
+extern FastStaticMethod<jint(jstring)> Integer_parseInt;
+extern FastStaticMethod<jint(jstring, jint)> Integer_parseInt_radix;
 
 extern ClassRef Enum;
 extern StaticMethod<jobject(jclass, jstring)> Enum_valueOf;

@@ -13,6 +13,7 @@ namespace {
 // the library can run; only read afterwards.
 struct CoreRefs {
   jclass boolean_array = nullptr;
+  jclass String = nullptr;
   jmethodID String_intern = nullptr;
   jclass Class = nullptr;
   jmethodID Class_getClassLoader = nullptr;
@@ -39,7 +40,7 @@ std::atomic<jweak> library_class{nullptr};
 // The core refs are given back with the rest when the library is unloaded.
 class CoreRefHolder final : public GlobalRefHolder {
   void release(JNIEnv* env) override {
-    for (jclass* clazz : {&core.boolean_array, &core.Class, &core.Object, &core.ClassLoader,
+    for (jclass* clazz : {&core.boolean_array, &core.String, &core.Class, &core.Object, &core.ClassLoader,
                           &core.NoClassDefFoundError, &core.Throwable, &core.Lookup, &core.MethodHandleNatives}) {
       if (*clazz != nullptr) env->DeleteGlobalRef(*clazz);
       *clazz = nullptr;
@@ -78,7 +79,9 @@ void init_core_refs(JNIEnv* env) {
   if (env->ExceptionCheck()) return;
   core.String_intern = env->GetMethodID(string_class, "intern", "()Ljava/lang/String;");
   if (env->ExceptionCheck()) return;
+  core.String = static_cast<jclass>(env->NewGlobalRef(string_class));
   env->DeleteLocalRef(string_class);
+  if (core.String == nullptr) return;
 
   if (!keep_class(env, "java/lang/Class", core.Class)) return;
   if (!method(env, core.Class, "getClassLoader", "()Ljava/lang/ClassLoader;", core.Class_getClassLoader)) return;
@@ -112,6 +115,8 @@ void init_core_refs(JNIEnv* env) {
     core.call_site_form = 1;
   }
 }
+
+jclass string_class() { return core.String; }
 
 unsigned char call_site_form() { return core.call_site_form; }
 

@@ -24,6 +24,8 @@ void set_library_class(JNIEnv* env, jclass clazz);
 bool library_loader(JNIEnv* env, jobject& loader);
 
 jclass class_of(JNIEnv* env, jobject object);
+// java.lang.String, held since the load (a global reference).
+jclass string_class();
 // Class.getName(), e.g. "int" or "[Ljava.lang.String;".
 jstring class_name(JNIEnv* env, jclass clazz);
 jobject loader_of_class(JNIEnv* env, jclass clazz);

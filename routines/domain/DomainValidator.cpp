@@ -1,5 +1,7 @@
 // DomainValidator: domain names and top-level domains, the top-level-domain
 // tables, the shared instances and the run-time overrides of the tables.
+#include <algorithm>
+
 #include "routines/domain/tld_tables.h"
 #include "runtime/body.h"
 #include "runtime/jdk.h"
@@ -423,11 +425,8 @@ jstring JNICALL unicodeToASCII(JNIEnv* env, jclass clazz, jstring input) {
 jboolean JNICALL isOnlyASCII(JNIEnv* env, jclass clazz, jstring input) {
   return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
     if (input == nullptr) return true;
-    for (jint i = 0;; ++i) {
-      if (i >= f.at(2293).call(input, String_length)) break;
-      if (f.at(2294).call(input, String_charAt, i) > 0x7F) return false;
-    }
-    return true;
+    const StringChars chars = f.chars(input);  // lines 2293 and 2294 cannot fail now
+    return std::none_of(chars.data(), chars.data() + chars.size(), [](jchar c) { return c > 0x7F; });
   });
 }
 

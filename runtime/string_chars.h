@@ -1,0 +1,42 @@
+// The UTF-16 contents of a java.lang.String, read once with GetStringRegion.
+// Strings are immutable, so what is read stays true for the whole call.
+#pragma once
+
+#include <jni.h>
+
+#include <memory>
+#include <string_view>
+
+namespace native0 {
+
+class StringChars {
+ public:
+  // string must not be null. Neither JNI function can throw for an in-range
+  // region of a live string, so no exception check follows them.
+  StringChars(JNIEnv* env, jstring string) : size_(env->GetStringLength(string)) {
+    jchar* buffer = inline_;
+    if (size_ > static_cast<jsize>(kInline)) {
+      heap_ = std::make_unique<jchar[]>(static_cast<std::size_t>(size_));
+      buffer = heap_.get();
+    }
+    env->GetStringRegion(string, 0, size_, buffer);
+    data_ = buffer;
+  }
+  StringChars(const StringChars&) = delete;
+
+  jsize size() const { return size_; }
+  const jchar* data() const { return data_; }
+  jchar operator[](jsize i) const { return data_[i]; }
+  std::u16string_view view() const {
+    return {reinterpret_cast<const char16_t*>(data_), static_cast<std::size_t>(size_)};
+  }
+
+ private:
+  static constexpr std::size_t kInline = 96;
+  jsize size_;
+  jchar inline_[kInline];
+  std::unique_ptr<jchar[]> heap_;
+  const jchar* data_ = nullptr;
+};
+
+}  // namespace native0

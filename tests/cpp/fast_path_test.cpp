@@ -1,0 +1,175 @@
+// The native String and Integer operations against the real calls: every
+// case that must fall back (out of range, null, a non-String argument, a
+// non-ASCII or non-English lower-casing, a sign or overflow) gives the same
+// result or the same exception, and a result that Java gives as the very
+// receiver is the very receiver.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "jvm.h"
+#include "runtime/body.h"
+#include "runtime/jdk.h"
+
+using namespace testing_jvm;
+using namespace native0;
+
+namespace {
+
+// The same members, always called through the virtual machine.
+Method<jint()> real_length(jdk::String, "length", "()I");
+Method<jchar(jint)> real_charAt(jdk::String, "charAt", "(I)C");
+Method<jboolean(jobject)> real_equals(jdk::String, "equals", "(Ljava/lang/Object;)Z");
+Method<jboolean(jobject)> real_contains(jdk::String, "contains", "(Ljava/lang/CharSequence;)Z");
+Method<jboolean(jstring)> real_startsWith(jdk::String, "startsWith", "(Ljava/lang/String;)Z");
+Method<jboolean(jstring)> real_endsWith(jdk::String, "endsWith", "(Ljava/lang/String;)Z");
+Method<jstring(jobject)> real_toLowerCase(jdk::String, "toLowerCase", "(Ljava/util/Locale;)Ljava/lang/String;");
+Method<jstring()> real_trim(jdk::String, "trim", "()Ljava/lang/String;");
+Method<jstring(jint)> real_substring(jdk::String, "substring", "(I)Ljava/lang/String;");
+Method<jint(jstring)> real_indexOf(jdk::String, "indexOf", "(Ljava/lang/String;)I");
+Method<jint(jstring, jint)> real_indexOf_from(jdk::String, "indexOf", "(Ljava/lang/String;I)I");
+Method<jint(jstring)> real_lastIndexOf(jdk::String, "lastIndexOf", "(Ljava/lang/String;)I");
+StaticMethod<jint(jstring)> real_parseInt(jdk::Integer, "parseInt", "(Ljava/lang/String;)I");
+StaticMethod<jint(jstring, jint)> real_parseInt_radix(jdk::Integer, "parseInt", "(Ljava/lang/String;I)I");
+
+ClassRef LocaleClass("java.util.Locale");
+StaticMethod<jobject(jstring)> Locale_forLanguageTag(LocaleClass, "forLanguageTag",
+                                                     "(Ljava/lang/String;)Ljava/util/Locale;");
+
+// What an operation gave: its value as text (or the identity of a String
+// result), or its exception as "class: message".
+struct Outcome {
+  std::string text;
+  bool operator==(const Outcome&) const = default;
+  friend void PrintTo(const Outcome& outcome, std::ostream* out) { *out << outcome.text; }
+};
+
+class FastPathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    e = env();
+    jclass support = find(e, "CountingLoader");
+    set_library_class(e, support);
+    e->DeleteLocalRef(support);
+  }
+
+  jstring str(const std::u16string& text) {
+    jstring made = e->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size()));
+    held.push_back(made);
+    return made;
+  }
+  void TearDown() override {
+    for (jobject ref : held) e->DeleteLocalRef(ref);
+  }
+
+  // Runs an operation in a body; a String result is described by its text
+  // and whether it is the receiver itself.
+  Outcome run(jobject receiver, const std::function<std::string(Frame&)>& operation) {
+    std::string text;
+    native_body<void>(e, [&](Frame& f) { text = operation(f); });
+    jthrowable thrown = take_exception(e);
+    if (thrown == nullptr) return {text};
+    Outcome failed{"throws " + class_name(e, thrown) + ": " + message(e, thrown)};
+    e->DeleteLocalRef(thrown);
+    return failed;
+  }
+  std::string describe(jobject receiver, const Local<jstring>& result) {
+    if (result == nullptr) return "null";
+    const bool same = e->IsSameObject(result, receiver);
+    return "\"" + to_string(e, result) + "\"" + (same ? " (the receiver)" : "");
+  }
+
+  JNIEnv* e = nullptr;
+  std::vector<jobject> held;
+};
+
+TEST_F(FastPathTest, IntegerResultsAndFailuresMatchTheRealCalls) {
+  jstring abc = str(u"abcabc");
+  jstring empty = str(u"");
+  jobject builder = new_instance(e, "java.lang.StringBuilder", "(Ljava/lang/String;)V", str(u"bca"));
+  held.push_back(builder);
+  struct Case {
+    const char* name;
+    std::function<std::string(Frame&, bool fast)> op;
+  } cases[] = {
+      {"length", [&](Frame& f, bool fast) { return std::to_string(fast ? f.at(1).call(abc, jdk::String_length) : f.at(1).call(abc, real_length)); }},
+      {"length of empty", [&](Frame& f, bool fast) { return std::to_string(fast ? f.at(1).call(empty, jdk::String_length) : f.at(1).call(empty, real_length)); }},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(abc, [&](Frame& f) { return c.op(f, true); }), run(abc, [&](Frame& f) { return c.op(f, false); }))
+        << c.name;
+  }
+  // Index, search and comparison cases: (fast, real) pairs on the same inputs.
+  for (jint index : {-1, 0, 5, 6, 100}) {
+    auto op = [&](auto& slot) { return [&, index](Frame& f) { return std::to_string(f.at(2).call(abc, slot, index)); }; };
+    EXPECT_EQ(run(abc, op(jdk::String_charAt)), run(abc, op(real_charAt))) << "charAt " << index;
+  }
+  for (jobject other : {static_cast<jobject>(str(u"abcabc")), static_cast<jobject>(str(u"abcab")), builder,
+                        static_cast<jobject>(nullptr), static_cast<jobject>(empty)}) {
+    auto eq = [&](auto& slot) { return [&](Frame& f) { return std::to_string(f.at(3).call(abc, slot, other)); }; };
+    EXPECT_EQ(run(abc, eq(jdk::String_equals)), run(abc, eq(real_equals)));
+    auto has = [&](auto& slot) { return [&](Frame& f) { return std::to_string(f.at(4).call(abc, slot, other)); }; };
+    EXPECT_EQ(run(abc, has(jdk::String_contains)), run(abc, has(real_contains)));
+  }
+  for (jstring part : {str(u"abc"), str(u"bc"), str(u"abcabcx"), empty, static_cast<jstring>(nullptr), str(u"zz")}) {
+    auto with = [&](auto& slot) { return [&](Frame& f) { return std::to_string(f.at(5).call(abc, slot, part)); }; };
+    EXPECT_EQ(run(abc, with(jdk::String_startsWith)), run(abc, with(real_startsWith)));
+    EXPECT_EQ(run(abc, with(jdk::String_endsWith)), run(abc, with(real_endsWith)));
+    EXPECT_EQ(run(abc, with(jdk::String_indexOf)), run(abc, with(real_indexOf)));
+    EXPECT_EQ(run(abc, with(jdk::String_lastIndexOf)), run(abc, with(real_lastIndexOf)));
+    for (jint from : {-5, 0, 1, 4, 6, 7, 100}) {
+      auto at = [&](auto& slot) { return [&, from](Frame& f) { return std::to_string(f.at(6).call(abc, slot, part, from)); }; };
+      EXPECT_EQ(run(abc, at(jdk::String_indexOf_from)), run(abc, at(real_indexOf_from))) << "from " << from;
+    }
+  }
+}
+
+TEST_F(FastPathTest, StringResultsKeepTheReceiverWhereJavaDoes) {
+  jobject english_ref = nullptr;
+  jobject turkish_ref = nullptr;
+  native_body<void>(e, [&](Frame& f) {
+    Local<jobject> english = f.get(jdk::Locale_ENGLISH);
+    Local<jobject> turkish = f.call(Locale_forLanguageTag, str(u"tr"));
+    english_ref = e->NewGlobalRef(english);
+    turkish_ref = e->NewGlobalRef(turkish);
+  });
+  for (const std::u16string& text : {u"", u"abc", u"ABC", u"MiXeD-09", u"  pad ", u"   ", u"\u0130stanbul",
+                                     u"I", u"caf\u00e9", u"\u0000x\u0001"}) {
+    jstring s = str(text);
+    for (jobject locale : {english_ref, turkish_ref, static_cast<jobject>(nullptr)}) {
+      auto lower = [&](auto& slot) { return [&](Frame& f) { return describe(s, f.at(7).call(s, slot, locale)); }; };
+      EXPECT_EQ(run(s, lower(jdk::String_toLowerCase)), run(s, lower(real_toLowerCase)));
+    }
+    auto trim = [&](auto& slot) { return [&](Frame& f) { return describe(s, f.at(8).call(s, slot)); }; };
+    EXPECT_EQ(run(s, trim(jdk::String_trim)), run(s, trim(real_trim)));
+    for (jint begin : {-1, 0, 1, static_cast<jint>(text.size()), static_cast<jint>(text.size()) + 1}) {
+      auto sub = [&](auto& slot) { return [&, begin](Frame& f) { return describe(s, f.at(9).call(s, slot, begin)); }; };
+      Outcome fast = run(s, sub(jdk::String_substring)), real = run(s, sub(real_substring));
+      // An empty result may be a new empty string rather than the JDK's shared one.
+      if (begin == static_cast<jint>(text.size()) && begin > 0) EXPECT_EQ(fast.text, "\"\"");
+      else EXPECT_EQ(fast, real) << "substring " << begin;
+    }
+  }
+  e->DeleteGlobalRef(english_ref);
+  e->DeleteGlobalRef(turkish_ref);
+}
+
+TEST_F(FastPathTest, ParsingFallsBackOnSignsOverflowAndOtherDigits) {
+  for (const std::u16string& text : {u"0", u"7", u"007", u"123456789", u"2147483647", u"2147483648", u"-1", u"+5",
+                                     u"", u"12a", u"\u0661\u0662", u"ffff", u"FfFf", u"1234567", u"12345678",
+                                     u"7fffffff", u"80000000", u"g", u" 1"}) {
+    jstring s = str(text);
+    auto dec = [&](auto& slot) { return [&](Frame& f) { return std::to_string(f.call(slot, s)); }; };
+    EXPECT_EQ(run(s, dec(jdk::Integer_parseInt)), run(s, dec(real_parseInt)));
+    for (jint radix : {16, 10, 8}) {
+      auto hex = [&](auto& slot) { return [&, radix](Frame& f) { return std::to_string(f.call(slot, s, radix)); }; };
+      EXPECT_EQ(run(s, hex(jdk::Integer_parseInt_radix)), run(s, hex(real_parseInt_radix))) << "radix " << radix;
+    }
+  }
+  auto null_text = [&](auto& slot) { return [&](Frame& f) { return std::to_string(f.call(slot, nullptr)); }; };
+  EXPECT_EQ(run(nullptr, null_text(jdk::Integer_parseInt)), run(nullptr, null_text(real_parseInt)));
+}
+
+}  // namespace

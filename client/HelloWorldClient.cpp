@@ -26,9 +26,9 @@ Method<jboolean(jstring)> UrlValidator_isValid(UrlValidator, "isValid", "(Ljava/
 // ---- bodies ---------------------------------------------------------------
 
 // public static void main(String[] args) {
-//   UrlValidator validator = new UrlValidator();                       // 7
-//   boolean valid = validator.isValid(URL);                             // 8
-//   System.out.println("Is URL valid: " + valid);                      // 9
+//   UrlValidator validator = new UrlValidator();    // 7
+//   boolean valid = validator.isValid(URL);         // 8
+//   System.out.println("Is URL valid: " + valid);   // 9
 // }
 void JNICALL main(JNIEnv* env, jclass clazz, jobjectArray args) {
   native_body<void>(env, [&](Frame& f) {

@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(
   cmake make g++ binutils
+  python3
   openjdk-17-jdk-headless
   junit5 libasm-java
   googletest libgtest-dev

@@ -9,6 +9,7 @@ if(NATIVE_LIBRARY_WINDOWS)
   add_test(NAME exports_windows
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/check_exports.sh windows ${WINDOWS_DLL})
 endif()
+add_test(NAME site_lines_in_comments COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/scripts/check_site_lines.py ${CMAKE_SOURCE_DIR})
 
 # ---- runtime services against an embedded JVM -------------------------------
 find_package(GTest REQUIRED)

@@ -114,14 +114,14 @@ constexpr jint kInstanceArrayLines[kOverrideCases + 1] = {0, 2214, 2217, 2220, 2
 
 // ---- shared steps ---------------------------------------------------------
 
-// $SwitchMap$...$ArrayType[table.ordinal()]
+// $SwitchMap$...$ArrayType[table.ordinal()]   // line
 jint case_number(Frame& f, jint line, jobject table) {
   Local<jintArray> map = f.get(SwitchMap);
   jint ordinal = f.at(line).call(table, ArrayType_ordinal);
   return f.at(line).iaload(map, ordinal);
 }
 
-// throw new IllegalArgumentException(text + table);
+// throw new IllegalArgumentException(text + table);   // line
 [[noreturn]] void throw_with_constant(Frame& f, jint line, const Literal& text, jobject table) {
   Local<jobject> builder = f.at(line).construct(StringBuilder_init);
   builder = f.at(line).call(builder, StringBuilder_append_String, text);
@@ -131,14 +131,14 @@ jint case_number(Frame& f, jint line, jobject table) {
   f.at(line).athrow(exception);
 }
 
-// return Arrays.copyOf(array, array.length);
+// return Arrays.copyOf(array, array.length);   // line
 Local<jobjectArray> copy_of(Frame& f, jint line, jobjectArray array) {
   jint length = f.at(line).length(array);
   Local<jobjectArray> copy = f.call(Arrays_copyOf, array, length);
   return f.at(line).cast<jobjectArray>(std::move(copy), StringArray);
 }
 
-// chompLeadingDot(unicodeToASCII(label).toLowerCase(Locale.ENGLISH))
+// chompLeadingDot(unicodeToASCII(label).toLowerCase(Locale.ENGLISH))   // line
 Local<jstring> lookup_key(Frame& f, jint line, jobject self, jstring label) {
   Local<jstring> ascii = f.call(DomainValidator_unicodeToASCII, label);
   Local<jstring> lower = f.at(line).call(ascii, String_toLowerCase, f.get(Locale_ENGLISH));
@@ -146,9 +146,9 @@ Local<jstring> lookup_key(Frame& f, jint line, jobject self, jstring label) {
 }
 
 // The generic, country-code and local checks:
-//   final String key = chompLeadingDot(unicodeToASCII(label).toLowerCase(Locale.ENGLISH));   // first line
-//   return (arrayContains(TABLE, key) || arrayContains(myPlus, key))
-//       && !arrayContains(myMinus, key);                                                    // second line
+//   final String key = chompLeadingDot(unicodeToASCII(label).toLowerCase(Locale.ENGLISH));   // first_line
+//   return (arrayContains(TABLE, key) || arrayContains(myPlus, key))                         // second_line
+//       && !arrayContains(myMinus, key);
 jboolean listed_for_instance(Frame& f, jobject self, jstring label, StaticField<jobjectArray>& table,
                              Field<jobjectArray>& plus, Field<jobjectArray>& minus, jint first_line,
                              jint second_line) {
@@ -169,7 +169,7 @@ jboolean listed_for_instance(Frame& f, jobject self, jstring label, StaticField<
 //     return false;
 //   }
 //   domain = unicodeToASCII(domain);
-//   if (domain.length() > 253) {          // line
+//   if (domain.length() > 253) {   // line
 //     return false;
 //   }
 Local<jstring> ascii_within_limit(Frame& f, jstring domain, jint line) {
@@ -179,7 +179,8 @@ Local<jstring> ascii_within_limit(Frame& f, jstring domain, jint line) {
   return ascii;
 }
 
-// new String[] {...}: a table filled from its literals.
+// A table filled from its literals:
+//   new String[] {...}   // line
 template <std::size_t N>
 Local<jobjectArray> table_of(Frame& f, jint line, const LiteralTable<N>& labels) {
   Local<jobjectArray> table = f.at(line).new_object_array(String, static_cast<jint>(N));
@@ -217,7 +218,7 @@ jobject JNICALL getInstance_local(JNIEnv* env, jclass clazz, jboolean allowLocal
 
 // public static synchronized DomainValidator getInstance(boolean allowLocal, List<Item> items) {
 //   inUse = true;
-//   return new DomainValidator(allowLocal, items);      // 169
+//   return new DomainValidator(allowLocal, items);   // 169
 // }
 jobject JNICALL getInstance_items(JNIEnv* env, jclass clazz, jboolean allowLocal, jobject items) {
   return native_body<jobject>(env, [&](Frame& f) {
@@ -227,7 +228,7 @@ jobject JNICALL getInstance_items(JNIEnv* env, jclass clazz, jboolean allowLocal
 }
 
 // public boolean isAllowLocal() {
-//   return this.allowLocal;      // 388
+//   return this.allowLocal;   // 388
 // }
 jboolean JNICALL isAllowLocal(JNIEnv* env, jobject self) {
   return native_body<jboolean>(env, [&](Frame& f) { return f.at(388).get(self, allowLocal); });
@@ -240,14 +241,14 @@ jboolean JNICALL isAllowLocal(JNIEnv* env, jobject self) {
 //     return false;
 //   }
 //   domain = unicodeToASCII(domain);
-//   if (domain.length() > 253) {                         // 281
+//   if (domain.length() > 253) {                          // 281
 //     return false;
 //   }
-//   String[] groups = domainRegex.match(domain);         // 284
-//   if (groups != null && groups.length > 0) {           // 285
-//     return isValidTld(groups[0]);                      // 286
+//   String[] groups = domainRegex.match(domain);          // 284
+//   if (groups != null && groups.length > 0) {            // 285
+//     return isValidTld(groups[0]);                       // 286
 //   }
-//   return allowLocal && hostnameRegex.isValid(domain);  // 288
+//   return allowLocal && hostnameRegex.isValid(domain);   // 288
 // }
 jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring domain) {
   return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
@@ -269,12 +270,12 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring domain) {
 //     return false;
 //   }
 //   domain = unicodeToASCII(domain);
-//   if (domain.length() > 253) {                         // 302
+//   if (domain.length() > 253) {                   // 302
 //     return false;
 //   }
-//   String[] groups = domainRegex.match(domain);         // 305
-//   return (groups != null && groups.length > 0)
-//       || hostnameRegex.isValid(domain);                // 306
+//   String[] groups = domainRegex.match(domain);   // 305
+//   return (groups != null && groups.length > 0)   // 306
+//       || hostnameRegex.isValid(domain);
 // }
 jboolean JNICALL isValidDomainSyntax(JNIEnv* env, jobject self, jstring domain) {
   return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
@@ -287,12 +288,12 @@ jboolean JNICALL isValidDomainSyntax(JNIEnv* env, jobject self, jstring domain) 
 }
 
 // public boolean isValidTld(String tld) {
-//   if (allowLocal && isValidLocalTld(tld)) {            // 322
+//   if (allowLocal && isValidLocalTld(tld)) {   // 322
 //     return true;
 //   }
-//   return isValidInfrastructureTld(tld)
+//   return isValidInfrastructureTld(tld)        // 325
 //       || isValidGenericTld(tld)
-//       || isValidCountryCodeTld(tld);                   // 325
+//       || isValidCountryCodeTld(tld);
 // }
 jboolean JNICALL isValidTld(JNIEnv* env, jobject self, jstring tld) {
   return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
@@ -314,14 +315,22 @@ jboolean JNICALL isValidInfrastructureTld(JNIEnv* env, jobject self, jstring iTl
   });
 }
 
-// public boolean isValidGenericTld(String gTld): lines 350 and 351.
+// public boolean isValidGenericTld(String gTld) {
+//   final String key = chompLeadingDot(unicodeToASCII(gTld).toLowerCase(Locale.ENGLISH));   // 350
+//   return (arrayContains(GENERIC_TLDS, key) || arrayContains(mygenericTLDsPlus, key))      // 351
+//       && !arrayContains(mygenericTLDsMinus, key);
+// }
 jboolean JNICALL isValidGenericTld(JNIEnv* env, jobject self, jstring gTld) {
   return native_body<jboolean>(env, [&](Frame& f) {
     return listed_for_instance(f, self, gTld, GENERIC_TLDS, mygenericTLDsPlus, mygenericTLDsMinus, 350, 351);
   });
 }
 
-// public boolean isValidCountryCodeTld(String ccTld): lines 363 and 364.
+// public boolean isValidCountryCodeTld(String ccTld) {
+//   final String key = chompLeadingDot(unicodeToASCII(ccTld).toLowerCase(Locale.ENGLISH));        // 363
+//   return (arrayContains(COUNTRY_CODE_TLDS, key) || arrayContains(mycountryCodeTLDsPlus, key))   // 364
+//       && !arrayContains(mycountryCodeTLDsMinus, key);
+// }
 jboolean JNICALL isValidCountryCodeTld(JNIEnv* env, jobject self, jstring ccTld) {
   return native_body<jboolean>(env, [&](Frame& f) {
     return listed_for_instance(f, self, ccTld, COUNTRY_CODE_TLDS, mycountryCodeTLDsPlus, mycountryCodeTLDsMinus, 363,
@@ -329,7 +338,11 @@ jboolean JNICALL isValidCountryCodeTld(JNIEnv* env, jobject self, jstring ccTld)
   });
 }
 
-// public boolean isValidLocalTld(String lTld): lines 376 and 377.
+// public boolean isValidLocalTld(String lTld) {
+//   final String key = chompLeadingDot(unicodeToASCII(lTld).toLowerCase(Locale.ENGLISH));   // 376
+//   return (arrayContains(LOCAL_TLDS, key) || arrayContains(mylocalTLDsPlus, key))          // 377
+//       && !arrayContains(mylocalTLDsMinus, key);
+// }
 jboolean JNICALL isValidLocalTld(JNIEnv* env, jobject self, jstring lTld) {
   return native_body<jboolean>(env, [&](Frame& f) {
     return listed_for_instance(f, self, lTld, LOCAL_TLDS, mylocalTLDsPlus, mylocalTLDsMinus, 376, 377);
@@ -337,8 +350,8 @@ jboolean JNICALL isValidLocalTld(JNIEnv* env, jobject self, jstring lTld) {
 }
 
 // String chompLeadingDot(String str) {
-//   if (str.startsWith(".")) {           // 392
-//     return str.substring(1);           // 393
+//   if (str.startsWith(".")) {   // 392
+//     return str.substring(1);   // 393
 //   }
 //   return str;
 // }
@@ -358,14 +371,14 @@ jstring JNICALL chompLeadingDot(JNIEnv* env, jobject self, jstring str) {
 //     if (IDNBUGHOLDER.IDN_TOASCII_PRESERVES_TRAILING_DOTS) {
 //       return ascii;
 //     }
-//     final int length = input.length();                       // 2253
+//     final int length = input.length();          // 2253
 //     if (length == 0) {
 //       return input;
 //     }
-//     char lastChar = input.charAt(length - 1);                 // 2262
+//     char lastChar = input.charAt(length - 1);   // 2262
 //     switch (lastChar) {
 //       case '\u002E': case '\u3002': case '\uFF0E': case '\uFF61':
-//         return ascii + ".";                                   // 2268
+//         return ascii + ".";                     // 2268
 //       default:
 //         return ascii;
 //     }
@@ -415,8 +428,8 @@ jstring JNICALL unicodeToASCII(JNIEnv* env, jclass clazz, jstring input) {
 //   if (input == null) {
 //     return true;
 //   }
-//   for (int i = 0; i < input.length(); i++) {     // 2293
-//     if (input.charAt(i) > 0x7F) {                // 2294
+//   for (int i = 0; i < input.length(); i++) {   // 2293
+//     if (input.charAt(i) > 0x7F) {              // 2294
 //       return false;
 //     }
 //   }
@@ -443,14 +456,15 @@ jboolean JNICALL arrayContains(JNIEnv* env, jclass clazz, jobjectArray sortedArr
 
 // public static synchronized void updateTLDOverride(ArrayType table, String[] tlds) {
 //   if (inUse) {
-//     throw new IllegalStateException("Can only invoke this method before calling getInstance");   // 2120
+//     throw new IllegalStateException(                                             // 2120
+//         "Can only invoke this method before calling getInstance");
 //   }
-//   String[] copy = new String[tlds.length];                      // 2122
-//   for (int i = 0; i < tlds.length; i++) {                       // 2124
-//     copy[i] = tlds[i].toLowerCase(Locale.ENGLISH);              // 2125
+//   String[] copy = new String[tlds.length];                                       // 2122
+//   for (int i = 0; i < tlds.length; i++) {                                        // 2124
+//     copy[i] = tlds[i].toLowerCase(Locale.ENGLISH);                               // 2125
 //   }
 //   Arrays.sort(copy);
-//   switch (table) {                                              // 2128
+//   switch (table) {                                                               // 2128
 //     case COUNTRY_CODE_MINUS: countryCodeTLDsMinus = copy; break;
 //     case COUNTRY_CODE_PLUS: countryCodeTLDsPlus = copy; break;
 //     case GENERIC_MINUS: genericTLDsMinus = copy; break;
@@ -489,7 +503,7 @@ void JNICALL updateTLDOverride(JNIEnv* env, jclass clazz, jobject table, jobject
 
 // public static String[] getTLDEntries(ArrayType table) {
 //   final String[] array;
-//   switch (table) {                                              // 2166
+//   switch (table) {                                                             // 2166
 //     case COUNTRY_CODE_MINUS: array = countryCodeTLDsMinus; break;
 //     ... the other five override arrays ...
 //     case COUNTRY_CODE_RO: array = COUNTRY_CODE_TLDS; break;
@@ -499,7 +513,7 @@ void JNICALL updateTLDOverride(JNIEnv* env, jclass clazz, jobject table, jobject
 //     default:
 //       throw new IllegalArgumentException("Unexpected enum value: " + table);   // 2198
 //   }
-//   return Arrays.copyOf(array, array.length);                    // 2200
+//   return Arrays.copyOf(array, array.length);                                   // 2200
 // }
 jobjectArray JNICALL getTLDEntries(JNIEnv* env, jclass clazz, jobject table) {
   return native_body<jobjectArray>(env, [&](Frame& f) {
@@ -512,17 +526,17 @@ jobjectArray JNICALL getTLDEntries(JNIEnv* env, jclass clazz, jobject table) {
 
 // public String[] getOverrides(ArrayType table) {
 //   final String[] array;
-//   switch (table) {                                              // 2212
-//     case COUNTRY_CODE_MINUS: array = mycountryCodeTLDsMinus; break;   // 2214
-//     case COUNTRY_CODE_PLUS: array = mycountryCodeTLDsPlus; break;     // 2217
-//     case GENERIC_MINUS: array = mygenericTLDsMinus; break;            // 2220
-//     case GENERIC_PLUS: array = mygenericTLDsPlus; break;              // 2223
-//     case LOCAL_MINUS: array = mylocalTLDsMinus; break;                // 2226
-//     case LOCAL_PLUS: array = mylocalTLDsPlus; break;                  // 2229
+//   switch (table) {                                                             // 2212
+//     case COUNTRY_CODE_MINUS: array = mycountryCodeTLDsMinus; break;            // 2214
+//     case COUNTRY_CODE_PLUS: array = mycountryCodeTLDsPlus; break;              // 2217
+//     case GENERIC_MINUS: array = mygenericTLDsMinus; break;                     // 2220
+//     case GENERIC_PLUS: array = mygenericTLDsPlus; break;                       // 2223
+//     case LOCAL_MINUS: array = mylocalTLDsMinus; break;                         // 2226
+//     case LOCAL_PLUS: array = mylocalTLDsPlus; break;                           // 2229
 //     default:
 //       throw new IllegalArgumentException("Unexpected enum value: " + table);   // 2232
 //   }
-//   return Arrays.copyOf(array, array.length);                    // 2234
+//   return Arrays.copyOf(array, array.length);                                   // 2234
 // }
 jobjectArray JNICALL getOverrides(JNIEnv* env, jobject self, jobject table) {
   return native_body<jobjectArray>(env, [&](Frame& f) {
@@ -536,11 +550,11 @@ jobjectArray JNICALL getOverrides(JNIEnv* env, jobject self, jobject table) {
 // ---- static initialiser ---------------------------------------------------
 
 // static {
-//   EMPTY_STRING_ARRAY = new String[0];                                         // 70
-//   INFRASTRUCTURE_TLDS = new String[] {"arpa"};                                // 414
-//   GENERIC_TLDS = new String[] {"aaa", ..., "zuerich"};                        // 419
-//   COUNTRY_CODE_TLDS = new String[] {"ac", ..., "zw"};                         // 1685
-//   LOCAL_TLDS = new String[] {"localdomain", "localhost"};                     // 1999
+//   EMPTY_STRING_ARRAY = new String[0];                       // 70
+//   INFRASTRUCTURE_TLDS = new String[] {"arpa"};              // 414
+//   GENERIC_TLDS = new String[] {"aaa", ..., "zuerich"};      // 419
+//   COUNTRY_CODE_TLDS = new String[] {"ac", ..., "zw"};       // 1685
+//   LOCAL_TLDS = new String[] {"localdomain", "localhost"};   // 1999
 //   inUse = false;
 //   countryCodeTLDsPlus = EMPTY_STRING_ARRAY;
 //   genericTLDsPlus = EMPTY_STRING_ARRAY;

@@ -39,9 +39,9 @@ StaticField<jobject> cases[] = {
 
 // ---- bodies ---------------------------------------------------------------
 
-// static final int[] $SwitchMap$...$ArrayType = new int[ArrayType.values().length];     // 226
+// static final int[] $SwitchMap$...$ArrayType = new int[ArrayType.values().length];   // 226
 // static {
-//   try { $SwitchMap$...$ArrayType[ArrayType.COUNTRY_CODE_MINUS.ordinal()] = 1; }      // 226
+//   try { $SwitchMap$...$ArrayType[ArrayType.COUNTRY_CODE_MINUS.ordinal()] = 1; }     // 226
 //   catch (NoSuchFieldError e) {}
 //   ... the same for case numbers 2 to 10 ...
 // }

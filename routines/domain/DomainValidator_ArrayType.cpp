@@ -49,7 +49,7 @@ constexpr jint kConstantLines[kConstantCount] = {2047, 2049, 2051, 2053, 2055, 2
 // ---- bodies ---------------------------------------------------------------
 
 // public static ArrayType[] values() {
-//   return (ArrayType[]) $VALUES.clone();
+//   return (ArrayType[]) $VALUES.clone();   // 2045
 // }
 jobjectArray JNICALL values(JNIEnv* env, jclass clazz) {
   return native_body<jobjectArray>(env, [&](Frame& f) {
@@ -60,7 +60,7 @@ jobjectArray JNICALL values(JNIEnv* env, jclass clazz) {
 }
 
 // public static ArrayType valueOf(String name) {
-//   return (ArrayType) Enum.valueOf(ArrayType.class, name);
+//   return (ArrayType) Enum.valueOf(ArrayType.class, name);   // 2045
 // }
 jobject JNICALL valueOf(JNIEnv* env, jclass clazz, jstring name) {
   return native_body<jobject>(env, [&](Frame& f) {
@@ -71,10 +71,17 @@ jobject JNICALL valueOf(JNIEnv* env, jclass clazz, jstring name) {
 }
 
 // static {
-//   GENERIC_PLUS = new ArrayType("GENERIC_PLUS", 0);        // 2047
-//   ...                                                     // one line each
-//   LOCAL_MINUS = new ArrayType("LOCAL_MINUS", 9);          // 2071
-//   $VALUES = new ArrayType[] {GENERIC_PLUS, ..., LOCAL_MINUS};   // 2045
+//   GENERIC_PLUS = new ArrayType("GENERIC_PLUS", 0);               // 2047
+//   GENERIC_MINUS = new ArrayType("GENERIC_MINUS", 1);             // 2049
+//   COUNTRY_CODE_PLUS = new ArrayType("COUNTRY_CODE_PLUS", 2);     // 2051
+//   COUNTRY_CODE_MINUS = new ArrayType("COUNTRY_CODE_MINUS", 3);   // 2053
+//   GENERIC_RO = new ArrayType("GENERIC_RO", 4);                   // 2055
+//   COUNTRY_CODE_RO = new ArrayType("COUNTRY_CODE_RO", 5);         // 2057
+//   INFRASTRUCTURE_RO = new ArrayType("INFRASTRUCTURE_RO", 6);     // 2059
+//   LOCAL_RO = new ArrayType("LOCAL_RO", 7);                       // 2061
+//   LOCAL_PLUS = new ArrayType("LOCAL_PLUS", 8);                   // 2066
+//   LOCAL_MINUS = new ArrayType("LOCAL_MINUS", 9);                 // 2071
+//   $VALUES = new ArrayType[] {GENERIC_PLUS, ..., LOCAL_MINUS};    // 2045
 // }
 void JNICALL native0_special_clinit3(JNIEnv* env, jclass clazz) {
   static_initialiser(env, klass, [&](Frame& f) {

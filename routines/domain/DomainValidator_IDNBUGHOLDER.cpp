@@ -27,7 +27,7 @@ StaticField<jboolean> IDN_TOASCII_PRESERVES_TRAILING_DOTS(IDNBUGHOLDER, "IDN_TOA
 
 // private static boolean keepsTrailingDot() {
 //   final String input = "a.";
-//   return input.equals(IDN.toASCII(input));      // 2280
+//   return input.equals(IDN.toASCII(input));   // 2280
 // }
 jboolean JNICALL keepsTrailingDot(JNIEnv* env, jclass clazz) {
   return native_body<jboolean>(env, [&](Frame& f) {

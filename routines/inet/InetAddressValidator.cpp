@@ -54,7 +54,7 @@ bool is_hex_digit(jchar c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 
 
 // ---- bodies ---------------------------------------------------------------
 
-// static { VALIDATOR = new InetAddressValidator(); }
+// static { VALIDATOR = new InetAddressValidator(); }   // 59
 void JNICALL native0_special_clinit5(JNIEnv* env, jclass clazz) {
   static_initialiser(env, klass, [&](Frame& f) {
     Local<jobject> validator = f.at(59).construct(InetAddressValidator_init);
@@ -68,7 +68,7 @@ jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
 }
 
 // public boolean isValid(String inetAddress) {
-//   return isValidInet4Address(inetAddress) || isValidInet6Address(inetAddress);
+//   return isValidInet4Address(inetAddress) || isValidInet6Address(inetAddress);   // 78
 // }
 jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring inetAddress) {
   return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
@@ -78,15 +78,15 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring inetAddress) {
 }
 
 // public boolean isValidInet4Address(String inet4Address) {
-//   String[] groups = ipv4Validator.match(inet4Address);
+//   String[] groups = ipv4Validator.match(inet4Address);                       // 88
 //   if (groups == null) return false;
-//   for (String ipSegment : groups) {
-//     if (ipSegment == null || ipSegment.length() == 0) return false;
+//   for (String ipSegment : groups) {                                          // 95
+//     if (ipSegment == null || ipSegment.length() == 0) return false;          // 96
 //     int iIpSegment;
 //     try { iIpSegment = Integer.parseInt(ipSegment); }
 //     catch (NumberFormatException e) { return false; }
 //     if (iIpSegment > 255) return false;
-//     if (ipSegment.length() > 1 && ipSegment.startsWith("0")) return false;
+//     if (ipSegment.length() > 1 && ipSegment.startsWith("0")) return false;   // 112
 //   }
 //   return true;
 // }
@@ -114,48 +114,53 @@ jboolean JNICALL isValidInet4Address(JNIEnv* env, jobject self, jstring inet4Add
 }
 
 // public boolean isValidInet6Address(String inet6Address) {
-//   String[] parts = inet6Address.split("/", -1);
-//   if (parts.length > 2) return false;
-//   if (parts.length == 2) {
-//     if (!parts[1].matches("\\d{1,3}")) return false;
-//     int bits = Integer.parseInt(parts[1]);
+//   String[] parts = inet6Address.split("/", -1);                           // 131
+//   if (parts.length > 2) return false;                                     // 132
+//   if (parts.length == 2) {                                                // 135
+//     if (!parts[1].matches("\\d{1,3}")) return false;                      // 136
+//     int bits = Integer.parseInt(parts[1]);                                // 137
 //     if (bits < 0 || bits > 128) return false;
 //   }
-//   parts = parts[0].split("%", -1);
-//   if (parts.length > 2) return false;
-//   else if (parts.length == 2) {
-//     if (!parts[1].matches("[^\\s/%]+")) return false;
+//   parts = parts[0].split("%", -1);                                        // 146
+//   if (parts.length > 2) return false;                                     // 147
+//   else if (parts.length == 2) {                                           // 149
+//     if (!parts[1].matches("[^\\s/%]+")) return false;                     // 152
 //   }
-//   inet6Address = parts[0];
-//   boolean containsCompressedZeroes = inet6Address.contains("::");
-//   if (containsCompressedZeroes && inet6Address.indexOf("::") != inet6Address.lastIndexOf("::")) return false;
-//   if ((inet6Address.startsWith(":") && !inet6Address.startsWith("::"))
+//   inet6Address = parts[0];                                                // 156
+//   boolean containsCompressedZeroes = inet6Address.contains("::");         // 157
+//   if (containsCompressedZeroes                                            // 158
+//       && inet6Address.indexOf("::") != inet6Address.lastIndexOf("::")) return false;
+//   if ((inet6Address.startsWith(":") && !inet6Address.startsWith("::"))    // 161
 //       || (inet6Address.endsWith(":") && !inet6Address.endsWith("::"))) return false;
-//   String[] octets = inet6Address.split(":");
+//   String[] octets = inet6Address.split(":");                              // 165
 //   if (containsCompressedZeroes) {
-//     List<String> octetList = new ArrayList<>(Arrays.asList(octets));
-//     if (inet6Address.endsWith("::")) octetList.add("");
-//     else if (inet6Address.startsWith("::") && !octetList.isEmpty()) octetList.remove(0);
-//     octets = octetList.toArray(new String[octetList.size()]);
+//     List<String> octetList = new ArrayList<>(Arrays.asList(octets));      // 167
+//     if (inet6Address.endsWith("::")) {                                    // 168
+//       octetList.add("");                                                  // 170
+//     } else if (inet6Address.startsWith("::") && !octetList.isEmpty()) {   // 171
+//       octetList.remove(0);                                                // 172
+//     }
+//     octets = octetList.toArray(new String[octetList.size()]);             // 174
 //   }
-//   if (octets.length > 8) return false;
+//   if (octets.length > 8) return false;                                    // 176
 //   int validOctets = 0;
 //   int emptyOctets = 0;
-//   for (int index = 0; index < octets.length; index++) {
-//     String octet = octets[index];
-//     if (octet.length() == 0) {
+//   for (int index = 0; index < octets.length; index++) {                   // 181
+//     String octet = octets[index];                                         // 182
+//     if (octet.length() == 0) {                                            // 183
 //       emptyOctets++;
 //       if (emptyOctets > 1) return false;
 //     } else {
 //       emptyOctets = 0;
-//       if (index == octets.length - 1 && octet.contains(".")) {
-//         if (!isValidInet4Address(octet)) return false;
+//       if (index == octets.length - 1 && octet.contains(".")) {            // 191
+//         if (!isValidInet4Address(octet)) return false;                    // 192
 //         validOctets += 2;
 //         continue;
 //       }
-//       if (octet.length() > 4) return false;
-//       for (int k = 0; k < octet.length(); k++)      // digits 0-9, a-f, A-F only:
-//         if (!isHexDigit(octet.charAt(k))) return false;  // parseInt takes signs and non-ASCII digits
+//       if (octet.length() > 4) return false;                               // 198
+//       // Digits 0-9, a-f, A-F only: parseInt takes signs and non-ASCII digits.
+//       for (int k = 0; k < octet.length(); k++)
+//         if (!isHexDigit(octet.charAt(k))) return false;                   // 198
 //       int octetInt;
 //       try { octetInt = Integer.parseInt(octet, 16); }
 //       catch (NumberFormatException e) { return false; }

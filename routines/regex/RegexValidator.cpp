@@ -33,9 +33,9 @@ struct LoopLines {
 };
 
 // The loop of the three matching methods, up to its first whole match:
-//   for (int i = 0; i < patterns.length; i++) {
-//     Matcher matcher = patterns[i].matcher(value);
-//     if (matcher.matches()) { ...the caller's branch... }
+//   for (int i = 0; i < patterns.length; i++) {              // at.test
+//     Matcher matcher = patterns[i].matcher(value);          // at.matcher
+//     if (matcher.matches()) { ...the caller's branch... }   // at.matches
 //   }
 // Returns that matcher, or null once the loop ends.
 Local<jobject> first_matcher(Frame& f, jobject self, jstring value, LoopLines at) {
@@ -49,8 +49,8 @@ Local<jobject> first_matcher(Frame& f, jobject self, jstring value, LoopLines at
 
 // public boolean isValid(String value) {
 //   if (value == null) return false;
-//   for (int i = 0; i < patterns.length; i++)
-//     if (patterns[i].matcher(value).matches()) return true;
+//   for (int i = 0; i < patterns.length; i++)                  // 145
+//     if (patterns[i].matcher(value).matches()) return true;   // 146
 //   return false;
 // }
 jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
@@ -62,12 +62,14 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
 
 // public String[] match(String value) {
 //   if (value == null) return null;
-//   for (int i = 0; i < patterns.length; i++) {
-//     Matcher matcher = patterns[i].matcher(value);
-//     if (matcher.matches()) {
-//       int count = matcher.groupCount();
-//       String[] groups = new String[count];
-//       for (int j = 0; j < count; j++) groups[j] = matcher.group(j + 1);
+//   for (int i = 0; i < patterns.length; i++) {       // 165
+//     Matcher matcher = patterns[i].matcher(value);   // 166
+//     if (matcher.matches()) {                        // 167
+//       int count = matcher.groupCount();             // 168
+//       String[] groups = new String[count];          // 169
+//       for (int j = 0; j < count; j++) {
+//         groups[j] = matcher.group(j + 1);           // 171
+//       }
 //       return groups;
 //     }
 //   }
@@ -89,17 +91,21 @@ jobjectArray JNICALL match(JNIEnv* env, jobject self, jstring value) {
 
 // public String validate(String value) {
 //   if (value == null) return null;
-//   for (int i = 0; i < patterns.length; i++) {
-//     Matcher matcher = patterns[i].matcher(value);
-//     if (matcher.matches()) {
-//       int count = matcher.groupCount();
-//       if (count == 1) return matcher.group(1);
-//       StringBuilder buffer = new StringBuilder();
-//       for (int j = 0; j < count; j++) {
-//         String component = matcher.group(j + 1);
-//         if (component != null) buffer.append(component);
+//   for (int i = 0; i < patterns.length; i++) {       // 192
+//     Matcher matcher = patterns[i].matcher(value);   // 193
+//     if (matcher.matches()) {                        // 194
+//       int count = matcher.groupCount();             // 195
+//       if (count == 1) {
+//         return matcher.group(1);                    // 197
 //       }
-//       return buffer.toString();
+//       StringBuilder buffer = new StringBuilder();   // 199
+//       for (int j = 0; j < count; j++) {
+//         String component = matcher.group(j + 1);    // 201
+//         if (component != null) {
+//           buffer.append(component);                 // 203
+//         }
+//       }
+//       return buffer.toString();                     // 206
 //     }
 //   }
 //   return null;
@@ -121,14 +127,16 @@ jstring JNICALL validate(JNIEnv* env, jobject self, jstring value) {
 }
 
 // public String toString() {
-//   StringBuilder buffer = new StringBuilder();
-//   buffer.append("RegexValidator{");
-//   for (int i = 0; i < patterns.length; i++) {
-//     if (i > 0) buffer.append(",");
-//     buffer.append(patterns[i].pattern());
+//   StringBuilder buffer = new StringBuilder();   // 218
+//   buffer.append("RegexValidator{");             // 219
+//   for (int i = 0; i < patterns.length; i++) {   // 220
+//     if (i > 0) {
+//       buffer.append(",");                       // 222
+//     }
+//     buffer.append(patterns[i].pattern());       // 224
 //   }
-//   buffer.append("}");
-//   return buffer.toString();
+//   buffer.append("}");                           // 226
+//   return buffer.toString();                     // 227
 // }
 jstring JNICALL toString(JNIEnv* env, jobject self) {
   return native_body<jstring>(env, [&](Frame& f) -> Returned<jstring> {

@@ -94,21 +94,21 @@ jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
 //   if (value == null) return false;
 //   URI uri;
 //   try {
-//     uri = new URI(value);
+//     uri = new URI(value);                                                                    // 306
 //   } catch (URISyntaxException e) {
 //     return false;
 //   } catch (NumberFormatException e) {
 //     return false;
 //   }
-//   String scheme = uri.getScheme();
-//   if (!isValidScheme(scheme)) return false;
-//   String authority = uri.getRawAuthority();
-//   if ("file".equals(scheme) && (authority == null || "".equals(authority))) return true;
-//   if ("file".equals(scheme) && authority != null && authority.contains(":")) return false;
-//   if (!isValidAuthority(authority)) return false;
-//   if (!isValidPath(uri.getRawPath())) return false;
-//   if (!isValidQuery(uri.getRawQuery())) return false;
-//   if (!isValidFragment(uri.getRawFragment())) return false;
+//   String scheme = uri.getScheme();                                                           // 312
+//   if (!isValidScheme(scheme)) return false;                                                  // 313
+//   String authority = uri.getRawAuthority();                                                  // 317
+//   if ("file".equals(scheme) && (authority == null || "".equals(authority))) return true;     // 318
+//   if ("file".equals(scheme) && authority != null && authority.contains(":")) return false;   // 320
+//   if (!isValidAuthority(authority)) return false;                                            // 324
+//   if (!isValidPath(uri.getRawPath())) return false;                                          // 329
+//   if (!isValidQuery(uri.getRawQuery())) return false;                                        // 333
+//   if (!isValidFragment(uri.getRawFragment())) return false;                                  // 337
 //   return true;
 // }
 jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
@@ -146,8 +146,9 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
 
 // protected boolean isValidScheme(String scheme) {
 //   if (scheme == null) return false;
-//   if (!SCHEME_PATTERN.matcher(scheme).matches()) return false;
-//   if (isOff(SCHEMES_UNCHECKED) && !allowedSchemes.contains(scheme.toLowerCase(Locale.ENGLISH))) return false;
+//   if (!SCHEME_PATTERN.matcher(scheme).matches()) return false;   // 358
+//   if (isOff(SCHEMES_UNCHECKED)                                   // 362
+//       && !allowedSchemes.contains(scheme.toLowerCase(Locale.ENGLISH))) return false;
 //   return true;
 // }
 jboolean JNICALL isValidScheme(JNIEnv* env, jobject self, jstring scheme) {
@@ -166,23 +167,23 @@ jboolean JNICALL isValidScheme(JNIEnv* env, jobject self, jstring scheme) {
 
 // protected boolean isValidAuthority(String authority) {
 //   if (authority == null) return false;
-//   if (authorityValidator != null && authorityValidator.isValid(authority)) return true;
+//   if (authorityValidator != null && authorityValidator.isValid(authority)) return true;   // 385
 //   String authorityASCII = DomainValidator.unicodeToASCII(authority);
-//   Matcher authorityMatcher = AUTHORITY_PATTERN.matcher(authorityASCII);
-//   if (!authorityMatcher.matches()) return false;
-//   String ipv6 = authorityMatcher.group(1);
+//   Matcher authorityMatcher = AUTHORITY_PATTERN.matcher(authorityASCII);                   // 391
+//   if (!authorityMatcher.matches()) return false;                                          // 392
+//   String ipv6 = authorityMatcher.group(1);                                                // 397
 //   if (ipv6 != null) {
 //     InetAddressValidator inetAddressValidator = InetAddressValidator.getInstance();
-//     if (!inetAddressValidator.isValidInet6Address(ipv6)) return false;
+//     if (!inetAddressValidator.isValidInet6Address(ipv6)) return false;                    // 400
 //   } else {
-//     String hostLocation = authorityMatcher.group(2);
-//     if (!domainValidator.isValid(hostLocation)) {
+//     String hostLocation = authorityMatcher.group(2);                                      // 404
+//     if (!domainValidator.isValid(hostLocation)) {                                         // 407
 //       InetAddressValidator inetAddressValidator = InetAddressValidator.getInstance();
-//       if (!inetAddressValidator.isValidInet4Address(hostLocation)) return false;
+//       if (!inetAddressValidator.isValidInet4Address(hostLocation)) return false;          // 410
 //     }
 //   }
-//   String port = authorityMatcher.group(3);
-//   if (port != null && port.length() > 0) {
+//   String port = authorityMatcher.group(3);                                                // 415
+//   if (port != null && port.length() > 0) {                                                // 416
 //     try {
 //       int iPort = Integer.parseInt(port);
 //       if (iPort < 0 || iPort > 65535) return false;
@@ -190,8 +191,8 @@ jboolean JNICALL isValidScheme(JNIEnv* env, jobject self, jstring scheme) {
 //       return false;
 //     }
 //   }
-//   String extra = authorityMatcher.group(4);
-//   if (extra != null && extra.trim().length() > 0) return false;
+//   String extra = authorityMatcher.group(4);                                               // 428
+//   if (extra != null && extra.trim().length() > 0) return false;                           // 429
 //   return true;
 // }
 jboolean JNICALL isValidAuthority(JNIEnv* env, jobject self, jstring authority) {
@@ -235,16 +236,16 @@ jboolean JNICALL isValidAuthority(JNIEnv* env, jobject self, jstring authority) 
 
 // protected boolean isValidPath(String path) {
 //   if (path == null) return false;
-//   if (!PATH_PATTERN.matcher(path).matches()) return false;
+//   if (!PATH_PATTERN.matcher(path).matches()) return false;              // 446
 //   try {
-//     URI uri = new URI(null, "localhost", path, null);
-//     String norm = uri.normalize().getPath();
-//     if (norm.startsWith("/../") || norm.equals("/..")) return false;
+//     URI uri = new URI(null, "localhost", path, null);                   // 452
+//     String norm = uri.normalize().getPath();                            // 453
+//     if (norm.startsWith("/../") || norm.equals("/..")) return false;    // 454
 //   } catch (URISyntaxException e) {
 //     return false;
 //   }
-//   int slash2Count = countToken("//", path);
-//   if (isOff(DOUBLE_SLASHES_ALLOWED) && slash2Count > 0) return false;
+//   int slash2Count = countToken("//", path);                             // 462
+//   if (isOff(DOUBLE_SLASHES_ALLOWED) && slash2Count > 0) return false;   // 463
 //   return true;
 // }
 jboolean JNICALL isValidPath(JNIEnv* env, jobject self, jstring path) {
@@ -272,7 +273,7 @@ jboolean JNICALL isValidPath(JNIEnv* env, jobject self, jstring path) {
 
 // protected boolean isValidQuery(String query) {
 //   if (query == null) return true;
-//   return QUERY_PATTERN.matcher(query).matches();
+//   return QUERY_PATTERN.matcher(query).matches();   // 480
 // }
 jboolean JNICALL isValidQuery(JNIEnv* env, jobject self, jstring query) {
   return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
@@ -283,7 +284,7 @@ jboolean JNICALL isValidQuery(JNIEnv* env, jobject self, jstring query) {
 
 // protected boolean isValidFragment(String fragment) {
 //   if (fragment == null) return true;
-//   return isOff(FRAGMENTS_FORBIDDEN);
+//   return isOff(FRAGMENTS_FORBIDDEN);   // 493
 // }
 jboolean JNICALL isValidFragment(JNIEnv* env, jobject self, jstring fragment) {
   return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
@@ -293,11 +294,11 @@ jboolean JNICALL isValidFragment(JNIEnv* env, jobject self, jstring fragment) {
 }
 
 // protected int countToken(String token, String target) {
-//   if ("".equals(token)) throw new IllegalArgumentException("token must not be empty");
+//   if ("".equals(token)) throw new IllegalArgumentException("token must not be empty");   // 502
 //   int tokenIndex = 0;
 //   int count = 0;
 //   while (tokenIndex != -1) {
-//     tokenIndex = target.indexOf(token, tokenIndex);
+//     tokenIndex = target.indexOf(token, tokenIndex);                                      // 506
 //     if (tokenIndex > -1) {
 //       tokenIndex++;
 //       count++;
@@ -324,7 +325,7 @@ jint JNICALL countToken(JNIEnv* env, jobject self, jstring token, jstring target
 }
 
 // private boolean isOn(long flag) {
-//   return (options & flag) > 0;
+//   return (options & flag) > 0;   // 524
 // }
 jboolean JNICALL isOn(JNIEnv* env, jobject self, jlong flag) {
   return native_body<jboolean>(env,
@@ -339,7 +340,7 @@ jboolean JNICALL isOn_static(JNIEnv* env, jclass clazz, jlong flag, jlong option
 }
 
 // private boolean isOff(long flag) {
-//   return (options & flag) == 0;
+//   return (options & flag) == 0;   // 549
 // }
 jboolean JNICALL isOff(JNIEnv* env, jobject self, jlong flag) {
   return native_body<jboolean>(env,
@@ -351,8 +352,8 @@ jboolean JNICALL isOff(JNIEnv* env, jobject self, jlong flag) {
 //   AUTHORITY_PATTERN = Pattern.compile(AUTHORITY_REGEX);
 //   PATH_PATTERN = Pattern.compile(PATH_REGEX);
 //   QUERY_PATTERN = Pattern.compile(QUERY_REGEX);
-//   DEFAULT_SCHEMES = new String[] {"http", "https", "ftp"};
-//   DEFAULT_URL_VALIDATOR = new UrlValidator();
+//   DEFAULT_SCHEMES = new String[] {"http", "https", "ftp"};   // 170
+//   DEFAULT_URL_VALIDATOR = new UrlValidator();                // 175
 // }
 void JNICALL native0_special_clinit18(JNIEnv* env, jclass clazz) {
   static_initialiser(env, klass, [&](Frame& f) {

@@ -428,8 +428,10 @@ jstring JNICALL unicodeToASCII(JNIEnv* env, jclass clazz, jstring input) {
 //   if (input == null) {
 //     return true;
 //   }
-//   for (int i = 0; i < input.length(); i++) {   // 2293
-//     if (input.charAt(i) > 0x7F) {              // 2294
+//   // length() and charAt(i) of lines 2293 and 2294 cannot fail here: the
+//   // characters are read once and looped over natively.
+//   for (int i = 0; i < input.length(); i++) {
+//     if (input.charAt(i) > 0x7F) {
 //       return false;
 //     }
 //   }
@@ -438,7 +440,7 @@ jstring JNICALL unicodeToASCII(JNIEnv* env, jclass clazz, jstring input) {
 jboolean JNICALL isOnlyASCII(JNIEnv* env, jclass clazz, jstring input) {
   return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
     if (input == nullptr) return true;
-    const StringChars chars = f.chars(input);  // lines 2293 and 2294 cannot fail now
+    const StringChars chars = f.chars(input);
     return std::none_of(chars.data(), chars.data() + chars.size(), [](jchar c) { return c > 0x7F; });
   });
 }

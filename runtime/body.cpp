@@ -6,6 +6,22 @@ void detail::raise_native_failure(JNIEnv* env, const char* exception_class, cons
   if (!env->ExceptionCheck()) throw_new(env, exception_class, what);
 }
 
+void detail::find_direct_body(JNIEnv* env, const DirectBody& direct, const ClassRef& owner, jclass clazz,
+                              jmethodID id, bool is_static, const char* name, const char* descriptor) {
+  const TranslatedClass* translated = TranslatedClass::named(owner.name());
+  const Native* native = translated != nullptr ? translated->native(name, descriptor) : nullptr;
+  // A synchronized method must take its monitor, which only the virtual
+  // machine's call does.
+  if (native != nullptr && !is_synchronized(env, clazz, id, is_static)) {
+    direct.function.store(native->function, std::memory_order_relaxed);
+    direct.owner.store(translated, std::memory_order_relaxed);
+    direct.state.store(DirectBody::Found, std::memory_order_release);
+  } else if (!env->ExceptionCheck()) {
+    direct.state.store(DirectBody::None, std::memory_order_release);
+  }
+  if (env->ExceptionCheck()) throw JavaPending{};
+}
+
 void Site::raise(const char* exception_class, const char* message) {
   raise_java(f_.env_, exception_class, message, line_);
   throw JavaPending{};

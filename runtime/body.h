@@ -173,6 +173,12 @@ class Frame {
 
   template <class Sig, Dispatch D>
   jmethodID id(const MethodSlot<Sig, D>& method);
+
+  // The library's own C++ body of the method, if it is a native of a
+  // translated class that is not synchronized and whose static initialiser
+  // has run; else null.
+  template <class Sig, Dispatch D>
+  void* direct_body(const MethodSlot<Sig, D>& method, jmethodID id);
   template <class T, bool S>
   jfieldID id(const FieldSlot<T, S>& field);
 
@@ -214,6 +220,36 @@ class Frame {
 // ---- entry wrapper --------------------------------------------------------
 
 namespace detail {
+
+// Finds a method's own body (see Frame::direct_body); once per slot.
+void find_direct_body(JNIEnv* env, const DirectBody& direct, const ClassRef& owner, jclass clazz, jmethodID id,
+                      bool is_static, const char* name, const char* descriptor);
+
+// Runs a body found by find_direct_body as the virtual machine would have
+// called it: the receiver (or the class) first, then the arguments, in a
+// local frame of its own, so that its result is a new local reference of the
+// caller's (the body may return a borrowed one: an argument, a literal).
+template <class R, class Receiver, class... P>
+Result<R> run_direct(Frame& f, void* body, Receiver receiver, P... args) {
+  using Body = std::conditional_t<is_reference<R>, jobject, R>(JNICALL*)(JNIEnv*, Receiver, P...);
+  JNIEnv* env = f.env();
+  if (env->PushLocalFrame(1) != JNI_OK) throw JavaPending{};
+  if constexpr (std::is_void_v<R>) {
+    reinterpret_cast<Body>(body)(env, receiver, args...);
+    env->PopLocalFrame(nullptr);
+    f.check();
+  } else if constexpr (is_reference<R>) {
+    jobject returned = reinterpret_cast<Body>(body)(env, receiver, args...);
+    Local<R> result = f.local(static_cast<R>(env->PopLocalFrame(returned)));
+    f.check();
+    return result;
+  } else {
+    R result = reinterpret_cast<Body>(body)(env, receiver, args...);
+    env->PopLocalFrame(nullptr);
+    f.check();
+    return result;
+  }
+}
 
 // Turns a C++ failure into a Java one, unless a Java exception is pending.
 void raise_native_failure(JNIEnv* env, const char* exception_class, const char* what) noexcept;
@@ -265,6 +301,7 @@ template <class Body>
 void static_initialiser(JNIEnv* env, TranslatedClass& owner, Body&& body) noexcept {
   if (!owner.claim_static_initialiser()) return;
   detail::run_body<void>(env, std::forward<Body>(body));
+  if (!env->ExceptionCheck()) owner.mark_initialised();
 }
 
 // ---- Frame ----------------------------------------------------------------
@@ -295,6 +332,20 @@ jfieldID Frame::id(const FieldSlot<T, S>& field) {
   check();
   field.id.set(fill, id);
   return id;
+}
+
+template <class Sig, Dispatch D>
+void* Frame::direct_body(const MethodSlot<Sig, D>& method, jmethodID id) {
+  const DirectBody& direct = method.direct;
+  int state = direct.state.load(std::memory_order_acquire);
+  if (state == DirectBody::Unknown) {
+    Local<jclass> clazz = pin(method.owner);
+    detail::find_direct_body(env_, direct, method.owner, clazz, id, D == Dispatch::Static, method.name,
+                             method.descriptor);
+    state = direct.state.load(std::memory_order_acquire);
+  }
+  if (state != DirectBody::Found || !direct.owner.load(std::memory_order_acquire)->initialised()) return nullptr;
+  return direct.function.load(std::memory_order_acquire);
 }
 
 template <class R, Dispatch D, class... A>
@@ -334,6 +385,8 @@ template <class R, class... P>
 detail::Result<R> Frame::call(const StaticMethod<R(P...)>& method, detail::Arg<P>... args) {
   jmethodID method_id = id(method);
   Local<jclass> clazz = pin(method.owner);
+  if (void* body = direct_body(method, method_id))
+    return detail::run_direct<R, jclass, P...>(*this, body, clazz.get(), static_cast<P>(args)...);
   return invoke<R, Dispatch::Static>(nullptr, clazz, method_id, args...);
 }
 
@@ -409,6 +462,17 @@ detail::Result<R> Site::call(Borrow<jobject> receiver, const MethodSlot<R(P...),
   static_assert(D != Dispatch::Static, "static calls have no receiver: use Frame::call");
   jmethodID id = f_.id(method);
   if (receiver == nullptr) npe_for_call<R, D>();
+  // The library's own body runs directly where nothing else could: a private
+  // method, or a receiver whose class is exactly the method's (no override).
+  if (void* body = f_.direct_body(method, id)) {
+    bool exact = D == Dispatch::Special;
+    if (!exact) {
+      Local<jclass> actual = f_.local(f_.env_->GetObjectClass(receiver));
+      Local<jclass> declared = f_.pin(method.owner);
+      exact = f_.env_->IsSameObject(actual, declared);
+    }
+    if (exact) return detail::run_direct<R, jobject, P...>(f_, body, receiver.ref, static_cast<P>(args)...);
+  }
   if constexpr (D == Dispatch::Special) {
     Local<jclass> clazz = f_.pin(method.owner);
     return f_.invoke<R, D>(receiver, clazz, id, args...);

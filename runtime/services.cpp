@@ -198,6 +198,22 @@ jstring class_name(JNIEnv* env, jclass clazz) {
   return static_cast<jstring>(call_or_null(env, clazz, core.Class_getName));
 }
 
+bool is_synchronized(JNIEnv* env, jclass clazz, jmethodID method, bool is_static) {
+  constexpr jint kSynchronized = 0x20;
+  jobject reflected = env->ToReflectedMethod(clazz, method, is_static ? JNI_TRUE : JNI_FALSE);
+  if (reflected == nullptr || env->ExceptionCheck()) return true;
+  jclass executable = env->GetObjectClass(reflected);
+  jmethodID get_modifiers = env->GetMethodID(executable, "getModifiers", "()I");
+  jint modifiers = kSynchronized;
+  if (!env->ExceptionCheck()) {
+    modifiers = env->CallIntMethod(reflected, get_modifiers);
+    if (env->ExceptionCheck()) modifiers = kSynchronized;
+  }
+  env->DeleteLocalRef(executable);
+  env->DeleteLocalRef(reflected);
+  return (modifiers & kSynchronized) != 0;
+}
+
 void throw_new(JNIEnv* env, const char* exception_class, const char* message) {
   jclass clazz = env->FindClass(exception_class);
   if (clazz == nullptr) return;

@@ -31,8 +31,14 @@ jstring class_name(JNIEnv* env, jclass clazz);
 jobject loader_of_class(JNIEnv* env, jclass clazz);
 jstring intern_jstring(JNIEnv* env, jstring string);
 
+// Whether the method is declared synchronized (through reflection).
+bool is_synchronized(JNIEnv* env, jclass clazz, jmethodID method, bool is_static);
+
 // Throws a new exception_class whose message is "\"text\" on line".
 void raise_java(JNIEnv* env, const char* exception_class, const char* text, jint line);
+
+// Whether the method is declared synchronized (through reflection).
+bool is_synchronized(JNIEnv* env, jclass clazz, jmethodID method, bool is_static);
 
 // Throws a new exception_class with the message as it stands.
 void throw_new(JNIEnv* env, const char* exception_class, const char* message);

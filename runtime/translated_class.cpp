@@ -1,6 +1,7 @@
 #include "translated_class.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "services.h"
@@ -12,6 +13,7 @@ namespace {
 // (holders) or under their caches' own synchronisation (nodes), and torn
 // down only when the library is unloaded.
 GlobalRefHolder* holders = nullptr;
+TranslatedClass* classes = nullptr;
 std::atomic<CacheNode*> nodes{nullptr};
 
 // How many class fills the calling thread is inside: a loader may call back
@@ -47,6 +49,22 @@ void CacheNode::free_all() {
 }
 
 // ---- TranslatedClass ----------------------------------------------------------
+
+TranslatedClass::TranslatedClass(const char* binary_name) : binary_name_(binary_name), next_class_(classes) {
+  classes = this;
+}
+
+TranslatedClass* TranslatedClass::named(const char* binary_name) {
+  for (TranslatedClass* klass = classes; klass != nullptr; klass = klass->next_class_)
+    if (std::strcmp(klass->binary_name_, binary_name) == 0) return klass;
+  return nullptr;
+}
+
+const Native* TranslatedClass::native(const char* name, const char* descriptor) const {
+  for (const Native& native : natives_)
+    if (std::strcmp(native.name, name) == 0 && std::strcmp(native.descriptor, descriptor) == 0) return &native;
+  return nullptr;
+}
 
 Literal::Literal(TranslatedClass& owner, const char* text) : text_(text) {
   (owner.last_literal_ != nullptr ? owner.last_literal_->next_ : owner.first_literal_) = this;

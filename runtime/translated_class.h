@@ -66,7 +66,7 @@ class Literal;
 // registration, in the order they are declared) and its natives.
 class TranslatedClass {
  public:
-  explicit TranslatedClass(const char* binary_name) : binary_name_(binary_name) {}
+  explicit TranslatedClass(const char* binary_name);
   TranslatedClass(const TranslatedClass&) = delete;
 
   const char* binary_name() const { return binary_name_; }
@@ -79,7 +79,17 @@ class TranslatedClass {
   void register_natives(JNIEnv* env, jclass clazz);
 
   // True for the first caller only: a static initialiser runs once.
-  bool claim_static_initialiser() { return !static_initialised_.exchange(true, std::memory_order_acq_rel); }
+  bool claim_static_initialiser() { return !static_initialiser_claimed_.exchange(true, std::memory_order_acq_rel); }
+  // Set once the static initialiser hook has run to its end: from then on a
+  // call can reach the class's natives without the virtual machine making
+  // sure the class is initialised.
+  void mark_initialised() { initialised_.store(true, std::memory_order_release); }
+  bool initialised() const { return initialised_.load(std::memory_order_acquire); }
+
+  // The translated class with that binary name (dot form) or array-free
+  // internal name, and its native of that name and descriptor; null if none.
+  static TranslatedClass* named(const char* binary_name);
+  const Native* native(const char* name, const char* descriptor) const;
 
  private:
   friend class Literal;
@@ -91,7 +101,9 @@ class TranslatedClass {
   Literal* last_literal_ = nullptr;
   std::size_t literal_count_ = 0;
   std::span<const Native> natives_;
-  std::atomic<bool> static_initialised_{false};
+  std::atomic<bool> static_initialiser_claimed_{false};
+  std::atomic<bool> initialised_{false};
+  TranslatedClass* next_class_;
   std::mutex registration_lock_;
 };
 
@@ -180,6 +192,8 @@ class ClassRef final : public GlobalRefHolder {
 
   // How the class file writes the type: internal name or array descriptor.
   std::string internal_name() const;
+  // As given: a binary name in dot form, or an array descriptor.
+  const char* name() const { return name_; }
 
   // The slot, for tests: the weak reference, or null before the first use.
   jweak cached() const {
@@ -228,6 +242,16 @@ class MemberId {
   mutable std::atomic<const Binding*> binding_{nullptr};
 };
 
+// Where a method is a native of a translated class, its C++ body, which a
+// call may run without crossing into the virtual machine (body.h says when).
+// Found on first use; every thread finds the same.
+struct DirectBody {
+  enum State : int { Unknown, None, Found };
+  mutable std::atomic<int> state{Unknown};
+  mutable std::atomic<void*> function{nullptr};
+  mutable std::atomic<const TranslatedClass*> owner{nullptr};
+};
+
 // A method identifier slot, filled on first use, whose C++ signature R(P...)
 // is checked against its descriptor.
 template <class Sig, Dispatch D>
@@ -242,6 +266,7 @@ struct MethodSlot<R(P...), D> {
   const char* name;
   const char* descriptor;
   MemberId<jmethodID> id;
+  DirectBody direct;
 
   MethodSlot(ClassRef& owner, const char* name, Descriptor<R(P...)> descriptor)
       : owner(owner), name(name), descriptor(descriptor.text) {}

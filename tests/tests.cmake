@@ -64,7 +64,7 @@ endforeach()
 # FUZZ_SEED, when set at test time, reach them through the environment. Hot
 # JIT-compiled code would throw message-less NullPointerExceptions, which the
 # comparison of messages must not see.
-foreach(fuzz_test java:DifferentialFuzzTest java:TldOverrideFuzzTest)
+foreach(fuzz_test java:DifferentialFuzzTest java:TldOverrideFuzzTest java:CallOrderFuzzTest)
   if(TEST ${fuzz_test})
     set_tests_properties(${fuzz_test} PROPERTIES ENVIRONMENT
       "FUZZ_CORPUS=${CMAKE_CURRENT_LIST_DIR}/corpus;JDK_JAVA_OPTIONS=-XX:-OmitStackTraceInFastThrow")

@@ -29,18 +29,53 @@ public final class Differ {
     }
 
     public void check(String method, String input, Outcome nativeOutcome, Outcome twinOutcome) {
+        count(method, nativeOutcome);
+        if (!nativeOutcome.agrees(twinOutcome)) {
+            disagree("seed " + seed + ": " + method + "(" + input + ")\n    native " + nativeOutcome
+                    + "\n    twin   " + twinOutcome);
+        }
+    }
+
+    /**
+     * As {@link #check}, and both sides must have made the same calls to
+     * overridable methods, in the same order: {@code call} is the call under
+     * test, each list what the recording validators of one side logged.
+     */
+    public void checkCalls(String method, String call, Outcome nativeOutcome, List<String> nativeCalls,
+            Outcome twinOutcome, List<String> twinCalls) {
+        count(method, nativeOutcome);
+        if (!nativeOutcome.agrees(twinOutcome) || !nativeCalls.equals(twinCalls)) {
+            int first = 0;
+            while (first < nativeCalls.size() && first < twinCalls.size()
+                    && nativeCalls.get(first).equals(twinCalls.get(first))) {
+                first++;
+            }
+            disagree("seed " + seed + ": " + method + ": " + call + "\n    native " + nativeOutcome
+                    + "\n    twin   " + twinOutcome + "\n    calls differ from #" + first
+                    + "\n    native calls" + numbered(nativeCalls) + "\n    twin calls" + numbered(twinCalls));
+        }
+    }
+
+    private static String numbered(List<String> calls) {
+        StringBuilder text = new StringBuilder();
+        for (int i = 0; i < calls.size(); i++) {
+            text.append("\n      #").append(i).append(' ').append(calls.get(i));
+        }
+        return text.toString();
+    }
+
+    private void count(String method, Outcome nativeOutcome) {
         cases++;
         int[] counts = tally.computeIfAbsent(method.replaceAll(" .*", ""), m -> new int[4]);
         Object value = nativeOutcome.value();
         counts[nativeOutcome.thrown() != null ? 3 : Boolean.TRUE.equals(value) ? 0 : Boolean.FALSE.equals(value) ? 1 : 2]++;
-        if (!nativeOutcome.agrees(twinOutcome)) {
-            String line = "seed " + seed + ": " + method + "(" + input + ")\n    native " + nativeOutcome
-                    + "\n    twin   " + twinOutcome;
-            if (disagreements.size() < SHOWN) {
-                System.out.println(line);
-            }
-            disagreements.add(line);
+    }
+
+    private void disagree(String report) {
+        if (disagreements.size() < SHOWN) {
+            System.out.println(report);
         }
+        disagreements.add(report);
     }
 
     /** What the native methods gave, so a run shows whether the inputs reach both verdicts. */

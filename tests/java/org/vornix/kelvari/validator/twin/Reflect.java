@@ -1,6 +1,8 @@
 package org.vornix.kelvari.validator.twin;
 
 import java.lang.reflect.Field;
+import java.lang.reflect.InvocationTargetException;
+import java.lang.reflect.Method;
 import java.util.Map;
 import java.util.concurrent.ConcurrentHashMap;
 
@@ -68,6 +70,31 @@ public final class Reflect {
     public static void setStatic(Class<?> type, String name, Object value) {
         try {
             field(type, name).set(null, value);
+        } catch (IllegalAccessException e) {
+            throw new IllegalStateException(e);
+        }
+    }
+
+    /** A method the caller's package cannot call directly (a protected or private one). */
+    public static Method method(Class<?> type, String name, Class<?>... parameterTypes) {
+        try {
+            Method method = type.getDeclaredMethod(name, parameterTypes);
+            method.setAccessible(true);
+            return method;
+        } catch (NoSuchMethodException e) {
+            throw new IllegalStateException(e);
+        }
+    }
+
+    /** Calls the method (virtually, unless it is private); what it throws comes out as it is. */
+    @SuppressWarnings("unchecked")
+    public static <T> T invoke(Method method, Object target, Object... args) {
+        try {
+            return (T) method.invoke(target, args);
+        } catch (InvocationTargetException e) {
+            if (e.getCause() instanceof RuntimeException runtime) throw runtime;
+            if (e.getCause() instanceof Error error) throw error;
+            throw new IllegalStateException(e.getCause());
         } catch (IllegalAccessException e) {
             throw new IllegalStateException(e);
         }

@@ -86,12 +86,12 @@ public final class TwinDomain {
 
     private static String[] domainGroups(DomainValidator self, String ascii, int line) {
         RegexValidator domainRegex = Reflect.get(self, "domainRegex");
-        return TwinRegex.match(nonNull(domainRegex, "INVOKEVIRTUAL Object npe", line), ascii);
+        return TwinRegex.callMatch(nonNull(domainRegex, "INVOKEVIRTUAL Object npe", line), ascii);
     }
 
     private static boolean isHostName(DomainValidator self, String ascii, int line) {
         RegexValidator hostnameRegex = Reflect.get(self, "hostnameRegex");
-        return TwinRegex.isValid(nonNull(hostnameRegex, "INVOKEVIRTUAL Boolean npe", line), ascii);
+        return TwinRegex.callIsValid(nonNull(hostnameRegex, "INVOKEVIRTUAL Boolean npe", line), ascii);
     }
 
     public static boolean isValid(DomainValidator self, String domain) {
@@ -101,7 +101,7 @@ public final class TwinDomain {
         }
         String[] groups = domainGroups(self, ascii, 284);
         if (groups != null && groups.length > 0) {
-            return isValidTld(self, groups[0]);
+            return callIsValidTld(self, groups[0]);
         }
         return Reflect.<Boolean>get(self, "allowLocal") && isHostName(self, ascii, 288);
     }
@@ -116,10 +116,11 @@ public final class TwinDomain {
     }
 
     public static boolean isValidTld(DomainValidator self, String tld) {
-        if (Reflect.<Boolean>get(self, "allowLocal") && isValidLocalTld(self, tld)) {
+        if (Reflect.<Boolean>get(self, "allowLocal") && callIsValidLocalTld(self, tld)) {
             return true;
         }
-        return isValidInfrastructureTld(self, tld) || isValidGenericTld(self, tld) || isValidCountryCodeTld(self, tld);
+        return callIsValidInfrastructureTld(self, tld) || callIsValidGenericTld(self, tld)
+                || callIsValidCountryCodeTld(self, tld);
     }
 
     private static String key(DomainValidator self, String label, int line) {
@@ -151,6 +152,35 @@ public final class TwinDomain {
     public static boolean isValidLocalTld(DomainValidator self, String tld) {
         return inCategory(self, tld, LOCAL, "mylocalTLDsPlus", "mylocalTLDsMinus", 376);
     }
+
+    // ---- the calls made virtually --------------------------------------------------
+    // To the twin's own method, or, under Dispatch.toInstances, to the instance's.
+
+    static boolean callIsValid(DomainValidator self, String domain) {
+        return Dispatch.toInstances() ? self.isValid(domain) : isValid(self, domain);
+    }
+
+    private static boolean callIsValidTld(DomainValidator self, String tld) {
+        return Dispatch.toInstances() ? self.isValidTld(tld) : isValidTld(self, tld);
+    }
+
+    private static boolean callIsValidLocalTld(DomainValidator self, String tld) {
+        return Dispatch.toInstances() ? self.isValidLocalTld(tld) : isValidLocalTld(self, tld);
+    }
+
+    private static boolean callIsValidInfrastructureTld(DomainValidator self, String tld) {
+        return Dispatch.toInstances() ? self.isValidInfrastructureTld(tld) : isValidInfrastructureTld(self, tld);
+    }
+
+    private static boolean callIsValidGenericTld(DomainValidator self, String tld) {
+        return Dispatch.toInstances() ? self.isValidGenericTld(tld) : isValidGenericTld(self, tld);
+    }
+
+    private static boolean callIsValidCountryCodeTld(DomainValidator self, String tld) {
+        return Dispatch.toInstances() ? self.isValidCountryCodeTld(tld) : isValidCountryCodeTld(self, tld);
+    }
+
+    // ---- private and static: no subclass changes these ------------------------------
 
     public static String chompLeadingDot(DomainValidator self, String str) {
         if (nonNull(str, "INVOKEVIRTUAL Boolean npe", 392).startsWith(".")) {

@@ -24,12 +24,12 @@ public final class TwinInet {
     }
 
     public static boolean isValid(InetAddressValidator self, String address) {
-        return isValidInet4Address(self, address) || isValidInet6Address(self, address);
+        return callIsValidInet4Address(self, address) || callIsValidInet6Address(self, address);
     }
 
     public static boolean isValidInet4Address(InetAddressValidator self, String address) {
         RegexValidator ipv4 = Reflect.get(self, "ipv4Validator");
-        String[] groups = TwinRegex.match(nonNull(ipv4, "INVOKEVIRTUAL Object npe", 88), address);
+        String[] groups = TwinRegex.callMatch(nonNull(ipv4, "INVOKEVIRTUAL Object npe", 88), address);
         if (groups == null) {
             return false;
         }
@@ -107,7 +107,7 @@ public final class TwinInet {
             } else {
                 emptyRun = 0;
                 if (index == groups.length - 1 && group.contains(".")) {
-                    if (!isValidInet4Address(self, group)) {
+                    if (!callIsValidInet4Address(self, group)) {
                         return false;
                     }
                     validGroups += 2;
@@ -133,5 +133,16 @@ public final class TwinInet {
             validGroups++;
         }
         return validGroups <= GROUPS && (validGroups == GROUPS || compressed);
+    }
+
+    // ---- the calls made virtually -------------------------------------------------
+    // To the twin's own method, or, under Dispatch.toInstances, to the instance's.
+
+    static boolean callIsValidInet4Address(InetAddressValidator self, String address) {
+        return Dispatch.toInstances() ? self.isValidInet4Address(address) : isValidInet4Address(self, address);
+    }
+
+    static boolean callIsValidInet6Address(InetAddressValidator self, String address) {
+        return Dispatch.toInstances() ? self.isValidInet6Address(address) : isValidInet6Address(self, address);
     }
 }

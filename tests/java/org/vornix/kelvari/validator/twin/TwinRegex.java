@@ -89,4 +89,15 @@ public final class TwinRegex {
         text.append("}");
         return text.toString();
     }
+
+    // ---- the calls other classes make virtually ---------------------------------
+    // To the twin's own method, or, under Dispatch.toInstances, to the instance's.
+
+    static boolean callIsValid(RegexValidator self, String value) {
+        return Dispatch.toInstances() ? self.isValid(value) : isValid(self, value);
+    }
+
+    static String[] callMatch(RegexValidator self, String value) {
+        return Dispatch.toInstances() ? self.match(value) : match(self, value);
+    }
 }

@@ -2,6 +2,7 @@ package org.vornix.kelvari.validator.twin;
 
 import static org.vornix.kelvari.validator.twin.Sites.nonNull;
 
+import java.lang.reflect.Method;
 import java.net.URI;
 import java.net.URISyntaxException;
 import java.util.Locale;
@@ -52,7 +53,7 @@ public final class TwinUrl {
             return false;
         }
         String scheme = uri.getScheme();
-        if (!isValidScheme(self, scheme)) {
+        if (!callIsValidScheme(self, scheme)) {
             return false;
         }
         String authority = uri.getRawAuthority();
@@ -62,10 +63,10 @@ public final class TwinUrl {
         if ("file".equals(scheme) && authority != null && authority.contains(":")) {
             return false;
         }
-        return isValidAuthority(self, authority)
-                && isValidPath(self, uri.getRawPath())
-                && isValidQuery(self, uri.getRawQuery())
-                && isValidFragment(self, uri.getRawFragment());
+        return callIsValidAuthority(self, authority)
+                && callIsValidPath(self, uri.getRawPath())
+                && callIsValidQuery(self, uri.getRawQuery())
+                && callIsValidFragment(self, uri.getRawFragment());
     }
 
     public static boolean isValidScheme(UrlValidator self, String scheme) {
@@ -88,7 +89,7 @@ public final class TwinUrl {
             return false;
         }
         RegexValidator authorityValidator = Reflect.get(self, "authorityValidator");
-        if (authorityValidator != null && TwinRegex.isValid(authorityValidator, authority)) {
+        if (authorityValidator != null && TwinRegex.callIsValid(authorityValidator, authority)) {
             return true;
         }
         String ascii = TwinDomain.unicodeToASCII(authority);
@@ -99,15 +100,15 @@ public final class TwinUrl {
         String inet6 = matcher.group(1);
         if (inet6 != null) {
             InetAddressValidator inet = nonNull(TwinInet.shared(), "INVOKEVIRTUAL Boolean npe", 400);
-            if (!TwinInet.isValidInet6Address(inet, inet6)) {
+            if (!TwinInet.callIsValidInet6Address(inet, inet6)) {
                 return false;
             }
         } else {
             String host = matcher.group(2);
             DomainValidator domains = Reflect.get(self, "domainValidator");
-            if (!TwinDomain.isValid(nonNull(domains, "INVOKEVIRTUAL Boolean npe", 407), host)) {
+            if (!TwinDomain.callIsValid(nonNull(domains, "INVOKEVIRTUAL Boolean npe", 407), host)) {
                 InetAddressValidator inet = nonNull(TwinInet.shared(), "INVOKEVIRTUAL Boolean npe", 410);
-                if (!TwinInet.isValidInet4Address(inet, host)) {
+                if (!TwinInet.callIsValidInet4Address(inet, host)) {
                     return false;
                 }
             }
@@ -144,7 +145,7 @@ public final class TwinUrl {
         } catch (URISyntaxException e) {
             return false;
         }
-        int slashes = countToken(self, "//", path);
+        int slashes = callCountToken(self, "//", path);
         return !(isOff(self, DOUBLE_SLASHES_ALLOWED) && slashes > 0);
     }
 
@@ -172,6 +173,47 @@ public final class TwinUrl {
         }
         return count;
     }
+
+    // ---- the calls made virtually --------------------------------------------------
+    // To the twin's own method, or, under Dispatch.toInstances, to the instance's,
+    // by reflection since they are protected.
+
+    private static final Method IS_VALID_SCHEME = Reflect.method(UrlValidator.class, "isValidScheme", String.class);
+    private static final Method IS_VALID_AUTHORITY = Reflect.method(UrlValidator.class, "isValidAuthority", String.class);
+    private static final Method IS_VALID_PATH = Reflect.method(UrlValidator.class, "isValidPath", String.class);
+    private static final Method IS_VALID_QUERY = Reflect.method(UrlValidator.class, "isValidQuery", String.class);
+    private static final Method IS_VALID_FRAGMENT = Reflect.method(UrlValidator.class, "isValidFragment", String.class);
+    private static final Method COUNT_TOKEN =
+            Reflect.method(UrlValidator.class, "countToken", String.class, String.class);
+
+    private static boolean callIsValidScheme(UrlValidator self, String scheme) {
+        return Dispatch.toInstances() ? Reflect.<Boolean>invoke(IS_VALID_SCHEME, self, scheme) : isValidScheme(self, scheme);
+    }
+
+    private static boolean callIsValidAuthority(UrlValidator self, String authority) {
+        return Dispatch.toInstances() ? Reflect.<Boolean>invoke(IS_VALID_AUTHORITY, self, authority)
+                : isValidAuthority(self, authority);
+    }
+
+    private static boolean callIsValidPath(UrlValidator self, String path) {
+        return Dispatch.toInstances() ? Reflect.<Boolean>invoke(IS_VALID_PATH, self, path) : isValidPath(self, path);
+    }
+
+    private static boolean callIsValidQuery(UrlValidator self, String query) {
+        return Dispatch.toInstances() ? Reflect.<Boolean>invoke(IS_VALID_QUERY, self, query) : isValidQuery(self, query);
+    }
+
+    private static boolean callIsValidFragment(UrlValidator self, String fragment) {
+        return Dispatch.toInstances() ? Reflect.<Boolean>invoke(IS_VALID_FRAGMENT, self, fragment)
+                : isValidFragment(self, fragment);
+    }
+
+    private static int callCountToken(UrlValidator self, String token, String target) {
+        return Dispatch.toInstances() ? Reflect.<Integer>invoke(COUNT_TOKEN, self, token, target)
+                : countToken(self, token, target);
+    }
+
+    // ---- the option bits (private: no subclass changes them) -----------------------
 
     private static long options(UrlValidator self) {
         return Reflect.<Long>get(self, "options");

@@ -23,10 +23,69 @@ Literal CANNOT_UPDATE(klass, "Cannot update the table: ");
 Literal UNEXPECTED_ENUM(klass, "Unexpected enum value: ");
 // The four tables, entry by entry; the initialiser copies them into the
 // table arrays.
-LiteralTable INFRASTRUCTURE(klass, std::array<const char*, 1>{"arpa"});
-LiteralTable GENERIC(klass, tld::kGeneric);
-LiteralTable COUNTRY_CODE(klass, tld::kCountryCode);
-LiteralTable LOCAL(klass, std::array<const char*, 2>{"localdomain", "localhost"});
+constexpr std::array<const char*, 1> kInfrastructure = {"arpa"};
+constexpr std::array<const char*, 2> kLocal = {"localdomain", "localhost"};
+
+// A table's labels: interned at registration, made into the String[] the
+// initialiser stores, and from then on that array is known by its identity.
+// Nothing writes it (the field is private; getTLDEntries hands out copies),
+// so a search in it can run on the labels here.
+template <std::size_t N>
+class TldTable final : public GlobalRefHolder {
+ public:
+  TldTable(TranslatedClass& owner, const std::array<const char*, N>& labels) : labels_(labels), literals_(owner, labels) {}
+
+  static constexpr std::size_t size() { return N; }
+  const LiteralTable<N>& literals() const { return literals_; }
+
+  void remember(JNIEnv* env, jobjectArray array) {
+    jweak weak = env->NewWeakGlobalRef(array);
+    if (weak == nullptr || env->ExceptionCheck()) throw JavaPending{};
+    if (jweak previous = array_.exchange(weak)) env->DeleteWeakGlobalRef(previous);
+  }
+  bool is(JNIEnv* env, jobjectArray array) const {
+    jweak weak = array_.load(std::memory_order_acquire);
+    return weak != nullptr && env->IsSameObject(array, weak);
+  }
+  // Arrays.binarySearch(table, key) >= 0, by String.compareTo's order.
+  bool contains(const StringChars& key) const {
+    return std::binary_search(labels_.begin(), labels_.end(), key.view(), Before{});
+  }
+
+ private:
+  // UTF-16 code units against the ASCII labels, as compareTo compares.
+  struct Before {
+    static bool less(std::u16string_view a, const char* b) {
+      for (std::size_t i = 0;; ++i) {
+        if (b[i] == '\0') return false;
+        if (i == a.size()) return true;
+        if (a[i] != static_cast<unsigned char>(b[i])) return a[i] < static_cast<unsigned char>(b[i]);
+      }
+    }
+    static bool greater(std::u16string_view a, const char* b) {
+      for (std::size_t i = 0;; ++i) {
+        if (i == a.size()) return false;
+        if (b[i] == '\0') return true;
+        if (a[i] != static_cast<unsigned char>(b[i])) return a[i] > static_cast<unsigned char>(b[i]);
+      }
+    }
+    bool operator()(const char* label, std::u16string_view key) const { return greater(key, label); }
+    bool operator()(std::u16string_view key, const char* label) const { return less(key, label); }
+  };
+
+  void release(JNIEnv* env) override {
+    if (jweak weak = array_.exchange(nullptr)) env->DeleteWeakGlobalRef(weak);
+  }
+
+  const std::array<const char*, N>& labels_;
+  LiteralTable<N> literals_;
+  std::atomic<jweak> array_{nullptr};
+};
+
+TldTable INFRASTRUCTURE(klass, kInfrastructure);
+TldTable GENERIC(klass, tld::kGeneric);
+TldTable COUNTRY_CODE(klass, tld::kCountryCode);
+TldTable LOCAL(klass, kLocal);
 static_assert(GENERIC.size() == 1201 && COUNTRY_CODE.size() == 307, "the TLD lists changed size");
 
 // ---- class ref caches -----------------------------------------------------
@@ -182,9 +241,10 @@ Local<jstring> ascii_within_limit(Frame& f, jstring domain, jint line) {
 // A table filled from its literals:
 //   new String[] {...}   // line
 template <std::size_t N>
-Local<jobjectArray> table_of(Frame& f, jint line, const LiteralTable<N>& labels) {
+Local<jobjectArray> table_of(Frame& f, jint line, TldTable<N>& labels) {
   Local<jobjectArray> table = f.at(line).new_object_array(String, static_cast<jint>(N));
-  for (std::size_t i = 0; i < N; ++i) f.at(line).aastore(table, static_cast<jint>(i), labels[i]);
+  for (std::size_t i = 0; i < N; ++i) f.at(line).aastore(table, static_cast<jint>(i), labels.literals()[i]);
+  labels.remember(f.env(), table);
   return table;
 }
 
@@ -450,6 +510,15 @@ jboolean JNICALL isOnlyASCII(JNIEnv* env, jclass clazz, jstring input) {
 // }
 jboolean JNICALL arrayContains(JNIEnv* env, jclass clazz, jobjectArray sortedArray, jstring key) {
   return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
+    // Certain without the call: an empty array holds nothing, whatever the
+    // key; one of the four tables holds its labels.
+    if (sortedArray != nullptr && env->GetArrayLength(sortedArray) == 0) return false;
+    if (sortedArray != nullptr && key != nullptr) {
+      if (GENERIC.is(env, sortedArray)) return GENERIC.contains(f.chars(key));
+      if (COUNTRY_CODE.is(env, sortedArray)) return COUNTRY_CODE.contains(f.chars(key));
+      if (INFRASTRUCTURE.is(env, sortedArray)) return INFRASTRUCTURE.contains(f.chars(key));
+      if (LOCAL.is(env, sortedArray)) return LOCAL.contains(f.chars(key));
+    }
     return f.call(Arrays_binarySearch, sortedArray, key) >= 0;
   });
 }

@@ -41,10 +41,12 @@ public class DomainValidator {
     // the very object of EMPTY_STRING_ARRAY; updateTLDOverride replaces them
     // with new sorted, lower-cased arrays.
     static String[] EMPTY_STRING_ARRAY;
-    static String[] INFRASTRUCTURE_TLDS;
-    static String[] GENERIC_TLDS;
-    static String[] COUNTRY_CODE_TLDS;
-    static String[] LOCAL_TLDS;
+    // The four tables are private: nothing may write them once made, so the
+    // natives know each by its identity.
+    private static String[] INFRASTRUCTURE_TLDS;
+    private static String[] GENERIC_TLDS;
+    private static String[] COUNTRY_CODE_TLDS;
+    private static String[] LOCAL_TLDS;
     static boolean inUse;
     static String[] countryCodeTLDsPlus;
     static String[] genericTLDsPlus;

@@ -19,9 +19,14 @@ import org.junit.jupiter.params.provider.MethodSource;
 
 /** The class-level state the native static initialiser builds. No getInstance call runs in this JVM. */
 class DomainValidatorTablesTest {
+    /** A private table, read by reflection as the twin reads it. */
+    static String[] table(String name) {
+        return org.vornix.kelvari.validator.twin.Reflect.getStatic(DomainValidator.class, name);
+    }
+
     static Stream<String[]> tables() {
-        return Stream.of(DomainValidator.INFRASTRUCTURE_TLDS, DomainValidator.GENERIC_TLDS,
-                DomainValidator.COUNTRY_CODE_TLDS, DomainValidator.LOCAL_TLDS);
+        return Stream.of(table("INFRASTRUCTURE_TLDS"), table("GENERIC_TLDS"),
+                table("COUNTRY_CODE_TLDS"), table("LOCAL_TLDS"));
     }
 
     static Stream<Arguments> tableArguments() {
@@ -37,13 +42,13 @@ class DomainValidatorTablesTest {
 
     @Test
     void tableSizesAndEnds() {
-        assertArrayEquals(new String[] {"arpa"}, DomainValidator.INFRASTRUCTURE_TLDS);
-        assertArrayEquals(new String[] {"localdomain", "localhost"}, DomainValidator.LOCAL_TLDS);
-        String[] generic = DomainValidator.GENERIC_TLDS;
+        assertArrayEquals(new String[] {"arpa"}, table("INFRASTRUCTURE_TLDS"));
+        assertArrayEquals(new String[] {"localdomain", "localhost"}, table("LOCAL_TLDS"));
+        String[] generic = table("GENERIC_TLDS");
         assertEquals(1201, generic.length);
         assertEquals("aaa", generic[0]);
         assertEquals("zuerich", generic[generic.length - 1]);
-        String[] countryCode = DomainValidator.COUNTRY_CODE_TLDS;
+        String[] countryCode = table("COUNTRY_CODE_TLDS");
         assertEquals(307, countryCode.length);
         assertEquals("ac", countryCode[0]);
         assertEquals("zw", countryCode[countryCode.length - 1]);
@@ -70,12 +75,12 @@ class DomainValidatorTablesTest {
 
     @Test
     void compositionOfTheGenericAndCountryCodeTables() {
-        String[] generic = DomainValidator.GENERIC_TLDS;
+        String[] generic = table("GENERIC_TLDS");
         assertEquals(94, Arrays.stream(generic).filter(label -> label.startsWith("xn--")).count());
         assertEquals(3, Arrays.stream(generic).mapToInt(String::length).min().getAsInt());
         assertEquals("xn--vermgensberatung-pwb",
                 Arrays.stream(generic).reduce((a, b) -> b.length() > a.length() ? b : a).get());
-        String[] countryCode = DomainValidator.COUNTRY_CODE_TLDS;
+        String[] countryCode = table("COUNTRY_CODE_TLDS");
         assertEquals(248, Arrays.stream(countryCode).filter(label -> label.matches("[a-z]{2}")).count());
         assertEquals(59, Arrays.stream(countryCode).filter(label -> label.startsWith("xn--")).count());
     }
@@ -88,15 +93,15 @@ class DomainValidatorTablesTest {
         "xn--clchc0ea0b2g2a9gcd, COUNTRY_CODE", "arpa, INFRASTRUCTURE", "localhost, LOCAL",
         "localdomain, LOCAL", "local, NONE", "COM, NONE", "рф, NONE", "'', NONE"})
     void labelsStandInExactlyTheirTable(String label, String table) {
-        assertEquals(table.equals("INFRASTRUCTURE"), Arrays.binarySearch(DomainValidator.INFRASTRUCTURE_TLDS, label) >= 0);
-        assertEquals(table.equals("GENERIC"), Arrays.binarySearch(DomainValidator.GENERIC_TLDS, label) >= 0);
-        assertEquals(table.equals("COUNTRY_CODE"), Arrays.binarySearch(DomainValidator.COUNTRY_CODE_TLDS, label) >= 0);
-        assertEquals(table.equals("LOCAL"), Arrays.binarySearch(DomainValidator.LOCAL_TLDS, label) >= 0);
+        assertEquals(table.equals("INFRASTRUCTURE"), Arrays.binarySearch(table("INFRASTRUCTURE_TLDS"), label) >= 0);
+        assertEquals(table.equals("GENERIC"), Arrays.binarySearch(table("GENERIC_TLDS"), label) >= 0);
+        assertEquals(table.equals("COUNTRY_CODE"), Arrays.binarySearch(table("COUNTRY_CODE_TLDS"), label) >= 0);
+        assertEquals(table.equals("LOCAL"), Arrays.binarySearch(table("LOCAL_TLDS"), label) >= 0);
     }
 
     @Test
     void internationalisedCountryCodesSortBetweenWsAndYe() {
-        String[] countryCode = DomainValidator.COUNTRY_CODE_TLDS;
+        String[] countryCode = table("COUNTRY_CODE_TLDS");
         int ws = Arrays.binarySearch(countryCode, "ws");
         int ye = Arrays.binarySearch(countryCode, "ye");
         assertEquals(59 + 1, ye - ws);
@@ -121,11 +126,11 @@ class DomainValidatorTablesTest {
         assertArrayEquals(new String[] {"arpa"}, first);
         assertNotSame(first, second);
         first[0] = "changed";
-        assertEquals("arpa", DomainValidator.INFRASTRUCTURE_TLDS[0]);
-        assertArrayEquals(DomainValidator.GENERIC_TLDS, DomainValidator.getTLDEntries(DomainValidator.ArrayType.GENERIC_RO));
-        assertArrayEquals(DomainValidator.COUNTRY_CODE_TLDS,
+        assertEquals("arpa", table("INFRASTRUCTURE_TLDS")[0]);
+        assertArrayEquals(table("GENERIC_TLDS"), DomainValidator.getTLDEntries(DomainValidator.ArrayType.GENERIC_RO));
+        assertArrayEquals(table("COUNTRY_CODE_TLDS"),
                 DomainValidator.getTLDEntries(DomainValidator.ArrayType.COUNTRY_CODE_RO));
-        assertArrayEquals(DomainValidator.LOCAL_TLDS, DomainValidator.getTLDEntries(DomainValidator.ArrayType.LOCAL_RO));
+        assertArrayEquals(table("LOCAL_TLDS"), DomainValidator.getTLDEntries(DomainValidator.ArrayType.LOCAL_RO));
         String[] empty = DomainValidator.getTLDEntries(DomainValidator.ArrayType.LOCAL_PLUS);
         assertEquals(0, empty.length);
         assertNotSame(DomainValidator.EMPTY_STRING_ARRAY, empty);

@@ -53,24 +53,19 @@ class TldTable final : public GlobalRefHolder {
   }
 
  private:
-  // UTF-16 code units against the ASCII labels, as compareTo compares.
+  // UTF-16 code units against the ASCII labels, as compareTo compares:
+  // negative, zero or positive.
   struct Before {
-    static bool less(std::u16string_view a, const char* b) {
+    static int compare(std::u16string_view key, const char* label) {
       for (std::size_t i = 0;; ++i) {
-        if (b[i] == '\0') return false;
-        if (i == a.size()) return true;
-        if (a[i] != static_cast<unsigned char>(b[i])) return a[i] < static_cast<unsigned char>(b[i]);
+        const bool key_ends = i == key.size(), label_ends = label[i] == '\0';
+        if (key_ends || label_ends) return key_ends == label_ends ? 0 : key_ends ? -1 : 1;
+        const int difference = static_cast<int>(key[i]) - static_cast<unsigned char>(label[i]);
+        if (difference != 0) return difference;
       }
     }
-    static bool greater(std::u16string_view a, const char* b) {
-      for (std::size_t i = 0;; ++i) {
-        if (i == a.size()) return false;
-        if (b[i] == '\0') return true;
-        if (a[i] != static_cast<unsigned char>(b[i])) return a[i] > static_cast<unsigned char>(b[i]);
-      }
-    }
-    bool operator()(const char* label, std::u16string_view key) const { return greater(key, label); }
-    bool operator()(std::u16string_view key, const char* label) const { return less(key, label); }
+    bool operator()(const char* label, std::u16string_view key) const { return compare(key, label) > 0; }
+    bool operator()(std::u16string_view key, const char* label) const { return compare(key, label) < 0; }
   };
 
   void release(JNIEnv* env) override {

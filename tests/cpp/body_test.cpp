@@ -28,10 +28,7 @@ class BodyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     e = env();
-    // Names resolve through the application class loader.
-    jclass support = find(e, "CountingLoader");
-    set_library_class(e, support);
-    e->DeleteLocalRef(support);
+    resolve_through_application_loader(e);
   }
   void TearDown() override { EXPECT_FALSE(e->ExceptionCheck()); }
   // The pending exception as "class: message", cleared.

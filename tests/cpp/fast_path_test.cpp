@@ -50,9 +50,7 @@ class FastPathTest : public ::testing::Test {
  protected:
   void SetUp() override {
     e = env();
-    jclass support = find(e, "CountingLoader");
-    set_library_class(e, support);
-    e->DeleteLocalRef(support);
+    resolve_through_application_loader(e);
   }
 
   jstring str(const std::u16string& text) {

@@ -141,4 +141,10 @@ bool collected(JNIEnv* env, jobject watcher) {
   return cleared;
 }
 
+void resolve_through_application_loader(JNIEnv* env) {
+  jclass support = find(env, "CountingLoader");
+  native0::set_library_class(env, support);
+  env->DeleteLocalRef(support);
+}
+
 }  // namespace testing_jvm

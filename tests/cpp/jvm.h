@@ -18,6 +18,9 @@ std::string to_string(JNIEnv* env, jstring string);
 jclass find(JNIEnv* env, const char* name);  // through the application class loader
 jobject new_instance(JNIEnv* env, const char* class_name, const char* descriptor, ...);
 void collect_garbage(JNIEnv* env);
+// Makes the runtime resolve class names through the application class
+// loader, as it does through the library's loader in a real JVM.
+void resolve_through_application_loader(JNIEnv* env);
 // A global WeakReference to the object, for collected().
 jobject watch(JNIEnv* env, jobject object);
 // Collects until the watched object is gone (at most 50 times); frees the watcher.

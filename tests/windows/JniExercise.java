@@ -45,7 +45,7 @@ public final class JniExercise {
 
     static native int utfHash(String text);
     static native String reversed(String text);
-    static native int commonPrefix(String first, String second);
+    static native int commonPrefix(String first, String second, boolean lengthsInside);
     static native String region(String text, int start, int length);
     static native void smallArrays(boolean[] flags, byte[] bytes, char[] chars);
     static native void wideArrays(short[] shorts, int[] ints, long[] longs);
@@ -69,13 +69,17 @@ public final class JniExercise {
 
     public static void main(String[] args) throws Exception {
         System.loadLibrary("native_library");
+        if (args.length > 0 && args[0].equals("critical-misuse")) {
+            commonPrefix("kelvari", "kelvin", true);
+            return;
+        }
         String[] texts = {"Grüße, 世界", "", "kelvari", "a\u0000b", "\uD83D\uDE00 smile"};
         for (String text : texts) {
             show("utfHash " + text, utfHash(text));
             show("reversed " + text, reversed(text));
         }
-        show("commonPrefix", commonPrefix("kelvari", "kelvin"));
-        show("commonPrefix empty", commonPrefix("", "x"));
+        show("commonPrefix", commonPrefix("kelvari", "kelvin", false));
+        show("commonPrefix empty", commonPrefix("", "x", false));
         show("region", region("Grüße, 世界", 1, 8));
         show("region empty", region("abc", 3, 0));
         try {

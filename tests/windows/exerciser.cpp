@@ -43,9 +43,11 @@ jstring JNICALL reversed(JNIEnv* env, jclass, jstring text) {
   return env->NewString(units.data(), length);
 }
 
-// Two critical regions at once, released in the other order.
-jint JNICALL commonPrefix(JNIEnv* env, jclass, jstring first, jstring second) {
-  const jsize first_length = env->GetStringLength(first), second_length = env->GetStringLength(second);
+// Two critical regions at once, released in the other order. Asked for the
+// lengths inside them, it breaks JNI's rule, which the recorder must refuse.
+jint JNICALL commonPrefix(JNIEnv* env, jclass, jstring first, jstring second, jboolean lengths_inside) {
+  jsize first_length = 0, second_length = 0;
+  if (!lengths_inside) first_length = env->GetStringLength(first), second_length = env->GetStringLength(second);
   jboolean copied = JNI_FALSE;
   const jchar* a = env->GetStringCritical(first, &copied);
   if (a == nullptr) return -1;
@@ -54,6 +56,7 @@ jint JNICALL commonPrefix(JNIEnv* env, jclass, jstring first, jstring second) {
     env->ReleaseStringCritical(first, a);
     return -1;
   }
+  if (lengths_inside) first_length = env->GetStringLength(first), second_length = env->GetStringLength(second);
   jint same = 0;
   while (same < first_length && same < second_length && a[same] == b[same]) ++same;
   env->ReleaseStringCritical(second, b);
@@ -330,7 +333,7 @@ jobject JNICALL define(JNIEnv* env, jclass, jstring name, jobject loader, jbyteA
 const JNINativeMethod kNatives[] = {
     EXERCISE_NATIVE(utfHash, "(Ljava/lang/String;)I"),
     EXERCISE_NATIVE(reversed, "(Ljava/lang/String;)Ljava/lang/String;"),
-    EXERCISE_NATIVE(commonPrefix, "(Ljava/lang/String;Ljava/lang/String;)I"),
+    EXERCISE_NATIVE(commonPrefix, "(Ljava/lang/String;Ljava/lang/String;Z)I"),
     EXERCISE_NATIVE(region, "(Ljava/lang/String;II)Ljava/lang/String;"),
     EXERCISE_NATIVE(smallArrays, "([Z[B[C)V"),
     EXERCISE_NATIVE(wideArrays, "([S[I[J)V"),

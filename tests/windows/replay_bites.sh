@@ -4,7 +4,8 @@
 # of those calls and that it replays against the exerciser's DLL under Wine;
 # then alters one thing at a time in a copy of the recording (what the JVM
 # handed over, what the library wrote back, a handle, an argument) and
-# expects each altered replay to fail with the message that names it.
+# expects each altered replay to fail with the message that names it. The
+# recorder must refuse a JNI call inside a critical region.
 # Usage: replay_bites.sh WORK_DIR EXERCISER_LIBRARY EXERCISER_DLL REPLAYER CHECKED_RUN JAVA_COMMAND...
 set -u
 work=$1 library=$2 dll=$3 replayer=$4 checked=$5
@@ -20,6 +21,19 @@ REPLAY_LIBRARY=$library REPLAY_RECORDING=$recording "$checked" "$@" >"$work/reco
   cat "$work/recording-run.txt"; echo "replay_bites: the recording run failed" >&2; exit 1; }
 
 failures=0
+# Inside a critical region the recorder serves, the JVM cannot tell; it must.
+misuse="jni recorder: the library called GetStringLength between Get*Critical and its Release"
+if REPLAY_LIBRARY=$library REPLAY_RECORDING=$work/misuse.txt "$@" critical-misuse >"$work/misuse-run.txt" 2>&1; then
+  echo "FAIL: the recorder let the library call GetStringLength inside a critical region" >&2
+  failures=$((failures + 1))
+elif ! grep -q -F "$misuse" "$work/misuse-run.txt"; then
+  cat "$work/misuse-run.txt"
+  echo "FAIL: the recording of a JNI call inside a critical region failed without: $misuse" >&2
+  failures=$((failures + 1))
+else
+  echo "ok: $misuse"
+fi
+
 missing=""
 for function in GetStringUTFChars ReleaseStringUTFChars GetStringChars ReleaseStringChars GetStringCritical \
     ReleaseStringCritical GetStringRegion GetStringUTFRegion GetStringLength GetStringUTFLength NewString \

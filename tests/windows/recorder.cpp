@@ -9,6 +9,11 @@
 // shape instead (JVMTI NativeMethodBind); it writes the entry, calls the
 // library's function with the recording JNIEnv, and writes the exit. The
 // recording is single-threaded.
+//
+// The library's critical regions are served by the JVM's ordinary Get/Release
+// pairs: the recorder has to ask the JVM a string's length or an array's type
+// and whether an exception is pending, which no thread inside a critical
+// region may do. It checks the library's side of the rule itself.
 #include <dlfcn.h>
 #include <jni.h>
 #include <jvmti.h>
@@ -71,6 +76,7 @@ class FirstSeen : public replay::Tokens {
   std::unordered_map<const void*, long> objects_, methods_, fields_;
 };
 FirstSeen tokens;
+replay::Buffers buffers;
 
 void write(const std::string& text) {
   std::fputs(text.c_str(), out);
@@ -80,7 +86,34 @@ void write(const std::string& text) {
 // An answer or an exit: its value, then whether an exception is pending.
 // Asking counts as the check -Xcheck:jni wants after a call that may throw,
 // so a recording run cannot report a missing check; the other tests do.
-void write_with_pending(JNIEnv* real, Line& line) { write(line.word(replay::pending_word(real->ExceptionCheck())).text()); }
+Line& with_pending(JNIEnv* real, Line& line) { return line.word(replay::pending_word(real->ExceptionCheck())); }
+void write_with_pending(JNIEnv* real, Line& line) { write(with_pending(real, line).text()); }
+void write_with_pending(JNIEnv* real, Line&& line) { write_with_pending(real, line); }
+
+// Writes a call of the library; the JVM's JNIEnv to make it with.
+template <auto Member>
+JNIEnv* begin_call(JNIEnv* env, const char* name, const Line& call) {
+  JNIEnv* real = real_env(env);
+  if (!replay::allowed_in_critical<Member>() && buffers.in_critical())
+    fail(real, std::string("the library called ") + name +
+                   " between Get*Critical and its Release, where JNI allows no other call");
+  write(call.text());
+  return real;
+}
+
+// The answer to a call that handed the library a buffer.
+void write_handed(JNIEnv* real, const void* data, char kind, jsize count, jboolean* is_copy, bool critical,
+                  const std::string& type_word = "") {
+  Line ret(tokens, "ret");
+  if (data == nullptr) {
+    write(with_pending(real, ret.word("null")).word("-").text());
+    return;
+  }
+  ret.word(replay::Buffers::token(buffers.add(data, kind, count, critical).number));
+  with_pending(real, ret).word(is_copy == nullptr ? "-" : replay::primitive_word(*is_copy));
+  if (!type_word.empty()) ret.word(type_word);
+  write(ret.contents(kind, data, count).text());
+}
 
 // ---- JNI functions ---------------------------------------------------------
 
@@ -89,18 +122,23 @@ struct Recorded;
 template <class R, class... A, R(JNICALL* JNINativeInterface_::*Member)(JNIEnv*, A...)>
 struct Recorded<Member> {
   static inline const char* name = nullptr;
-  static R JNICALL function(JNIEnv* env, A... args) {
-    JNIEnv* real = real_env(env);
+  static R JNICALL function(JNIEnv* env, A... args) { return call_as(name, env, args...); }
+  // Also the ... form of the call, under its own name.
+  static R call_as(const char* as_name, JNIEnv* env, A... args) {
     Line line(tokens, "call");
-    line.word(name);
+    line.word(as_name);
     ((line << args), ...);
-    write(line.text());
+    JNIEnv* real = begin_call<Member>(env, as_name, line);
     if constexpr (std::is_void_v<R>) {
       (real->functions->*Member)(real, args...);
       write_with_pending(real, Line(tokens, "ret").word("-"));
     } else {
       R result = (real->functions->*Member)(real, args...);
-      write_with_pending(real, Line(tokens, "ret") << result);
+      Line ret(tokens, "ret");
+      with_pending(real, ret << result);
+      if constexpr (std::is_same_v<R, jmethodID>)
+        if (result != nullptr) ret << tokens.descriptor(result).c_str();
+      write(ret.text());
       return result;
     }
   }
@@ -108,21 +146,137 @@ struct Recorded<Member> {
 
 template <auto Member>
 struct RecordedRegionRead;
-template <class Array, class T, void(JNICALL* JNINativeInterface_::*Member)(JNIEnv*, Array, jsize, jsize, T*)>
+template <class Owner, class T, void(JNICALL* JNINativeInterface_::*Member)(JNIEnv*, Owner, jsize, jsize, T*)>
 struct RecordedRegionRead<Member> {
   static inline const char* name = nullptr;
-  static void JNICALL function(JNIEnv* env, Array array, jsize start, jsize length, T* buffer) {
-    JNIEnv* real = real_env(env);
-    write((Line(tokens, "call").word(name) << array << start << length).text());
-    (real->functions->*Member)(real, array, start, length, buffer);
+  static void JNICALL function(JNIEnv* env, Owner owner, jsize start, jsize length, T* buffer) {
+    JNIEnv* real = begin_call<Member>(env, name, Line(tokens, "call").word(name) << owner << start << length);
+    (real->functions->*Member)(real, owner, start, length, buffer);
     const bool pending = real->ExceptionCheck();
     Line line(tokens, "ret");
     line.word("-").word(replay::pending_word(pending));
-    if (!pending)
-      for (jsize i = 0; i < length; ++i) line << buffer[i];
+    if (!pending) line.contents(replay::contents_kind<Owner, T>(), buffer, length);
     write(line.text());
   }
 };
+
+// Get*Critical made ordinary, see the top of the file.
+template <auto Member>
+constexpr auto served_by() {
+  if constexpr (replay::is_function<Member, &JNINativeInterface_::GetStringCritical>())
+    return &JNINativeInterface_::GetStringChars;
+  else if constexpr (replay::is_function<Member, &JNINativeInterface_::ReleaseStringCritical>())
+    return &JNINativeInterface_::ReleaseStringChars;
+  else
+    return Member;
+}
+
+template <auto Member>
+struct RecordedHanding;
+template <class Owner, class T, T*(JNICALL* JNINativeInterface_::*Member)(JNIEnv*, Owner, jboolean*)>
+struct RecordedHanding<Member> {
+  static inline const char* name = nullptr;
+  static T* JNICALL function(JNIEnv* env, Owner owner, jboolean* is_copy) {
+    JNIEnv* real =
+        begin_call<Member>(env, name, (Line(tokens, "call").word(name) << owner).word(replay::out_word(is_copy)));
+    constexpr char kind = replay::contents_kind<Owner, T>();
+    jsize count = 0;
+    if (owner != nullptr) {
+      if constexpr (std::is_same_v<Owner, jstring>) count = real->GetStringLength(owner);
+      else count = real->GetArrayLength(owner);
+    }
+    T* data = (real->functions->*served_by<Member>())(real, owner, is_copy);
+    if constexpr (kind == replay::kUtf8Text) count = data == nullptr ? 0 : static_cast<jsize>(std::strlen(data));
+    write_handed(real, data, kind, count, is_copy, replay::allowed_in_critical<Member>());
+    return data;
+  }
+};
+
+// The JVM's Get/Release<Type>ArrayElements for an array of a type letter.
+void* get_elements(JNIEnv* real, jarray array, char kind, jboolean* is_copy) {
+  switch (kind) {
+#define RECORDER_GET_ELEMENTS(letter, Type, Name) \
+  case letter: return real->Get##Name##ArrayElements(static_cast<Type##Array>(array), is_copy);
+    REPLAY_PRIMITIVE_ARRAYS(RECORDER_GET_ELEMENTS)
+#undef RECORDER_GET_ELEMENTS
+    default: fail(real, std::string("GetPrimitiveArrayCritical on an array of ") + kind);
+  }
+}
+void release_elements(JNIEnv* real, jarray array, char kind, void* data, jint mode) {
+  switch (kind) {
+#define RECORDER_RELEASE_ELEMENTS(letter, Type, Name)                                                      \
+  case letter:                                                                                            \
+    real->Release##Name##ArrayElements(static_cast<Type##Array>(array), static_cast<Type*>(data), mode); \
+    return;
+    REPLAY_PRIMITIVE_ARRAYS(RECORDER_RELEASE_ELEMENTS)
+#undef RECORDER_RELEASE_ELEMENTS
+    default: fail(real, std::string("ReleasePrimitiveArrayCritical on an array of ") + kind);
+  }
+}
+
+// The element type letter of a primitive array.
+char element_kind(JNIEnv* real, jarray array) {
+  jclass array_class = real->GetObjectClass(array);
+  char* signature = nullptr;
+  const bool named = jvmti->GetClassSignature(array_class, &signature, nullptr) == JVMTI_ERROR_NONE;
+  real->DeleteLocalRef(array_class);
+  if (!named) fail(real, "GetPrimitiveArrayCritical on an array whose class has no name");
+  const std::string type = signature;
+  jvmti->Deallocate(reinterpret_cast<unsigned char*>(signature));
+  if (type.size() != 2 || type[0] != '[' || !replay::visit_primitive(type[1], [](auto) {}))
+    fail(real, "GetPrimitiveArrayCritical on an array of type " + type);
+  return type[1];
+}
+
+void* JNICALL GetPrimitiveArrayCritical(JNIEnv* env, jarray array, jboolean* is_copy) {
+  constexpr auto member = &JNINativeInterface_::GetPrimitiveArrayCritical;
+  const char* name = "GetPrimitiveArrayCritical";
+  JNIEnv* real = begin_call<member>(env, name, (Line(tokens, "call").word(name) << array).word(replay::out_word(is_copy)));
+  const char kind = element_kind(real, array);
+  const jsize count = real->GetArrayLength(array);
+  void* data = get_elements(real, array, kind, is_copy);
+  write_handed(real, data, kind, count, is_copy, true, std::string("[") + kind);
+  return data;
+}
+
+template <auto Member>
+struct RecordedTaking;
+template <class Owner, class T, class... Mode,
+          void(JNICALL* JNINativeInterface_::*Member)(JNIEnv*, Owner, T*, Mode...)>
+struct RecordedTaking<Member> {
+  static inline const char* name = nullptr;
+  static void JNICALL function(JNIEnv* env, Owner owner, T* data, Mode... mode) {
+    JNIEnv* real = begin_call<Member>(env, name, replay::release_line(tokens, buffers, name, owner, data, mode...));
+    if constexpr (replay::is_function<Member, &JNINativeInterface_::ReleasePrimitiveArrayCritical>()) {
+      const replay::Buffers::Buffer* buffer = buffers.find(data);
+      if (buffer == nullptr) fail(real, "ReleasePrimitiveArrayCritical of a buffer the library was never handed");
+      release_elements(real, owner, buffer->kind, data, mode...);
+    } else {
+      (real->functions->*served_by<Member>())(real, owner, data, mode...);
+    }
+    if (((mode != JNI_COMMIT) && ...)) buffers.remove(data);
+    write_with_pending(real, Line(tokens, "ret").word("-"));
+  }
+};
+
+jstring JNICALL NewString(JNIEnv* env, const jchar* units, jsize length) {
+  constexpr auto member = &JNINativeInterface_::NewString;
+  Line call(tokens, "call NewString");
+  JNIEnv* real = begin_call<member>(env, "NewString", call.contents(replay::kUtf16Text, units, length) << length);
+  const jstring result = real->NewString(units, length);
+  write_with_pending(real, Line(tokens, "ret") << result);
+  return result;
+}
+
+jclass JNICALL DefineClass(JNIEnv* env, const char* name, jobject loader, const jbyte* bytes, jsize length) {
+  constexpr auto member = &JNINativeInterface_::DefineClass;
+  Line call(tokens, "call DefineClass");
+  call << name << loader;
+  JNIEnv* real = begin_call<member>(env, "DefineClass", call.contents('B', bytes, length) << length);
+  const jclass result = real->DefineClass(name, loader, bytes, length);
+  write_with_pending(real, Line(tokens, "ret") << result);
+  return result;
+}
 
 template <std::size_t Slot>
 struct Unsupported {
@@ -155,7 +309,8 @@ jint JNICALL RegisterNatives(JNIEnv* env, jclass clazz, const JNINativeMethod* m
     write(std::string("# RegisterNatives on ") + class_signature);
     jvmti->Deallocate(reinterpret_cast<unsigned char*>(class_signature));
   }
-  write((Line(tokens, "call RegisterNatives") << clazz << count << methods).text());
+  begin_call<&JNINativeInterface_::RegisterNatives>(env, "RegisterNatives",
+                                                   Line(tokens, "call RegisterNatives") << clazz << count << methods);
   registering = {methods, count, natives_registered};
   natives_registered += count;
   const jint result = real->RegisterNatives(clazz, methods, count);
@@ -175,6 +330,17 @@ const JNIInvokeInterface_ recording_invoke_table = {
 JavaVM_ recording_vm{&recording_invoke_table};
 JavaVM* real_vm = nullptr;
 
+// The library gets the recording JavaVM, whose GetEnv records.
+jint JNICALL GetJavaVM(JNIEnv* env, JavaVM** vm) {
+  constexpr auto member = &JNINativeInterface_::GetJavaVM;
+  JNIEnv* real = begin_call<member>(env, "GetJavaVM", Line(tokens, "call GetJavaVM").word(replay::out_word(vm)));
+  JavaVM* real_vm_again = nullptr;
+  const jint result = real->GetJavaVM(&real_vm_again);
+  if (result == JNI_OK) *vm = &recording_vm;
+  write_with_pending(real, Line(tokens, "ret") << result);
+  return result;
+}
+
 jint JNICALL GetEnv(JavaVM*, void** penv, jint version) {
   write((Line(tokens, "call GetEnv") << version).text());
   JNIEnv* real = nullptr;
@@ -184,7 +350,12 @@ jint JNICALL GetEnv(JavaVM*, void** penv, jint version) {
     recording_env.real = real;
     *penv = &recording_env.env;
   }
-  write_with_pending(real, Line(tokens, "ret") << result);
+  // A thread without an environment (the library's destructors at exit) has
+  // nothing pending.
+  Line ret(tokens, "ret");
+  ret << result;
+  if (real != nullptr) write_with_pending(real, ret);
+  else write(ret.word(replay::pending_word(false)).text());
   return result;
 }
 
@@ -291,7 +462,12 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved) {
   auto library_onload = reinterpret_cast<jint(JNICALL*)(JavaVM*, void*)>(dlsym(library, "JNI_OnLoad"));
   if (library_onload == nullptr) fail(real, std::string(library_path) + " has no JNI_OnLoad");
 
-  replay::fill_table<Recorded, RecordedRegionRead, Unsupported>(recording_table, RegisterNatives);
+  replay::fill_table<Recorded, RecordedRegionRead, RecordedHanding, RecordedTaking, Unsupported>(recording_table);
+  recording_table.RegisterNatives = RegisterNatives;
+  recording_table.GetPrimitiveArrayCritical = GetPrimitiveArrayCritical;
+  recording_table.NewString = NewString;
+  recording_table.DefineClass = DefineClass;
+  recording_table.GetJavaVM = GetJavaVM;
   real_vm = vm;
   recording_thread = std::this_thread::get_id();
   Entry entry(real);

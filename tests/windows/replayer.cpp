@@ -159,12 +159,39 @@ const JNIInvokeInterface_ stand_in_invoke_table = {
     nullptr, nullptr, nullptr, vm_unsupported, attach_unsupported, vm_unsupported, GetEnv, attach_unsupported};
 JavaVM_ stand_in_vm{&stand_in_invoke_table};
 
+// A line as a message shows it: long ones (buffer contents) cut short.
+std::string shown(const std::string& line) {
+  constexpr std::size_t kShown = 300;
+  if (line.size() <= kShown) return line;
+  return line.substr(0, kShown) + " ... (" + std::to_string(line.size() - kShown) + " more characters)";
+}
+
+// The recorded line and the library's, and the first word where they part.
+std::string difference(const std::string& recorded, const std::string& actual) {
+  std::istringstream recorded_words(recorded), actual_words(actual);
+  std::string r, a;
+  std::size_t position = 0;
+  std::string where;
+  while (true) {
+    const bool more_recorded = static_cast<bool>(recorded_words >> r);
+    const bool more_actual = static_cast<bool>(actual_words >> a);
+    if (!more_recorded && !more_actual) break;
+    if (!more_recorded || !more_actual || r != a) {
+      where = "\n  first difference at word " + std::to_string(position + 1) + ": recorded " +
+              (more_recorded ? shown(r) : "nothing more") + ", library " + (more_actual ? shown(a) : "nothing more");
+      break;
+    }
+    ++position;
+  }
+  return "\n  recorded: " + shown(recorded) + "\n  library:  " + shown(actual) + where;
+}
+
 void expect_exit(const std::string& result) {
   const std::string actual = std::string("exit ") + result + " " + replay::pending_word(pending);
   const Event& recorded = take(actual);
   if (recorded.text != actual)
-    fail("the library returned where the recording differs, " + at_line(recorded) + ":\n  recorded: " +
-         recorded.text + "\n  library:  " + actual);
+    fail("the library returned where the recording differs, " + at_line(recorded) + ":" +
+         difference(recorded.text, actual));
 }
 
 using NativeCaller = std::string (*)(void* function, jobject self, const Event& entry);
@@ -233,7 +260,7 @@ const Event& answer(const std::string& call) {
   const Event& recorded = take(call);
   if (recorded.text != call)
     fail("the library's JNI call #" + std::to_string(calls_replayed + 1) + " differs from " + at_line(recorded) +
-         ":\n  recorded: " + recorded.text + "\n  library:  " + call);
+         ":" + difference(recorded.text, call));
   ++calls_replayed;
   for (const Event* next = peek(); next != nullptr && next->words[0] == "enter"; next = peek())
     enter_native(take("a call into the library"));
@@ -248,32 +275,163 @@ struct Answered;
 template <class R, class... A, R(JNICALL* JNINativeInterface_::*Member)(JNIEnv*, A...)>
 struct Answered<Member> {
   static inline const char* name = nullptr;
-  static R JNICALL function(JNIEnv*, A... args) {
+  static R JNICALL function(JNIEnv* env, A... args) { return call_as(name, env, args...); }
+  // Also the ... form of the call, under its own name.
+  static R call_as(const char* as_name, JNIEnv*, A... args) {
     Line line(tokens, "call");
-    line.word(name);
+    line.word(as_name);
     ((line << args), ...);
     const Event& ret = answer(line.text());
     if constexpr (!std::is_void_v<R>) {
       const R result = decode<R>(ret.words[1], ret);
-      if constexpr (std::is_same_v<R, jmethodID>) tokens.learn(result, line.last_string());
+      if constexpr (std::is_same_v<R, jmethodID>) {
+        std::vector<char> descriptor;
+        if (result != nullptr && (ret.words.size() != 4 || !replay::unquote(ret.words[3], "", 'x', descriptor)))
+          fail(at_line(ret) + ": a method ID answered without its descriptor");
+        tokens.learn(result, std::string(descriptor.begin(), descriptor.end()));
+      }
       return result;
     }
   }
 };
 
+// ---- memory by value -----------------------------------------------------------
+
+// What a recorded buffer holds, as bytes, from the words of an answer; count
+// as the recorder counted it (see replay::Buffers::Buffer).
+struct Contents {
+  std::vector<unsigned char> bytes;
+  jsize count = 0;
+};
+
+Contents read_contents(char kind, const Event& event, std::size_t first) {
+  Contents read;
+  const std::vector<std::string>& words = event.words;
+  if (kind == replay::kUtf8Text || kind == replay::kUtf16Text) {
+    if (words.size() != first + 1) fail(at_line(event) + ": one quoted text expected at word " + std::to_string(first + 1));
+    if (kind == replay::kUtf8Text) {
+      std::vector<char> text;
+      if (!replay::unquote(words[first], "", 'x', text)) fail(at_line(event) + ": a \"text\" expected, found " + words[first]);
+      read.count = static_cast<jsize>(text.size());
+      text.push_back('\0');
+      read.bytes.assign(text.begin(), text.end());
+    } else {
+      std::vector<jchar> units;
+      if (!replay::unquote(words[first], "u", 'u', units))
+        fail(at_line(event) + ": a u\"text\" expected, found " + words[first]);
+      read.count = static_cast<jsize>(units.size());
+      units.push_back(0);
+      read.bytes.resize(units.size() * sizeof(jchar));
+      std::memcpy(read.bytes.data(), units.data(), read.bytes.size());
+    }
+    return read;
+  }
+  const bool primitive = replay::visit_primitive(kind, [&](auto type) {
+    for (std::size_t i = first; i < words.size(); ++i) {
+      const auto value = decode<decltype(type)>(words[i], event);
+      const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+      read.bytes.insert(read.bytes.end(), bytes, bytes + sizeof value);
+    }
+  });
+  if (!primitive) fail(at_line(event) + ": contents of an unknown kind " + kind);
+  read.count = static_cast<jsize>(words.size() - first);
+  return read;
+}
+
+// The buffers handed to the DLL, by number; replay::Buffers knows them by address.
+replay::Buffers buffers;
+std::map<long, std::vector<unsigned char>> buffer_memory;
+
+// Hands the DLL a buffer with the recorded contents of an answer:
+//   ret bN ok|pending ISCOPY [TYPE] CONTENTS (contents from word first)
+void* hand_buffer(const Event& ret, char kind, jboolean* is_copy, std::size_t first, bool critical) {
+  if (ret.words[1] == "null") return nullptr;
+  if (ret.words.size() < first) fail(at_line(ret) + ": a buffer's answer without its contents");
+  Contents contents = read_contents(kind, ret, first);
+  // An empty array's buffer needs an address of its own too.
+  if (contents.bytes.empty()) contents.bytes.push_back(0);
+  void* data = contents.bytes.data();
+  const replay::Buffers::Buffer& buffer = buffers.add(data, kind, contents.count, critical);
+  buffer_memory[buffer.number] = std::move(contents.bytes);
+  if (replay::Buffers::token(buffer.number) != ret.words[1])
+    fail(at_line(ret) + " hands out buffer " + ret.words[1] + " where the replay counts " +
+         replay::Buffers::token(buffer.number));
+  if (is_copy != nullptr && ret.words[3] != "-") *is_copy = decode<jboolean>(ret.words[3], ret);
+  return data;
+}
+
+void take_buffer_back(const void* data) {
+  if (const replay::Buffers::Buffer* buffer = buffers.find(data)) {
+    buffer_memory.erase(buffer->number);
+    buffers.remove(data);
+  }
+}
+
 template <auto Member>
 struct AnsweredRegionRead;
-template <class Array, class T, void(JNICALL* JNINativeInterface_::*Member)(JNIEnv*, Array, jsize, jsize, T*)>
+template <class Owner, class T, void(JNICALL* JNINativeInterface_::*Member)(JNIEnv*, Owner, jsize, jsize, T*)>
 struct AnsweredRegionRead<Member> {
   static inline const char* name = nullptr;
-  static void JNICALL function(JNIEnv*, Array array, jsize start, jsize length, T* buffer) {
-    const Event& ret = answer((Line(tokens, "call").word(name) << array << start << length).text());
+  static void JNICALL function(JNIEnv*, Owner owner, jsize start, jsize length, T* buffer) {
+    const Event& ret = answer((Line(tokens, "call").word(name) << owner << start << length).text());
     if (pending) return;
-    if (length < 0 || ret.words.size() != 3 + static_cast<std::size_t>(length))
-      fail(at_line(ret) + ": " + std::to_string(length) + " elements expected");
-    for (jsize i = 0; i < length; ++i) buffer[i] = decode<T>(ret.words[3 + i], ret);
+    constexpr char kind = replay::contents_kind<Owner, T>();
+    const Contents contents = read_contents(kind, ret, 3);
+    // UTF-8 may take more bytes than characters; the JVM ends it with a NUL.
+    if (kind != replay::kUtf8Text && contents.count != length)
+      fail(at_line(ret) + ": " + std::to_string(length) + " elements expected, the recording has " +
+           std::to_string(contents.count));
+    const std::size_t size = kind == replay::kUtf8Text ? contents.bytes.size() : length * sizeof(T);
+    std::memcpy(buffer, contents.bytes.data(), size);
   }
 };
+
+template <auto Member>
+struct AnsweredHanding;
+template <class Owner, class T, T*(JNICALL* JNINativeInterface_::*Member)(JNIEnv*, Owner, jboolean*)>
+struct AnsweredHanding<Member> {
+  static inline const char* name = nullptr;
+  static T* JNICALL function(JNIEnv*, Owner owner, jboolean* is_copy) {
+    const Event& ret = answer((Line(tokens, "call").word(name) << owner).word(replay::out_word(is_copy)).text());
+    return static_cast<T*>(
+        hand_buffer(ret, replay::contents_kind<Owner, T>(), is_copy, 4, replay::allowed_in_critical<Member>()));
+  }
+};
+
+// ret bN ok ISCOPY [T CONTENTS: the array's type tells how to read them.
+void* JNICALL GetPrimitiveArrayCritical(JNIEnv*, jarray array, jboolean* is_copy) {
+  const Event& ret =
+      answer((Line(tokens, "call GetPrimitiveArrayCritical") << array).word(replay::out_word(is_copy)).text());
+  if (ret.words[1] == "null") return nullptr;
+  if (ret.words.size() < 5 || ret.words[4].size() != 2 || ret.words[4][0] != '[')
+    fail(at_line(ret) + ": the array's type expected at word 5");
+  return hand_buffer(ret, ret.words[4][1], is_copy, 5, true);
+}
+
+template <auto Member>
+struct AnsweredTaking;
+template <class Owner, class T, class... Mode,
+          void(JNICALL* JNINativeInterface_::*Member)(JNIEnv*, Owner, T*, Mode...)>
+struct AnsweredTaking<Member> {
+  static inline const char* name = nullptr;
+  static void JNICALL function(JNIEnv*, Owner owner, T* data, Mode... mode) {
+    answer(replay::release_line(tokens, buffers, name, owner, data, mode...).text());
+    if (((mode != JNI_COMMIT) && ...)) take_buffer_back(data);
+  }
+};
+
+jstring JNICALL NewString(JNIEnv*, const jchar* units, jsize length) {
+  Line call(tokens, "call NewString");
+  const Event& ret = answer((call.contents(replay::kUtf16Text, units, length) << length).text());
+  return decode<jstring>(ret.words[1], ret);
+}
+
+jclass JNICALL DefineClass(JNIEnv*, const char* name, jobject loader, const jbyte* bytes, jsize length) {
+  Line call(tokens, "call DefineClass");
+  call << name << loader;
+  const Event& ret = answer((call.contents('B', bytes, length) << length).text());
+  return decode<jclass>(ret.words[1], ret);
+}
 
 template <std::size_t Slot>
 struct Unsupported {
@@ -297,6 +455,13 @@ jint JNICALL RegisterNatives(JNIEnv*, jclass clazz, const JNINativeMethod* metho
 jint JNICALL vm_unsupported(JavaVM*) { fail("the library called a JavaVM function other than GetEnv"); }
 jint JNICALL attach_unsupported(JavaVM* vm, void**, void*) { return vm_unsupported(vm); }
 
+jint JNICALL GetJavaVM(JNIEnv*, JavaVM** vm) {
+  const Event& ret = answer(Line(tokens, "call GetJavaVM").word(replay::out_word(vm)).text());
+  const jint result = decode<jint>(ret.words[1], ret);
+  if (result == JNI_OK) *vm = &stand_in_vm;
+  return result;
+}
+
 jint JNICALL GetEnv(JavaVM*, void** penv, jint version) {
   const Event& ret = answer((Line(tokens, "call GetEnv") << version).text());
   const jint result = decode<jint>(ret.words[1], ret);
@@ -312,11 +477,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   load(argv[2]);
-  replay::fill_table<Answered, AnsweredRegionRead, Unsupported>(stand_in_table, RegisterNatives);
+  replay::fill_table<Answered, AnsweredRegionRead, AnsweredHanding, AnsweredTaking, Unsupported>(stand_in_table);
+  stand_in_table.RegisterNatives = RegisterNatives;
+  stand_in_table.GetPrimitiveArrayCritical = GetPrimitiveArrayCritical;
+  stand_in_table.NewString = NewString;
+  stand_in_table.DefineClass = DefineClass;
+  stand_in_table.GetJavaVM = GetJavaVM;
   HMODULE dll = LoadLibraryA(argv[1]);
   if (dll == nullptr) fail(std::string("cannot load ") + argv[1] + ", error " + std::to_string(GetLastError()));
 
-  for (const Event* next = peek(); next != nullptr; next = peek()) {
+  // Calls outside any entry are the library's at unload, replayed below.
+  for (const Event* next = peek(); next != nullptr && next->words[0] != "call"; next = peek()) {
     const Event& entry = take("");
     if (entry.words[0] == "onload") enter_onload(dll, entry);
     else if (entry.words[0] == "enter") enter_native(entry);
@@ -330,6 +501,13 @@ int main(int argc, char** argv) {
   std::printf("windows replay: %ld JNI calls answered in %ld calls into the DLL; %zu natives bound\n",
               calls_replayed, entries_replayed, natives.size());
   if (!never_entered.empty()) fail("the workload never entered these natives:" + never_entered);
+  // The library's static destructors ran at the JVM's process exit; the
+  // DLL's run as it is freed.
+  under_way.push_back("the DLL's unloading (FreeLibrary)");
+  FreeLibrary(dll);
+  under_way.pop_back();
+  if (const Event* left = peek())
+    fail(at_line(*left) + ": the recording goes on after the DLL was unloaded: " + left->text);
   std::printf("windows replay: the DLL made every recorded call and returned every recorded result\n");
   return 0;
 }

@@ -37,12 +37,12 @@ set_target_properties(jni_recorder PROPERTIES OUTPUT_NAME native_library
                       LIBRARY_OUTPUT_DIRECTORY ${REPLAY_DIR}/recorder)
 
 find_program(MINGW_CXX x86_64-w64-mingw32-g++-posix REQUIRED)
+set(MINGW_FLAGS -std=c++20 -O1 -Wall -Wextra -Wno-unused-parameter -static -I${REPLAY_DIR}/include
+                -isystem ${JDK_HOME}/include -isystem ${CMAKE_SOURCE_DIR}/runtime/win)
 set(REPLAYER ${REPLAY_DIR}/replay.exe)
 add_custom_command(
   OUTPUT ${REPLAYER}
-  COMMAND ${MINGW_CXX} -std=c++20 -O1 -Wall -Wextra -Wno-unused-parameter -static
-          -I${REPLAY_DIR}/include -isystem ${JDK_HOME}/include -isystem ${CMAKE_SOURCE_DIR}/runtime/win
-          ${CMAKE_CURRENT_LIST_DIR}/replayer.cpp -o ${REPLAYER}
+  COMMAND ${MINGW_CXX} ${MINGW_FLAGS} ${CMAKE_CURRENT_LIST_DIR}/replayer.cpp -o ${REPLAYER}
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/replayer.cpp ${CMAKE_CURRENT_LIST_DIR}/jni_text.h
           ${REPLAY_DIR}/include/jni_function_names.h
   COMMENT "Cross-compiling the Windows replayer")
@@ -65,3 +65,31 @@ add_test(NAME windows_replay
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/replay.sh ${REPLAY_DIR} $<TARGET_FILE:native_library> ${WINDOWS_DLL}
                  ${REPLAYER} ${CHECKED} ${JAVA_CHECKED} -Djava.library.path=${REPLAY_DIR}/recorder
                  -cp ${JAVA_CLASSES}:${CLIENT_CLASSES}:${REPLAY_CLASSES} org.vornix.kelvari.validator.routines.ReplayWorkload)
+
+# The replay's own check: a small library (exerciser.cpp) makes every JNI call
+# the replay handles; its recording replays against its DLL, and each altered
+# copy of the recording must fail the replay.
+add_library(jni_exerciser SHARED ${CMAKE_CURRENT_LIST_DIR}/exerciser.cpp)
+target_include_directories(jni_exerciser PRIVATE ${REPLAY_DIR}/include)
+target_include_directories(jni_exerciser SYSTEM PRIVATE ${JNI_INCLUDES})
+set_target_properties(jni_exerciser PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${REPLAY_DIR}/exerciser)
+set(EXERCISER_DLL ${REPLAY_DIR}/exerciser/exerciser.dll)
+add_custom_command(
+  OUTPUT ${EXERCISER_DLL}
+  COMMAND ${MINGW_CXX} ${MINGW_FLAGS} -shared ${CMAKE_CURRENT_LIST_DIR}/exerciser.cpp -o ${EXERCISER_DLL}
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/exerciser.cpp ${CMAKE_CURRENT_LIST_DIR}/jni_text.h
+          ${REPLAY_DIR}/include/jni_function_names.h
+  COMMENT "Cross-compiling the replay's exerciser DLL")
+set(EXERCISE_CLASSES ${REPLAY_DIR}/exerciser/classes)
+add_custom_command(
+  OUTPUT ${REPLAY_DIR}/exerciser/classes.stamp
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${EXERCISE_CLASSES}
+  COMMAND ${JAVAC} --release 17 -encoding UTF-8 -d ${EXERCISE_CLASSES} ${CMAKE_CURRENT_LIST_DIR}/JniExercise.java
+  COMMAND ${CMAKE_COMMAND} -E touch ${REPLAY_DIR}/exerciser/classes.stamp
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/JniExercise.java)
+add_custom_target(replay_exerciser ALL DEPENDS ${EXERCISER_DLL} ${REPLAY_DIR}/exerciser/classes.stamp)
+
+add_test(NAME windows_replay_bites
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/replay_bites.sh ${REPLAY_DIR}/exerciser $<TARGET_FILE:jni_exerciser>
+                 ${EXERCISER_DLL} ${REPLAYER} ${CHECKED} ${JAVA_CHECKED} -Djava.library.path=${REPLAY_DIR}/recorder
+                 -cp ${EXERCISE_CLASSES} JniExercise)

@@ -163,6 +163,16 @@ public final class ReplayWorkload {
             }
         }
 
+        // Natives that other natives now call directly, never through the
+        // virtual machine: entered here by reflection.
+        for (String[] holder : new String[][] {{"DomainValidator$LazyHolder", "access$100"},
+                {"DomainValidator$LazyHolder", "access$200"}, {"DomainValidator$IDNBUGHOLDER", "access$300"}}) {
+            java.lang.reflect.Method access = Class.forName("org.vornix.kelvari.validator.routines." + holder[0])
+                    .getDeclaredMethod(holder[1]);
+            access.setAccessible(true);
+            attempt(() -> access.invoke(null));
+        }
+
         // The client, and the loader's refusal of a class number it does not know.
         attempt(() -> Class.forName("HelloWorldClient").getMethod("main", String[].class)
                 .invoke(null, (Object) new String[0]));

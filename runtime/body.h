@@ -84,6 +84,20 @@ struct FastMethod<R(P...)> : MethodSlot<R(P...), Dispatch::Virtual> {
       : MethodSlot<R(P...), Dispatch::Virtual>(owner, name, descriptor), fast(fast) {}
 };
 
+// A static final field of a final platform class (Locale.ENGLISH): it
+// cannot change once read, so it is read once and held.
+template <class T>
+struct StaticConstant final : StaticField<T>, GlobalRefHolder {
+  StaticConstant(ClassRef& owner, const char* name, Descriptor<T> descriptor)
+      : StaticField<T>(owner, name, descriptor) {}
+  mutable std::atomic<T> held{nullptr};
+
+ private:
+  void release(JNIEnv* env) override {
+    if (T value = held.exchange(nullptr)) env->DeleteGlobalRef(value);
+  }
+};
+
 template <class Sig>
 struct FastStaticMethod;
 template <class R, class... P>
@@ -193,6 +207,8 @@ class Frame {
   template <class T>
   detail::Result<T> get(const StaticField<T>& field);
   template <class T>
+  Local<T> get(const StaticConstant<T>& constant);
+  template <class T>
   void set(const StaticField<T>& field, detail::Arg<T> value);
 
   // Entry step of a method with a handler: its exception class is resolved
@@ -226,26 +242,26 @@ void find_direct_body(JNIEnv* env, const DirectBody& direct, const ClassRef& own
                       bool is_static, const char* name, const char* descriptor);
 
 // Runs a body found by find_direct_body as the virtual machine would have
-// called it: the receiver (or the class) first, then the arguments, in a
-// local frame of its own, so that its result is a new local reference of the
-// caller's (the body may return a borrowed one: an argument, a literal).
+// called it: the receiver (or the class) first, then the arguments. A
+// reference result comes through a local frame of its own, so that it is a
+// new local reference of the caller's (the body may return a borrowed one:
+// an argument, a literal); every other reference the body made it deletes
+// itself.
 template <class R, class Receiver, class... P>
 Result<R> run_direct(Frame& f, void* body, Receiver receiver, P... args) {
   using Body = std::conditional_t<is_reference<R>, jobject, R>(JNICALL*)(JNIEnv*, Receiver, P...);
   JNIEnv* env = f.env();
-  if (env->PushLocalFrame(1) != JNI_OK) throw JavaPending{};
   if constexpr (std::is_void_v<R>) {
     reinterpret_cast<Body>(body)(env, receiver, args...);
-    env->PopLocalFrame(nullptr);
     f.check();
   } else if constexpr (is_reference<R>) {
+    if (env->PushLocalFrame(1) != JNI_OK) throw JavaPending{};
     jobject returned = reinterpret_cast<Body>(body)(env, receiver, args...);
     Local<R> result = f.local(static_cast<R>(env->PopLocalFrame(returned)));
     f.check();
     return result;
   } else {
     R result = reinterpret_cast<Body>(body)(env, receiver, args...);
-    env->PopLocalFrame(nullptr);
     f.check();
     return result;
   }
@@ -410,6 +426,19 @@ detail::Result<T> Frame::get(const StaticField<T>& field) {
 }
 
 template <class T>
+Local<T> Frame::get(const StaticConstant<T>& constant) {
+  if (T held = constant.held.load(std::memory_order_acquire)) return local(static_cast<T>(env_->NewLocalRef(held)));
+  const StaticField<T>& field = constant;
+  Local<T> value = get(field);
+  if (value != nullptr) {
+    auto global = static_cast<T>(env_->NewGlobalRef(value));
+    T expected = nullptr;
+    if (global != nullptr && !constant.held.compare_exchange_strong(expected, global)) env_->DeleteGlobalRef(global);
+  }
+  return value;
+}
+
+template <class T>
 void Frame::set(const StaticField<T>& field, detail::Arg<T> value) {
   jfieldID field_id = id(field);
   Local<jclass> clazz = pin(field.owner);
@@ -467,9 +496,10 @@ detail::Result<R> Site::call(Borrow<jobject> receiver, const MethodSlot<R(P...),
   if (void* body = f_.direct_body(method, id)) {
     bool exact = D == Dispatch::Special;
     if (!exact) {
+      // Against the weak reference itself: a cleared one compares unequal.
+      const ClassRef::Fill* declared = method.owner.current();
       Local<jclass> actual = f_.local(f_.env_->GetObjectClass(receiver));
-      Local<jclass> declared = f_.pin(method.owner);
-      exact = f_.env_->IsSameObject(actual, declared);
+      exact = declared != nullptr && f_.env_->IsSameObject(actual, declared->clazz);
     }
     if (exact) return detail::run_direct<R, jobject, P...>(f_, body, receiver.ref, static_cast<P>(args)...);
   }

@@ -7,9 +7,6 @@
 
 namespace native0::jdk {
 
-// Locale.ENGLISH, held for identity checks: only under it is lower-casing
-// ASCII letters certain (a Turkish locale lowers 'I' otherwise).
-extern StaticField<jobject> Locale_ENGLISH;
 
 namespace fast {
 namespace {
@@ -17,29 +14,12 @@ namespace {
 template <class T>
 using Maybe = std::optional<detail::Result<T>>;
 
-class EnglishLocale final : public GlobalRefHolder {
- public:
-  bool is(JNIEnv* env, jobject locale) {
-    jobject english = english_.load(std::memory_order_acquire);
-    if (english == nullptr) {
-      Frame f(env);
-      Local<jobject> value = f.get(Locale_ENGLISH);
-      english = env->NewGlobalRef(value);
-      jobject expected = nullptr;
-      if (!english_.compare_exchange_strong(expected, english)) {
-        env->DeleteGlobalRef(english);
-        english = expected;
-      }
-    }
-    return env->IsSameObject(locale, english);
-  }
-
- private:
-  void release(JNIEnv* env) override {
-    if (jobject english = english_.exchange(nullptr)) env->DeleteGlobalRef(english);
-  }
-  std::atomic<jobject> english_{nullptr};
-} english_locale;
+// Only under Locale.ENGLISH is lower-casing ASCII letters certain (a Turkish
+// locale lowers 'I' otherwise).
+bool is_english(JNIEnv* env, jobject locale) {
+  if (Locale_ENGLISH.held.load(std::memory_order_acquire) == nullptr) Frame(env).get(Locale_ENGLISH);
+  return env->IsSameObject(locale, Locale_ENGLISH.held.load(std::memory_order_acquire));
+}
 
 bool is_string(JNIEnv* env, jobject object) { return env->IsInstanceOf(object, string_class()); }
 
@@ -126,7 +106,7 @@ Maybe<jstring> trim(JNIEnv* env, jobject receiver) {
 }
 
 Maybe<jstring> to_lower_case_english(JNIEnv* env, jobject receiver, jobject locale) {
-  if (locale == nullptr || !english_locale.is(env, locale)) return std::nullopt;
+  if (locale == nullptr || !is_english(env, locale)) return std::nullopt;
   StringChars a(env, static_cast<jstring>(receiver));
   const jchar* chars = a.data();
   if (std::any_of(chars, chars + a.size(), [](jchar c) { return c > 0x7F; })) return std::nullopt;
@@ -211,7 +191,7 @@ ClassRef PrintStream("java.io.PrintStream");
 Method<void(jstring)> PrintStream_println(PrintStream, "println", "(Ljava/lang/String;)V");
 // java.util
 ClassRef Locale("java.util.Locale");
-StaticField<jobject> Locale_ENGLISH(Locale, "ENGLISH", "Ljava/util/Locale;");
+StaticConstant<jobject> Locale_ENGLISH(Locale, "ENGLISH", "Ljava/util/Locale;");
 ClassRef Set("java.util.Set");
 InterfaceMethod<jboolean(jobject)> Set_contains(Set, "contains", "(Ljava/lang/Object;)Z");
 ClassRef List("java.util.List");

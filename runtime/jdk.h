@@ -60,7 +60,7 @@ extern Method<void(jstring)> PrintStream_println;
 
 // java.util
 extern ClassRef Locale;
-extern StaticField<jobject> Locale_ENGLISH;
+extern StaticConstant<jobject> Locale_ENGLISH;
 
 extern ClassRef Set;
 extern InterfaceMethod<jboolean(jobject)> Set_contains;

@@ -1,5 +1,8 @@
 #include "body.h"
 
+#include "fixed_expression.h"
+#include "jdk.h"
+
 namespace native0 {
 
 void detail::raise_native_failure(JNIEnv* env, const char* exception_class, const char* what) noexcept {
@@ -25,6 +28,13 @@ void detail::find_direct_body(JNIEnv* env, const DirectBody& direct, const Class
 void Site::raise(const char* exception_class, const char* message) {
   raise_java(f_.env_, exception_class, message, line_);
   throw JavaPending{};
+}
+
+bool Site::matches(Borrow<jobject> pattern, Borrow<jstring> input, FixedExpression& expression) {
+  if (pattern != nullptr && input != nullptr && expression.is(f_.env(), pattern))
+    return expression.whole_match(f_.chars(input).view());
+  Local<jobject> matcher = call(pattern, jdk::Pattern_matcher, input.ref);
+  return call(matcher, jdk::Matcher_matches);
 }
 
 jint Site::length(Borrow<jarray> array) {

@@ -69,6 +69,7 @@ constexpr R default_result() {
 }  // namespace detail
 
 class Frame;
+class FixedExpression;
 
 // A method slot that may be carried out natively. `fast` returns the result
 // when it is certain to equal the real call's, and nothing otherwise (anything
@@ -119,6 +120,10 @@ class Site {
 
   template <class R, class... P>
   detail::Result<R> call(Borrow<jobject> receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args);
+
+  // pattern.matcher(input).matches(), natively when pattern is the fixed
+  // expression (verified) and input is not null; else those two calls.
+  bool matches(Borrow<jobject> pattern, Borrow<jstring> input, FixedExpression& expression);
 
   // new C(args): AllocObject, then the constructor, non-virtually.
   template <class... P>

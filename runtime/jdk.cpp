@@ -212,6 +212,7 @@ ClassRef Pattern("java.util.regex.Pattern");
 StaticMethod<jobject(jstring)> Pattern_compile(Pattern, "compile", "(Ljava/lang/String;)Ljava/util/regex/Pattern;");
 Method<jobject(jobject)> Pattern_matcher(Pattern, "matcher", "(Ljava/lang/CharSequence;)Ljava/util/regex/Matcher;");
 Method<jstring()> Pattern_pattern(Pattern, "pattern", "()Ljava/lang/String;");
+Method<jint()> Pattern_flags(Pattern, "flags", "()I");
 ClassRef Matcher("java.util.regex.Matcher");
 Method<jboolean()> Matcher_matches(Matcher, "matches", "()Z");
 Method<jstring(jint)> Matcher_group(Matcher, "group", "(I)Ljava/lang/String;");

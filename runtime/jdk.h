@@ -86,6 +86,7 @@ extern ClassRef Pattern;
 extern StaticMethod<jobject(jstring)> Pattern_compile;
 extern Method<jobject(jobject)> Pattern_matcher;
 extern Method<jstring()> Pattern_pattern;
+extern Method<jint()> Pattern_flags;
 
 extern ClassRef Matcher;
 extern Method<jboolean()> Matcher_matches;

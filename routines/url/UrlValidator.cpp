@@ -1,6 +1,10 @@
 // UrlValidator: lets java.net.URI split a URL, then judges scheme,
 // authority, path, query and fragment under three option bits.
+#include <algorithm>
+#include <string_view>
+
 #include "runtime/body.h"
+#include "runtime/fixed_expression.h"
 #include "runtime/jdk.h"
 #include "runtime/translated_classes.h"
 
@@ -21,6 +25,27 @@ Literal AUTHORITY_REGEX(klass, R"re((?:\[([0-9a-fA-F:.]+)\]|(?:(?:[a-zA-Z0-9%-._
 Literal PATH_REGEX(klass, R"re(^(/[-\w:@&?=+,.!/~*'%$_;\(\)]*)?$)re");
 Literal SCHEME_REGEX(klass, R"re(^\p{Alpha}[\p{Alnum}\+\-\.]*)re");
 Literal QUERY_REGEX(klass, R"re(^(\S*)$)re");
+
+// Three of the expressions are simple enough to match natively, as
+// Matcher.matches() decides for the whole text (no flags: \p{Alpha},
+// \p{Alnum}, \w and \S are the ASCII classes).
+bool ascii_letter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool ascii_alnum(char16_t c) { return ascii_letter(c) || (c >= u'0' && c <= u'9'); }
+
+FixedExpression SCHEME(SCHEME_REGEX.text(), [](std::u16string_view text) {
+  return !text.empty() && ascii_letter(text[0]) && std::all_of(text.begin() + 1, text.end(), [](char16_t c) {
+           return ascii_alnum(c) || c == u'+' || c == u'-' || c == u'.';
+         });
+});
+FixedExpression PATH(PATH_REGEX.text(), [](std::u16string_view text) {
+  constexpr std::u16string_view kPunctuation = u"-:@&?=+,.!/~*'%$_;()";
+  return text.empty() || (text[0] == u'/' && std::all_of(text.begin() + 1, text.end(), [&](char16_t c) {
+                            return ascii_alnum(c) || kPunctuation.find(c) != std::u16string_view::npos;
+                          }));
+});
+FixedExpression QUERY(QUERY_REGEX.text(), [](std::u16string_view text) {
+  return text.find_first_of(u" \t\n\x0B\f\r") == std::u16string_view::npos;
+});
 Literal HTTPS(klass, "https");
 Literal FILE(klass, "file");
 Literal FTP(klass, "ftp");
@@ -154,8 +179,7 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
 jboolean JNICALL isValidScheme(JNIEnv* env, jobject self, jstring scheme) {
   return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
     if (scheme == nullptr) return false;
-    Local<jobject> matcher = f.at(358).call(f.get(SCHEME_PATTERN), Pattern_matcher, scheme);
-    if (!f.at(358).call(matcher, Matcher_matches)) return false;
+    if (!f.at(358).matches(f.get(SCHEME_PATTERN), scheme, SCHEME)) return false;
     if (f.at(362).call(self, UrlValidator_isOff, SCHEMES_UNCHECKED)) {
       Local<jobject> schemes = f.at(362).get(self, allowedSchemes);
       Local<jstring> lower = f.at(362).call(scheme, String_toLowerCase, f.get(Locale_ENGLISH));
@@ -252,8 +276,7 @@ jboolean JNICALL isValidPath(JNIEnv* env, jobject self, jstring path) {
   return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
     f.catches(URISyntaxException);
     if (path == nullptr) return false;
-    Local<jobject> matcher = f.at(446).call(f.get(PATH_PATTERN), Pattern_matcher, path);
-    if (!f.at(446).call(matcher, Matcher_matches)) return false;
+    if (!f.at(446).matches(f.get(PATH_PATTERN), path, PATH)) return false;
     bool climbs = false;
     const bool syntax_error = f.guarded(
         URISyntaxException,
@@ -278,7 +301,7 @@ jboolean JNICALL isValidPath(JNIEnv* env, jobject self, jstring path) {
 jboolean JNICALL isValidQuery(JNIEnv* env, jobject self, jstring query) {
   return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
     if (query == nullptr) return true;
-    return f.at(480).call(f.at(480).call(f.get(QUERY_PATTERN), Pattern_matcher, query), Matcher_matches);
+    return f.at(480).matches(f.get(QUERY_PATTERN), query, QUERY);
   });
 }
 

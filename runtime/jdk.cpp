@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "string_chars.h"
 
@@ -118,6 +119,52 @@ Maybe<jstring> to_lower_case_english(JNIEnv* env, jobject receiver, jobject loca
   return new_string(env, reinterpret_cast<const jchar*>(lowered.data()), a.size());
 }
 
+// split on one plain character, as String.split does without a regular
+// expression: the parts, trailing empty ones dropped when limit is 0.
+Maybe<jobjectArray> split_limit(JNIEnv* env, jobject receiver, jstring regex, jint limit) {
+  if (regex == nullptr || env->GetStringLength(regex) != 1) return std::nullopt;
+  jchar separator = 0;
+  env->GetStringRegion(regex, 0, 1, &separator);
+  constexpr std::u16string_view kSpecial = u".$|()[{^?*+\\";
+  if (kSpecial.find(separator) != std::u16string_view::npos || (separator >= 0xD800 && separator <= 0xDFFF))
+    return std::nullopt;
+  StringChars text(env, static_cast<jstring>(receiver));
+  const std::u16string_view whole = text.view();
+  std::vector<std::u16string_view> parts;
+  std::size_t offset = 0;
+  const bool limited = limit > 0;
+  for (std::size_t next; (next = whole.find(static_cast<char16_t>(separator), offset)) != std::u16string_view::npos;) {
+    if (!limited || static_cast<jint>(parts.size()) < limit - 1) {
+      parts.push_back(whole.substr(offset, next - offset));
+      offset = next + 1;
+    } else {
+      parts.push_back(whole.substr(offset));
+      offset = whole.size();
+      break;
+    }
+  }
+  if (offset == 0) parts = {whole};
+  else if (!limited || static_cast<jint>(parts.size()) < limit) parts.push_back(whole.substr(offset));
+  std::size_t count = parts.size();
+  if (limit == 0 && offset != 0)
+    while (count > 0 && parts[count - 1].empty()) --count;
+
+  Local<jobjectArray> result(env, env->NewObjectArray(static_cast<jsize>(count), string_class(), nullptr));
+  if (env->ExceptionCheck()) throw JavaPending{};
+  for (std::size_t i = 0; i < count; ++i) {
+    // The whole text is the receiver itself, as substring gives it.
+    if (parts[i].size() == whole.size()) {
+      env->SetObjectArrayElement(result, static_cast<jsize>(i), receiver);
+      continue;
+    }
+    Local<jstring> part = new_string(env, reinterpret_cast<const jchar*>(parts[i].data()), static_cast<jsize>(parts[i].size()));
+    env->SetObjectArrayElement(result, static_cast<jsize>(i), part);
+  }
+  return result;
+}
+
+Maybe<jobjectArray> split(JNIEnv* env, jobject receiver, jstring regex) { return split_limit(env, receiver, regex, 0); }
+
 // Plain digits short enough that no sign, overflow or Unicode digit is in play.
 template <int Radix, jsize MaxDigits>
 Maybe<jint> parse_plain(JNIEnv* env, jstring text) {
@@ -164,8 +211,8 @@ FastMethod<jstring(jint)> String_substring(String, "substring", "(I)Ljava/lang/S
 FastMethod<jint(jstring)> String_indexOf(String, "indexOf", "(Ljava/lang/String;)I", fast::index_of);
 FastMethod<jint(jstring, jint)> String_indexOf_from(String, "indexOf", "(Ljava/lang/String;I)I", fast::index_of_from);
 FastMethod<jint(jstring)> String_lastIndexOf(String, "lastIndexOf", "(Ljava/lang/String;)I", fast::last_index_of);
-Method<jobjectArray(jstring)> String_split(String, "split", "(Ljava/lang/String;)[Ljava/lang/String;");
-Method<jobjectArray(jstring, jint)> String_split_limit(String, "split", "(Ljava/lang/String;I)[Ljava/lang/String;");
+FastMethod<jobjectArray(jstring)> String_split(String, "split", "(Ljava/lang/String;)[Ljava/lang/String;", fast::split);
+FastMethod<jobjectArray(jstring, jint)> String_split_limit(String, "split", "(Ljava/lang/String;I)[Ljava/lang/String;", fast::split_limit);
 ClassRef StringArray("[Ljava/lang/String;");
 ClassRef StringBuilder("java.lang.StringBuilder");
 Constructor<> StringBuilder_init(StringBuilder, "()V");

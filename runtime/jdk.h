@@ -26,8 +26,8 @@ extern FastMethod<jstring(jint)> String_substring;
 extern FastMethod<jint(jstring)> String_indexOf;
 extern FastMethod<jint(jstring, jint)> String_indexOf_from;
 extern FastMethod<jint(jstring)> String_lastIndexOf;
-extern Method<jobjectArray(jstring)> String_split;
-extern Method<jobjectArray(jstring, jint)> String_split_limit;
+extern FastMethod<jobjectArray(jstring)> String_split;
+extern FastMethod<jobjectArray(jstring, jint)> String_split_limit;
 extern ClassRef StringArray;
 
 extern ClassRef StringBuilder;

@@ -31,6 +31,8 @@ Method<jstring(jint)> real_substring(jdk::String, "substring", "(I)Ljava/lang/St
 Method<jint(jstring)> real_indexOf(jdk::String, "indexOf", "(Ljava/lang/String;)I");
 Method<jint(jstring, jint)> real_indexOf_from(jdk::String, "indexOf", "(Ljava/lang/String;I)I");
 Method<jint(jstring)> real_lastIndexOf(jdk::String, "lastIndexOf", "(Ljava/lang/String;)I");
+Method<jobjectArray(jstring, jint)> real_split_limit(jdk::String, "split", "(Ljava/lang/String;I)[Ljava/lang/String;");
+Method<jobjectArray(jstring)> real_split(jdk::String, "split", "(Ljava/lang/String;)[Ljava/lang/String;");
 StaticMethod<jint(jstring)> real_parseInt(jdk::Integer, "parseInt", "(Ljava/lang/String;)I");
 StaticMethod<jint(jstring, jint)> real_parseInt_radix(jdk::Integer, "parseInt", "(Ljava/lang/String;I)I");
 
@@ -152,6 +154,36 @@ TEST_F(FastPathTest, StringResultsKeepTheReceiverWhereJavaDoes) {
   }
   e->DeleteGlobalRef(english_ref);
   e->DeleteGlobalRef(turkish_ref);
+}
+
+TEST_F(FastPathTest, SplitOnOnePlainCharacterAsStringSplitDoes) {
+  // Each part's text, and whether it is the receiver itself.
+  auto parts = [&](jstring s, const Local<jobjectArray>& array) {
+    std::string text = "[";
+    const jsize n = e->GetArrayLength(array);
+    for (jsize i = 0; i < n; ++i) {
+      Local<jstring> part(e, static_cast<jstring>(e->GetObjectArrayElement(array, i)));
+      text += describe(s, part) + ",";
+    }
+    return text + "]";
+  };
+  for (const std::u16string& text : {u"", u"a", u"a:b", u":a:b::", u"::", u"a::b", u"1:2:3:4:5:6:7:8", u"a/b/",
+                                     u"%", u"x.y", u"a|b"}) {
+    jstring s = str(text);
+    for (const std::u16string& separator : {u":", u"/", u"%", u".", u"|", u"::", u"", u"\\.", u"\xd800"}) {
+      jstring regex = str(separator);
+      for (jint limit : {-1, 0, 1, 2, 3}) {
+        auto split = [&](auto& slot) {
+          return [&, limit](Frame& f) { return parts(s, f.at(10).call(s, slot, regex, limit)); };
+        };
+        EXPECT_EQ(run(s, split(jdk::String_split_limit)), run(s, split(real_split_limit))) << "limit " << limit;
+      }
+      auto plain = [&](auto& slot) { return [&](Frame& f) { return parts(s, f.at(10).call(s, slot, regex)); }; };
+      EXPECT_EQ(run(s, plain(jdk::String_split)), run(s, plain(real_split)));
+    }
+    auto null_regex = [&](auto& slot) { return [&](Frame& f) { return parts(s, f.at(10).call(s, slot, nullptr)); }; };
+    EXPECT_EQ(run(s, null_regex(jdk::String_split)), run(s, null_regex(real_split)));
+  }
 }
 
 TEST_F(FastPathTest, ParsingFallsBackOnSignsOverflowAndOtherDigits) {

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Draws the benchmark report: nanoseconds per call by workload (native and
-twin, ratio written above), and UrlValidator.isValid throughput by threads."""
+twin, ratio written above), under it what each native call asks of the JVM
+(JNI calls, calls into Java, native entries), and UrlValidator.isValid
+throughput by threads."""
 import json
 import sys
 
@@ -17,7 +19,11 @@ names = [w["workload"].replace("Validator", "V.") for w in steady]
 native = [w["native"]["median"] for w in steady]
 twin = [w["twin"]["median"] for w in steady]
 
-fig, (left, right) = plt.subplots(1, 2, figsize=(15, 6), gridspec_kw={"width_ratios": [3, 2]})
+fig = plt.figure(figsize=(15, 9))
+grid = fig.add_gridspec(2, 2, width_ratios=[3, 2], height_ratios=[3, 2])
+left = fig.add_subplot(grid[0, 0])
+counts = fig.add_subplot(grid[1, 0], sharex=left)
+right = fig.add_subplot(grid[:, 1])
 xs = range(len(names))
 width = 0.4
 left.bar([x - width / 2 for x in xs], native, width, label="native", color="#c44e52")
@@ -32,11 +38,29 @@ for x, w in zip(xs, steady):
         left.text(x + width, floor, f" floor\n native x{w['native_above_floor']:.1f}\n twin x{w['twin_above_floor']:.2f}",
                   va="center", fontsize=7)
 left.set_yscale("log")
-left.set_xticks(list(xs))
-left.set_xticklabels(names, rotation=30, ha="right", fontsize=8)
+left.tick_params(labelbottom=False)
 left.set_ylabel("ns per call (median, log scale)")
 left.set_title("Per call: native against the Java twin (ratio = native / twin)")
 left.legend()
+
+# Counted in a JVM with the jni_census agent; the twin makes none of these.
+kinds = (("jni_calls", "JNI calls", "#8172b2"), ("calls_into_java", "calls into Java", "#55a868"),
+         ("native_entries", "native entries", "#ccb974"))
+third = 0.8 / len(kinds)
+for i, (key, label, colour) in enumerate(kinds):
+    values = [w["native_per_call"][key] for w in steady]
+    offset = (i - (len(kinds) - 1) / 2) * third
+    counts.bar([x + offset for x in xs], values, third, label=label, color=colour)
+    for x, value in zip(xs, values):
+        counts.text(x + offset, max(value, 0.01) * 1.1, f"{value:.3g}", ha="center", fontsize=7)
+counts.set_yscale("log")
+highest = max(w["native_per_call"]["jni_calls"] for w in steady)
+counts.set_ylim(0.01, max(highest, 1) * 30)  # room for the legend above the bars
+counts.set_xticks(list(xs))
+counts.set_xticklabels(names, rotation=30, ha="right", fontsize=8)
+counts.set_ylabel("per native call (log scale)")
+counts.set_title("What each native call asks of the JVM (counted over the corpus)")
+counts.legend(fontsize=8, loc="upper center", ncol=len(kinds))
 
 for side, colour in (("native", "#c44e52"), ("twin", "#4c72b0")):
     rows = [r for r in report["scaling_calls_per_second"] if r["side"] == side]

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Benchmarks: the native classes against their plain-Java twins, side by side.
-# Writes bench/results/latest.json and bench/results/latest.png and prints a table.
+# Writes bench/results/latest.json and bench/results/latest.png and prints a table;
+# beside the times, JNI calls, calls into Java and native entries per native call,
+# counted in a JVM with the jni_census agent (bench/agent).
 # BENCH_FORKS fresh JVMs (default 3), BENCH_ROUNDS measured rounds each (default 5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +17,7 @@ rm -rf "$classes" && mkdir -p "$classes"
 "$JDK/bin/javac" --release 17 -encoding UTF-8 -cp build/native_library.jar:build/java/test-classes \
   -d "$classes" $(find bench/src -name '*.java')
 mkdir -p bench/results
-"$JDK/bin/java" -Dbench.corpus=bench/corpus -Dbench.source=. \
+"$JDK/bin/java" -Dbench.corpus=bench/corpus -Dbench.source=. -Dbench.census.agent=build/libjni_census.so \
   -cp "build/native_library.jar:build/java/test-classes:$classes" \
   org.vornix.kelvari.validator.routines.Bench report "${BENCH_FORKS:-3}" "${BENCH_ROUNDS:-5}" bench/results/latest.json
 /usr/bin/python3 bench/plot.py bench/results/latest.json bench/results/latest.png

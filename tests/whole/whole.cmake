@@ -4,15 +4,8 @@ target_include_directories(ref_census SYSTEM PRIVATE ${JNI_INCLUDES})
 
 set(WHOLE_CLASSES ${CMAKE_BINARY_DIR}/java/whole)
 file(GLOB_RECURSE WHOLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.java)
-add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/java/whole.stamp
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${WHOLE_CLASSES}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${WHOLE_CLASSES}
-  COMMAND ${JAVAC} --release 17 -encoding UTF-8 -cp ${NATIVE_JAR} -d ${WHOLE_CLASSES} ${WHOLE_SOURCES}
-  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/java/whole.stamp
-  DEPENDS ${WHOLE_SOURCES} ${NATIVE_JAR})
-add_custom_target(whole_classes ALL DEPENDS ${CMAKE_BINARY_DIR}/java/whole.stamp)
-add_dependencies(whole_classes native_jar ref_census)
+include(${CMAKE_SOURCE_DIR}/cmake/java_classes.cmake)
+add_classes_against_jar(whole_classes ${WHOLE_CLASSES} ref_census ${WHOLE_SOURCES})
 
 # STRESS_RUNS fresh JVMs (default 6).
 add_test(NAME thread_stress

@@ -21,6 +21,7 @@ import java.util.concurrent.atomic.LongAdder;
 import java.util.function.Function;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
+import org.vornix.kelvari.bench.JniCensus;
 import org.vornix.kelvari.validator.twin.TwinDomain;
 import org.vornix.kelvari.validator.twin.TwinInet;
 import org.vornix.kelvari.validator.twin.TwinRegex;
@@ -35,10 +36,13 @@ import org.vornix.kelvari.validator.twin.TwinUrl;
  * Bench steady                         one JVM: every workload, native and twin interleaved
  * Bench once                           one cold JVM: load, registration and first calls
  * Bench scaling                        one JVM: UrlValidator.isValid throughput by thread count
+ * Bench counts                         one JVM with the jni_census agent: JNI calls, calls into Java
+ *                                      and native entries per native call
  * </pre>
  *
  * Corpora come from bench/corpus (the system property bench.corpus); the twin
- * reads the TLD lists from the source tree (bench.source).
+ * reads the TLD lists from the source tree (bench.source); the report finds
+ * the census agent at bench.census.agent.
  */
 public final class Bench {
     private static final long BATCH_NANOS = 100_000_000L;
@@ -54,6 +58,7 @@ public final class Bench {
             case "steady" -> steady(Integer.parseInt(args[1]));
             case "once" -> once();
             case "scaling" -> scaling();
+            case "counts" -> counts();
             default -> throw new IllegalArgumentException("unknown mode " + args[0]);
         }
     }
@@ -296,12 +301,45 @@ public final class Bench {
         return made / seconds;
     }
 
+    // ---- one JVM with the census agent: what each native call asks of the JVM ------
+
+    /**
+     * Counts, not times: the same on any machine. The twin side makes no JNI
+     * call by definition, and a floor has no native side.
+     */
+    static void counts() {
+        for (Workload w : workloads()) {
+            if (w.twinSide() == null) continue;
+            Runnable pass = () -> {
+                int hash = 0;
+                for (String input : w.inputs()) {
+                    Object result = w.nativeSide().apply(input);
+                    hash += result == null ? 1 : result.hashCode();
+                }
+                sink += hash;
+            };
+            // The first calls resolve and cache classes and members; after
+            // that every pass counts the same.
+            pass.run();
+            pass.run();
+            JniCensus.Counts counts = JniCensus.during(pass);
+            double calls = w.inputs().size();
+            System.out.printf(Locale.ROOT, "counts\t%s\t%.2f\t%.2f\t%.2f%n", w.name(), counts.jniCalls() / calls,
+                    counts.callsIntoJava() / calls, counts.nativeEntries() / calls);
+        }
+    }
+
     // ---- the report: several fresh JVMs -------------------------------------------
 
     static List<String> child(String... args) throws IOException, InterruptedException {
+        return child(List.of(), args);
+    }
+
+    static List<String> child(List<String> jvmOptions, String... args) throws IOException, InterruptedException {
         List<String> command = new ArrayList<>();
         command.add(Path.of(System.getProperty("java.home"), "bin", "java").toString());
         command.add("-Xss4m");
+        command.addAll(jvmOptions);
         command.add("-Dbench.corpus=" + System.getProperty("bench.corpus"));
         command.add("-Dbench.source=" + System.getProperty("bench.source"));
         command.add("-cp");
@@ -336,7 +374,25 @@ public final class Bench {
                 median, low, high, sorted.size());
     }
 
+    /** JNI calls, calls into Java and native entries per call, by workload. */
+    record PerCall(double jniCalls, double callsIntoJava, double nativeEntries) {}
+
+    static Map<String, PerCall> countsByWorkload() throws IOException, InterruptedException {
+        String agent = System.getProperty("bench.census.agent");
+        if (agent == null || !Files.isRegularFile(Path.of(agent))) {
+            throw new IllegalStateException("the jni_census agent is not at bench.census.agent: " + agent);
+        }
+        Map<String, PerCall> counts = new LinkedHashMap<>();
+        for (String line : child(List.of("-agentpath:" + Path.of(agent).toAbsolutePath()), "counts")) {
+            String[] f = line.split("\t");
+            counts.put(f[1], new PerCall(Double.parseDouble(f[2]), Double.parseDouble(f[3]), Double.parseDouble(f[4])));
+        }
+        return counts;
+    }
+
     static void report(int forks, int rounds, Path out) throws Exception {
+        System.err.println("JVM with the census agent: JNI calls, calls into Java and native entries");
+        Map<String, PerCall> counts = countsByWorkload();
         Map<String, Map<String, List<Double>>> steady = new LinkedHashMap<>();
         Map<String, List<Double>> once = new LinkedHashMap<>();
         Map<String, Map<Integer, List<Double>>> scaling = new LinkedHashMap<>();
@@ -366,8 +422,8 @@ public final class Bench {
         json.append("  \"steady_ns_per_call\": [\n");
         List<String> rows = new ArrayList<>();
         StringBuilder table = new StringBuilder();
-        table.append(String.format(Locale.ROOT, "%-34s %11s %11s %7s %11s %13s%n", "workload", "native ns",
-                "twin ns", "ratio", "floor ns", "above floor"));
+        table.append(String.format(Locale.ROOT, "%-34s %11s %11s %7s %11s %13s %9s %9s %9s%n", "workload",
+                "native ns", "twin ns", "ratio", "floor ns", "above floor", "JNI/call", "Java/call", "entries"));
         for (Map.Entry<String, Map<String, List<Double>>> w : steady.entrySet()) {
             Map<String, List<Double>> sides = w.getValue();
             double nativeNs = median(sides.get("native"));
@@ -381,11 +437,17 @@ public final class Bench {
                 floorText = String.format(Locale.ROOT, "%11.0f %6.2fx/%5.2fx", floorNs, nativeNs / floorNs,
                         twinNs / floorNs);
             }
+            PerCall perCall = counts.get(w.getKey());
+            if (perCall == null) throw new IllegalStateException("no counts for " + w.getKey());
             rows.add(String.format(Locale.ROOT,
-                    "    {\"workload\": \"%s\", \"native\": %s, \"twin\": %s, \"ratio\": %.2f%s}",
-                    w.getKey(), stats(sides.get("native")), stats(sides.get("twin")), nativeNs / twinNs, floorJson));
-            table.append(String.format(Locale.ROOT, "%-34s %11.0f %11.0f %7.2f %s%n", w.getKey(), nativeNs, twinNs,
-                    nativeNs / twinNs, floorText));
+                    "    {\"workload\": \"%s\", \"native\": %s, \"twin\": %s, \"ratio\": %.2f%s,"
+                            + " \"native_per_call\": {\"jni_calls\": %.2f, \"calls_into_java\": %.2f,"
+                            + " \"native_entries\": %.2f}}",
+                    w.getKey(), stats(sides.get("native")), stats(sides.get("twin")), nativeNs / twinNs, floorJson,
+                    perCall.jniCalls(), perCall.callsIntoJava(), perCall.nativeEntries()));
+            table.append(String.format(Locale.ROOT, "%-34s %11.0f %11.0f %7.2f %s %9.2f %9.2f %9.2f%n", w.getKey(),
+                    nativeNs, twinNs, nativeNs / twinNs, floorText, perCall.jniCalls(), perCall.callsIntoJava(),
+                    perCall.nativeEntries()));
         }
         json.append(String.join(",\n", rows)).append("\n  ],\n");
         rows.clear();

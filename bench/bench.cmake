@@ -1,0 +1,33 @@
+# The bench's JNI census agent (bench/agent), and its check.
+
+# The JNI function table's entries, as jni.h declares them: one
+# JNI_FUNCTION(name) line each, for the agent's wrappers.
+set(JNI_HEADER ${JDK_HOME}/include/jni.h)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${JNI_HEADER})
+file(READ ${JNI_HEADER} jni_text)
+string(REGEX MATCH "struct JNINativeInterface_ {[^}]*}" jni_table "${jni_text}")
+string(REGEX MATCHALL "JNICALL \\*[A-Za-z0-9_]+\\)" jni_entries "${jni_table}")
+set(jni_function_lines "")
+foreach(entry ${jni_entries})
+  string(REGEX REPLACE "JNICALL \\*([A-Za-z0-9_]+)\\)" "JNI_FUNCTION(\\1)\n" line "${entry}")
+  string(APPEND jni_function_lines "${line}")
+endforeach()
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/bench/jni_function_names.inc CONTENT "${jni_function_lines}")
+
+add_library(jni_census SHARED ${CMAKE_CURRENT_LIST_DIR}/agent/jni_census.cpp)
+target_include_directories(jni_census PRIVATE ${CMAKE_BINARY_DIR}/bench)
+target_include_directories(jni_census SYSTEM PRIVATE ${JNI_INCLUDES})
+target_compile_options(jni_census PRIVATE ${NATIVE_WARNINGS})
+set_target_properties(jni_census PROPERTIES CXX_VISIBILITY_PRESET hidden)
+
+if(NOT BUILD_TESTING)
+  return()
+endif()
+set(CENSUS_CLASSES ${CMAKE_BINARY_DIR}/java/census)
+set(CENSUS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/src/org/vornix/kelvari/bench/JniCensus.java
+                   ${CMAKE_CURRENT_LIST_DIR}/agent/JniCensusCheck.java)
+include(${CMAKE_SOURCE_DIR}/cmake/java_classes.cmake)
+add_classes_against_jar(census_classes ${CENSUS_CLASSES} jni_census ${CENSUS_SOURCES})
+add_test(NAME jni_census
+         COMMAND ${CHECKED} ${JAVA_CHECKED} -agentpath:$<TARGET_FILE:jni_census> -cp ${NATIVE_JAR}:${CENSUS_CLASSES}
+                 org.vornix.kelvari.bench.JniCensusCheck)

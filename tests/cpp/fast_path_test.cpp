@@ -169,9 +169,12 @@ TEST_F(FastPathTest, SplitOnOnePlainCharacterAsStringSplitDoes) {
   };
   for (const std::u16string& text : {u"", u"a", u"a:b", u":a:b::", u"::", u"a::b", u"1:2:3:4:5:6:7:8", u"a/b/",
                                      u"%", u"x.y", u"a|b"}) {
-    jstring s = str(text);
+    Local<jstring> held_text(e, e->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size())));
+    jstring s = held_text;
     for (const std::u16string& separator : {u":", u"/", u"%", u".", u"|", u"::", u"", u"\\.", u"\xd800"}) {
-      jstring regex = str(separator);
+      Local<jstring> held_regex(
+          e, e->NewString(reinterpret_cast<const jchar*>(separator.data()), static_cast<jsize>(separator.size())));
+      jstring regex = held_regex;
       for (jint limit : {-1, 0, 1, 2, 3}) {
         auto split = [&](auto& slot) {
           return [&, limit](Frame& f) { return parts(s, f.at(10).call(s, slot, regex, limit)); };

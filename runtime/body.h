@@ -405,9 +405,12 @@ detail::Result<R> Frame::invoke(jobject target, jclass clazz, jmethodID id, A...
 template <class R, class... P>
 detail::Result<R> Frame::call(const StaticMethod<R(P...)>& method, detail::Arg<P>... args) {
   jmethodID method_id = id(method);
-  Local<jclass> clazz = pin(method.owner);
+  // The class argument of a static body is the class's weak reference, held
+  // by its cache: the class is loaded and reachable while its natives run.
   if (void* body = direct_body(method, method_id))
-    return detail::run_direct<R, jclass, P...>(*this, body, clazz.get(), static_cast<P>(args)...);
+    return detail::run_direct<R, jclass, P...>(*this, body, static_cast<jclass>(method.owner.current()->clazz),
+                                               static_cast<P>(args)...);
+  Local<jclass> clazz = pin(method.owner);
   return invoke<R, Dispatch::Static>(nullptr, clazz, method_id, args...);
 }
 

@@ -233,7 +233,7 @@ public final class Bench {
     static void once() {
         String pkg = "org.vornix.kelvari.validator.routines.";
         timeOnce("library load (native0.Loader)", () -> initialise("native0.Loader"));
-        timeOnce("registration of DomainValidator (1,528 literals)",
+        timeOnce("registration of DomainValidator (1,515 literals)",
                 () -> native0.Loader.registerNativesForClass(5, null));
         timeOnce("RegexValidator class initialisation", () -> initialise(pkg + "RegexValidator"));
         timeOnce("DomainValidator class initialisation", () -> initialise(pkg + "DomainValidator"));

@@ -288,6 +288,7 @@ R run_body(JNIEnv* env, Body&& body) noexcept {
   try {
     // JNI promises only 16 local references; bodies may hold more at once.
     if (env->EnsureLocalCapacity(64) != JNI_OK) return default_result<R>();
+    EntryStrings strings(env);
     Frame frame(env);
     if constexpr (std::is_void_v<R>) {
       body(frame);

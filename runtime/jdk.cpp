@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
 #include <vector>
 
 #include "string_chars.h"
@@ -49,6 +50,8 @@ Maybe<jchar> char_at(JNIEnv* env, jobject receiver, jint index) {
 Maybe<jboolean> equals(JNIEnv* env, jobject receiver, jobject other) {
   if (other == nullptr) return JNI_FALSE;
   if (!is_string(env, other)) return JNI_FALSE;
+  if (env->GetStringLength(static_cast<jstring>(receiver)) != env->GetStringLength(static_cast<jstring>(other)))
+    return JNI_FALSE;
   StringChars a(env, static_cast<jstring>(receiver)), b(env, static_cast<jstring>(other));
   return a.view() == b.view();
 }
@@ -59,16 +62,25 @@ Maybe<jboolean> contains(JNIEnv* env, jobject receiver, jobject text) {
   return a.view().find(b.view()) != std::u16string_view::npos;
 }
 
+// Reads only the receiver's characters that the comparison needs.
+bool region_equals(JNIEnv* env, jstring string, jsize begin, const StringChars& part) {
+  std::u16string region(static_cast<std::size_t>(part.size()), u'\0');
+  env->GetStringRegion(string, begin, part.size(), reinterpret_cast<jchar*>(region.data()));
+  return std::u16string_view(region) == part.view();
+}
+
 Maybe<jboolean> starts_with(JNIEnv* env, jobject receiver, jstring prefix) {
   if (prefix == nullptr) return std::nullopt;
-  StringChars a(env, static_cast<jstring>(receiver)), b(env, prefix);
-  return a.view().substr(0, b.size()) == b.view();
+  StringChars part(env, prefix);
+  const jsize size = env->GetStringLength(static_cast<jstring>(receiver));
+  return part.size() <= size && region_equals(env, static_cast<jstring>(receiver), 0, part);
 }
 
 Maybe<jboolean> ends_with(JNIEnv* env, jobject receiver, jstring suffix) {
   if (suffix == nullptr) return std::nullopt;
-  StringChars a(env, static_cast<jstring>(receiver)), b(env, suffix);
-  return a.size() >= b.size() && a.view().substr(static_cast<std::size_t>(a.size() - b.size())) == b.view();
+  StringChars part(env, suffix);
+  const jsize size = env->GetStringLength(static_cast<jstring>(receiver));
+  return part.size() <= size && region_equals(env, static_cast<jstring>(receiver), size - part.size(), part);
 }
 
 Maybe<jint> index_of_from(JNIEnv* env, jobject receiver, jstring text, jint from) {

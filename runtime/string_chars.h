@@ -12,16 +12,9 @@ namespace native0 {
 class StringChars {
  public:
   // string must not be null. Neither JNI function can throw for an in-range
-  // region of a live string, so no exception check follows them.
-  StringChars(JNIEnv* env, jstring string) : size_(env->GetStringLength(string)) {
-    jchar* buffer = inline_;
-    if (size_ > static_cast<jsize>(kInline)) {
-      heap_ = std::make_unique<jchar[]>(static_cast<std::size_t>(size_));
-      buffer = heap_.get();
-    }
-    env->GetStringRegion(string, 0, size_, buffer);
-    data_ = buffer;
-  }
+  // region of a live string, so no exception check follows them. A long
+  // string is read once per call into the library (see EntryStrings).
+  StringChars(JNIEnv* env, jstring string);
   StringChars(const StringChars&) = delete;
 
   jsize size() const { return size_; }
@@ -37,6 +30,21 @@ class StringChars {
   jchar inline_[kInline];
   std::unique_ptr<jchar[]> heap_;
   const jchar* data_ = nullptr;
+};
+
+// The long strings read during one call into the library, by identity, so
+// that the bodies it runs directly read each of them once. Opened by the
+// outermost native entry of a thread and closed (its references deleted)
+// when that entry returns.
+class EntryStrings {
+ public:
+  explicit EntryStrings(JNIEnv* env);
+  ~EntryStrings();
+  EntryStrings(const EntryStrings&) = delete;
+
+ private:
+  JNIEnv* env_;
+  bool outermost_;
 };
 
 }  // namespace native0

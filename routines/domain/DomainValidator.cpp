@@ -47,7 +47,14 @@ class TldTable final : public GlobalRefHolder {
     jweak weak = array_.load(std::memory_order_acquire);
     return weak != nullptr && env->IsSameObject(array, weak);
   }
+  // No label is longer: a longer key is in no table, without reading it.
+  static constexpr jsize kLongestLabel = 63;
+
   // Arrays.binarySearch(table, key) >= 0, by String.compareTo's order.
+  bool contains(JNIEnv* env, jstring key) const {
+    if (env->GetStringLength(key) > kLongestLabel) return false;
+    return contains(StringChars(env, key));
+  }
   bool contains(const StringChars& key) const {
     return std::binary_search(labels_.begin(), labels_.end(), key.view(), Before{});
   }
@@ -82,6 +89,11 @@ TldTable GENERIC(klass, tld::kGeneric);
 TldTable COUNTRY_CODE(klass, tld::kCountryCode);
 TldTable LOCAL(klass, kLocal);
 static_assert(GENERIC.size() == 1201 && COUNTRY_CODE.size() == 307, "the TLD lists changed size");
+static_assert(std::all_of(tld::kGeneric.begin(), tld::kGeneric.end(),
+                          [](std::string_view label) { return label.size() <= 63; }) &&
+                  std::all_of(tld::kCountryCode.begin(), tld::kCountryCode.end(),
+                              [](std::string_view label) { return label.size() <= 63; }),
+              "a label is longer than a DNS label may be");
 
 // ---- class ref caches -----------------------------------------------------
 ClassRef DomainValidator("org.vornix.kelvari.validator.routines.DomainValidator");
@@ -509,10 +521,10 @@ jboolean JNICALL arrayContains(JNIEnv* env, jclass clazz, jobjectArray sortedArr
     // key; one of the four tables holds its labels.
     if (sortedArray != nullptr && env->GetArrayLength(sortedArray) == 0) return false;
     if (sortedArray != nullptr && key != nullptr) {
-      if (GENERIC.is(env, sortedArray)) return GENERIC.contains(f.chars(key));
-      if (COUNTRY_CODE.is(env, sortedArray)) return COUNTRY_CODE.contains(f.chars(key));
-      if (INFRASTRUCTURE.is(env, sortedArray)) return INFRASTRUCTURE.contains(f.chars(key));
-      if (LOCAL.is(env, sortedArray)) return LOCAL.contains(f.chars(key));
+      if (GENERIC.is(env, sortedArray)) return GENERIC.contains(env, key);
+      if (COUNTRY_CODE.is(env, sortedArray)) return COUNTRY_CODE.contains(env, key);
+      if (INFRASTRUCTURE.is(env, sortedArray)) return INFRASTRUCTURE.contains(env, key);
+      if (LOCAL.is(env, sortedArray)) return LOCAL.contains(env, key);
     }
     return f.call(Arrays_binarySearch, sortedArray, key) >= 0;
   });

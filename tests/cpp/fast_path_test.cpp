@@ -206,3 +206,32 @@ TEST_F(FastPathTest, ParsingFallsBackOnSignsOverflowAndOtherDigits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EntryStrings, LongStringsAreReadOncePerEntryAndReleasedAfter) {
+  JNIEnv* e = env();
+  resolve_through_application_loader(e);
+  std::u16string first_text(5000, u'a'), second_text(5000, u'a');
+  second_text[4999] = u'b';
+  jstring first = e->NewString(reinterpret_cast<const jchar*>(first_text.data()), 5000);
+  jstring second = e->NewString(reinterpret_cast<const jchar*>(second_text.data()), 5000);
+  jobject watcher = watch(e, first);
+  bool same_buffer = false, distinct = false, contents_right = false;
+  native_body<void>(e, [&](Frame& f) {
+    const StringChars a = f.chars(first);
+    const StringChars b = f.chars(second);
+    const StringChars again = f.chars(first);
+    same_buffer = a.data() == again.data();
+    distinct = a.data() != b.data();
+    contents_right = a.view() == first_text && b.view() == second_text;
+  });
+  EXPECT_TRUE(same_buffer) << "a long string read twice in one entry";
+  EXPECT_TRUE(distinct) << "two strings of one length told apart by identity";
+  EXPECT_TRUE(contents_right);
+  e->DeleteLocalRef(first);
+  EXPECT_TRUE(collected(e, watcher)) << "the entry kept a long string alive after it returned";
+  e->DeleteLocalRef(second);
+}
+
+}  // namespace

@@ -36,6 +36,7 @@ import org.vornix.kelvari.validator.twin.TwinUrl;
  * Bench steady                         one JVM: every workload, native and twin interleaved
  * Bench once                           one cold JVM: load, registration and first calls
  * Bench scaling                        one JVM: UrlValidator.isValid throughput by thread count
+ * Bench large                          one JVM: each entry point on a 1 MB input, native and twin
  * Bench counts                         one JVM with the jni_census agent: JNI calls, calls into Java
  *                                      and native entries per native call
  * </pre>
@@ -58,6 +59,7 @@ public final class Bench {
             case "steady" -> steady(Integer.parseInt(args[1]));
             case "once" -> once();
             case "scaling" -> scaling();
+            case "large" -> large();
             case "counts" -> counts();
             default -> throw new IllegalArgumentException("unknown mode " + args[0]);
         }
@@ -255,6 +257,49 @@ public final class Bench {
 
     // ---- one JVM: throughput by thread count --------------------------------------
 
+    /** Best of five calls after two warm ones, in milliseconds. */
+    static double bestMillis(Runnable call) {
+        call.run();
+        call.run();
+        long best = Long.MAX_VALUE;
+        for (int i = 0; i < 5; i++) {
+            long start = System.nanoTime();
+            call.run();
+            best = Math.min(best, System.nanoTime() - start);
+        }
+        return best / 1e6;
+    }
+
+    static void large() {
+        TwinDomain.load(Path.of(System.getProperty("bench.source")));
+        String label = "a".repeat(1 << 20);
+        String host = label + ".com";
+        String url = "http://" + host + "/";
+        String mixed = "A".repeat(1 << 19) + "b".repeat(1 << 19);
+        DomainValidator domains = DomainValidator.getInstance();
+        UrlValidator urls = new UrlValidator();
+        InetAddressValidator addresses = InetAddressValidator.getInstance();
+        RegexValidator regex = new RegexValidator("^(a+)$");
+        Map<String, Runnable[]> cases = new LinkedHashMap<>();
+        cases.put("UrlValidator.isValid", new Runnable[] {() -> sink += urls.isValid(url) ? 1 : 0,
+            () -> sink += TwinUrl.isValid(urls, url) ? 1 : 0});
+        cases.put("DomainValidator.isValid", new Runnable[] {() -> sink += domains.isValid(host) ? 1 : 0,
+            () -> sink += TwinDomain.isValid(domains, host) ? 1 : 0});
+        cases.put("DomainValidator.isValidTld", new Runnable[] {() -> sink += domains.isValidTld(mixed) ? 1 : 0,
+            () -> sink += TwinDomain.isValidTld(domains, mixed) ? 1 : 0});
+        cases.put("DomainValidator.unicodeToASCII", new Runnable[] {
+            () -> sink += DomainValidator.unicodeToASCII(label).length(),
+            () -> sink += TwinDomain.unicodeToASCII(label).length()});
+        cases.put("InetAddressValidator.isValid", new Runnable[] {() -> sink += addresses.isValid(label) ? 1 : 0,
+            () -> sink += TwinInet.isValid(addresses, label) ? 1 : 0});
+        cases.put("RegexValidator.match", new Runnable[] {() -> sink += regex.match(label).length,
+            () -> sink += TwinRegex.match(regex, label).length});
+        for (Map.Entry<String, Runnable[]> c : cases.entrySet()) {
+            System.out.printf(Locale.ROOT, "large\t%s\t%.3f\t%.3f%n", c.getKey(), bestMillis(c.getValue()[0]),
+                    bestMillis(c.getValue()[1]));
+        }
+    }
+
     static void scaling() throws InterruptedException {
         List<String> urls = corpus("urls.txt");
         TwinDomain.load(Path.of(System.getProperty("bench.source")));
@@ -396,6 +441,9 @@ public final class Bench {
         Map<String, Map<String, List<Double>>> steady = new LinkedHashMap<>();
         Map<String, List<Double>> once = new LinkedHashMap<>();
         Map<String, Map<Integer, List<Double>>> scaling = new LinkedHashMap<>();
+        System.err.println("1 MB inputs");
+        List<String[]> large = new ArrayList<>();
+        for (String line : child(List.of("-Xss16m"), "large")) large.add(line.split("\t"));
         for (int fork = 1; fork <= forks; fork++) {
             System.err.printf("JVM %d of %d: steady state%n", fork, forks);
             for (String line : child("steady", Integer.toString(rounds))) {
@@ -456,6 +504,16 @@ public final class Bench {
         for (Map.Entry<String, List<Double>> o : once.entrySet()) {
             rows.add(String.format(Locale.ROOT, "    {\"what\": \"%s\", \"ns\": %s}", o.getKey(), stats(o.getValue())));
             table.append(String.format(Locale.ROOT, "%-52s %12.0f%n", o.getKey(), median(o.getValue()) / 1000));
+        }
+        json.append(String.join(",\n", rows)).append("\n  ],\n");
+        rows.clear();
+        json.append("  \"large_input_ms\": [\n");
+        table.append(String.format(Locale.ROOT, "%n%-34s %11s %11s %7s%n", "1 MB input", "native ms", "twin ms", "ratio"));
+        for (String[] f : large) {
+            double nativeMs = Double.parseDouble(f[2]), twinMs = Double.parseDouble(f[3]);
+            rows.add(String.format(Locale.ROOT, "    {\"workload\": \"%s\", \"native\": %.3f, \"twin\": %.3f, \"ratio\": %.2f}",
+                    f[1], nativeMs, twinMs, nativeMs / twinMs));
+            table.append(String.format(Locale.ROOT, "%-34s %11.2f %11.2f %7.2f%n", f[1], nativeMs, twinMs, nativeMs / twinMs));
         }
         json.append(String.join(",\n", rows)).append("\n  ],\n");
         rows.clear();

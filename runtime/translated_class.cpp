@@ -69,7 +69,6 @@ const Native* TranslatedClass::native(const char* name, const char* descriptor) 
 Literal::Literal(TranslatedClass& owner, const char* text) : text_(text) {
   (owner.last_literal_ != nullptr ? owner.last_literal_->next_ : owner.first_literal_) = this;
   owner.last_literal_ = this;
-  ++owner.literal_count_;
 }
 
 void Literal::release(JNIEnv* env) {

@@ -70,8 +70,6 @@ class TranslatedClass {
   TranslatedClass(const TranslatedClass&) = delete;
 
   const char* binary_name() const { return binary_name_; }
-  std::size_t literal_count() const { return literal_count_; }
-  std::span<const Native> natives() const { return natives_; }
 
   // Interns the literals (once: later calls reuse them), binds the natives
   // on clazz (unless null) and reports a pending exception on standard
@@ -99,7 +97,6 @@ class TranslatedClass {
   const char* binary_name_;
   Literal* first_literal_ = nullptr;
   Literal* last_literal_ = nullptr;
-  std::size_t literal_count_ = 0;
   std::span<const Native> natives_;
   std::atomic<bool> static_initialiser_claimed_{false};
   std::atomic<bool> initialised_{false};

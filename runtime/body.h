@@ -28,6 +28,9 @@ namespace native0 {
 
 namespace detail {
 
+// The local references one call into the library may hold at once.
+constexpr jint kLocalCapacity = 64;
+
 template <class R>
 constexpr bool is_reference = std::is_pointer_v<R>;
 
@@ -211,8 +214,9 @@ class Frame {
   }
   template <class T>
   detail::Result<T> get(const StaticField<T>& field);
+  // Borrowed: the held global reference.
   template <class T>
-  Local<T> get(const StaticConstant<T>& constant);
+  T get(const StaticConstant<T>& constant);
   template <class T>
   void set(const StaticField<T>& field, detail::Arg<T> value);
 
@@ -260,7 +264,7 @@ Result<R> run_direct(Frame& f, void* body, Receiver receiver, P... args) {
     reinterpret_cast<Body>(body)(env, receiver, args...);
     f.check();
   } else if constexpr (is_reference<R>) {
-    if (env->PushLocalFrame(1) != JNI_OK) throw JavaPending{};
+    if (env->PushLocalFrame(kLocalCapacity) != JNI_OK) throw JavaPending{};
     jobject returned = reinterpret_cast<Body>(body)(env, receiver, args...);
     Local<R> result = f.local(static_cast<R>(env->PopLocalFrame(returned)));
     f.check();
@@ -286,9 +290,11 @@ R to_java(V&& value) {
 template <class R, class Body>
 R run_body(JNIEnv* env, Body&& body) noexcept {
   try {
-    // JNI promises only 16 local references; bodies may hold more at once.
-    if (env->EnsureLocalCapacity(64) != JNI_OK) return default_result<R>();
     EntryStrings strings(env);
+    // JNI promises only 16 local references; bodies may hold more at once.
+    // A body run directly shares its caller's frame and capacity, or gets a
+    // frame of its own of that size (run_direct).
+    if (strings.outermost() && env->EnsureLocalCapacity(kLocalCapacity) != JNI_OK) return default_result<R>();
     Frame frame(env);
     if constexpr (std::is_void_v<R>) {
       body(frame);
@@ -435,16 +441,22 @@ detail::Result<T> Frame::get(const StaticField<T>& field) {
 }
 
 template <class T>
-Local<T> Frame::get(const StaticConstant<T>& constant) {
-  if (T held = constant.held.load(std::memory_order_acquire)) return local(static_cast<T>(env_->NewLocalRef(held)));
+T Frame::get(const StaticConstant<T>& constant) {
+  if (T held = constant.held.load(std::memory_order_acquire)) return held;
   const StaticField<T>& field = constant;
   Local<T> value = get(field);
-  if (value != nullptr) {
-    auto global = static_cast<T>(env_->NewGlobalRef(value));
-    T expected = nullptr;
-    if (global != nullptr && !constant.held.compare_exchange_strong(expected, global)) env_->DeleteGlobalRef(global);
+  if (value == nullptr) return nullptr;  // not set yet: nothing to hold
+  auto global = static_cast<T>(env_->NewGlobalRef(value));
+  if (global == nullptr) {
+    throw_new(env_, "java/lang/OutOfMemoryError", "native_library: no global reference left");
+    throw JavaPending{};
   }
-  return value;
+  T expected = nullptr;
+  if (!constant.held.compare_exchange_strong(expected, global)) {
+    env_->DeleteGlobalRef(global);
+    return expected;
+  }
+  return global;
 }
 
 template <class T>

@@ -19,8 +19,8 @@ using Maybe = std::optional<detail::Result<T>>;
 // Only under Locale.ENGLISH is lower-casing ASCII letters certain (a Turkish
 // locale lowers 'I' otherwise).
 bool is_english(JNIEnv* env, jobject locale) {
-  if (Locale_ENGLISH.held.load(std::memory_order_acquire) == nullptr) Frame(env).get(Locale_ENGLISH);
-  return env->IsSameObject(locale, Locale_ENGLISH.held.load(std::memory_order_acquire));
+  jobject english = Frame(env).get(Locale_ENGLISH);
+  return english != nullptr && env->IsSameObject(locale, english);
 }
 
 bool is_string(JNIEnv* env, jobject object) { return env->IsInstanceOf(object, string_class()); }

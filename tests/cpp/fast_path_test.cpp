@@ -130,7 +130,7 @@ TEST_F(FastPathTest, StringResultsKeepTheReceiverWhereJavaDoes) {
   jobject english_ref = nullptr;
   jobject turkish_ref = nullptr;
   native_body<void>(e, [&](Frame& f) {
-    Local<jobject> english = f.get(jdk::Locale_ENGLISH);
+    jobject english = f.get(jdk::Locale_ENGLISH);
     Local<jobject> turkish = f.call(Locale_forLanguageTag, str(u"tr"));
     english_ref = e->NewGlobalRef(english);
     turkish_ref = e->NewGlobalRef(turkish);

@@ -31,6 +31,10 @@ namespace detail {
 // The local references one call into the library may hold at once.
 constexpr jint kLocalCapacity = 64;
 
+// Set just before a body is run directly, taken by its entry wrapper: it
+// tells a direct call from one the virtual machine makes.
+inline thread_local bool entering_directly = false;
+
 template <class R>
 constexpr bool is_reference = std::is_pointer_v<R>;
 
@@ -260,6 +264,7 @@ template <class R, class Receiver, class... P>
 Result<R> run_direct(Frame& f, void* body, Receiver receiver, P... args) {
   using Body = std::conditional_t<is_reference<R>, jobject, R>(JNICALL*)(JNIEnv*, Receiver, P...);
   JNIEnv* env = f.env();
+  entering_directly = true;  // taken by the body's run_body, its first step
   if constexpr (std::is_void_v<R>) {
     reinterpret_cast<Body>(body)(env, receiver, args...);
     f.check();
@@ -290,11 +295,13 @@ R to_java(V&& value) {
 template <class R, class Body>
 R run_body(JNIEnv* env, Body&& body) noexcept {
   try {
-    EntryStrings strings(env);
     // JNI promises only 16 local references; bodies may hold more at once.
     // A body run directly shares its caller's frame and capacity, or gets a
-    // frame of its own of that size (run_direct).
-    if (strings.outermost() && env->EnsureLocalCapacity(kLocalCapacity) != JNI_OK) return default_result<R>();
+    // frame of its own of that size (run_direct); a call from the virtual
+    // machine, even one inside another call into the library, gets its own.
+    const bool direct = std::exchange(entering_directly, false);
+    if (!direct && env->EnsureLocalCapacity(kLocalCapacity) != JNI_OK) return default_result<R>();
+    EntryStrings strings(env);
     Frame frame(env);
     if constexpr (std::is_void_v<R>) {
       body(frame);

@@ -42,10 +42,6 @@ class EntryStrings {
   ~EntryStrings();
   EntryStrings(const EntryStrings&) = delete;
 
-  // Whether this is the virtual machine's call into the library, not a body
-  // the library runs directly from another.
-  bool outermost() const { return outermost_; }
-
  private:
   JNIEnv* env_;
   bool outermost_;

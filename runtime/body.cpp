@@ -25,6 +25,18 @@ void detail::find_direct_body(JNIEnv* env, const DirectBody& direct, const Class
   if (env->ExceptionCheck()) throw JavaPending{};
 }
 
+const ClassRef::Fill* Frame::exact_class(jobject receiver, const ClassRef& owner) {
+  const ClassRef::Fill* declared = owner.current();
+  if (declared == nullptr) return nullptr;
+  const bool is_self = receiver == self_ && self_ != nullptr;
+  if (is_self && self_exact_ == declared) return declared;
+  // Against the weak reference itself: a cleared one compares unequal.
+  Local<jclass> actual = local(env_->GetObjectClass(receiver));
+  if (!env_->IsSameObject(actual, declared->clazz)) return nullptr;
+  if (is_self) self_exact_ = declared;
+  return declared;
+}
+
 void Site::raise(const char* exception_class, const char* message) {
   raise_java(f_.env_, exception_class, message, line_);
   throw JavaPending{};
@@ -39,9 +51,7 @@ bool Site::matches(Borrow<jobject> pattern, Borrow<jstring> input, FixedExpressi
 
 jint Site::length(Borrow<jarray> array) {
   if (array == nullptr) npe("ARRAYLENGTH npe");
-  const jint length = f_.env_->GetArrayLength(array);
-  f_.check();
-  return length;
+  return f_.env_->GetArrayLength(array);  // cannot throw on an array in hand
 }
 
 Local<jobject> Site::aaload_object(Borrow<jobjectArray> array, jint index) {
@@ -73,7 +83,7 @@ void Site::iastore(Borrow<jintArray> array, jint index, jint value) {
 
 Local<jobjectArray> Site::new_object_array(ClassRef& element_class, jint size) {
   if (size < 0) raise("java/lang/NegativeArraySizeException", "ANEWARRAY array size < 0");
-  Local<jclass> clazz = f_.pin(element_class);
+  ClassInHand clazz = f_.hold(element_class);
   Local<jobjectArray> array = f_.local(f_.env_->NewObjectArray(size, clazz, nullptr));
   f_.check();
   return array;

@@ -34,6 +34,12 @@ constexpr jint kLocalCapacity = 64;
 // Set just before a body is run directly, taken by its entry wrapper: it
 // tells a direct call from one the virtual machine makes.
 inline thread_local bool entering_directly = false;
+// Set with it for an instance body whose receiver's class is known to be
+// exactly this class (the fill's), so that the body need not ask again.
+inline thread_local const ClassRef::Fill* entering_exact = nullptr;
+// Set by the entry wrapper of a body run directly that ends with a Java
+// exception pending: its caller then unwinds without asking the VM.
+inline thread_local bool direct_body_failed = false;
 
 template <class R>
 constexpr bool is_reference = std::is_pointer_v<R>;
@@ -77,6 +83,24 @@ constexpr R default_result() {
 
 class Frame;
 class FixedExpression;
+
+// A class for one operation: borrowed from its cache where the class is
+// permanent, else a local reference of its own.
+class ClassInHand {
+ public:
+  ClassInHand(JNIEnv* env, ClassRef& clazz) {
+    bool local = false;
+    ref_ = clazz.borrow(env, local);
+    if (local) owned_ = Local<jclass>(env, ref_);
+  }
+  jclass get() const { return ref_; }
+  operator jclass() const& { return ref_; }
+  operator jclass() const&& = delete;
+
+ private:
+  jclass ref_;
+  Local<jclass> owned_;
+};
 
 // A method slot that may be carried out natively. `fast` returns the result
 // when it is certain to equal the real call's, and nothing otherwise (anything
@@ -172,6 +196,9 @@ class Site {
 class Frame {
  public:
   explicit Frame(JNIEnv* env) : env_(env) {}
+  // A body's frame: `self` is its receiver (null for a static body), whose
+  // class is known to be exactly `exact`'s class when that is not null.
+  Frame(JNIEnv* env, jobject self, const ClassRef::Fill* exact) : env_(env), self_(self), self_exact_(exact) {}
   Frame(const Frame&) = delete;
 
   JNIEnv* env() const { return env_; }
@@ -194,7 +221,9 @@ class Frame {
   // fail on a String.
   StringChars chars(jstring string) { return StringChars(env_, string); }
 
-  // A class reached by name.
+  // A class reached by name, for one operation.
+  ClassInHand hold(ClassRef& clazz) { return ClassInHand(env_, clazz); }
+  // A class reached by name, as a local reference of the body's.
   Local<jclass> pin(ClassRef& clazz, const ClassRef::Fill** fill = nullptr) { return local(clazz.pin(env_, fill)); }
 
   template <class Sig, Dispatch D>
@@ -226,7 +255,7 @@ class Frame {
 
   // Entry step of a method with a handler: its exception class is resolved
   // before anything else runs.
-  void catches(ClassRef& exception_class) { Local<jclass> resolved = pin(exception_class); }
+  void catches(ClassRef& exception_class) { ClassInHand resolved = hold(exception_class); }
 
   // A protected region with one handler for one exception class. An
   // exception of another class is thrown again and unwinds the body. The
@@ -243,7 +272,13 @@ class Frame {
   template <class R, Dispatch D, class... A>
   detail::Result<R> invoke(jobject target, jclass clazz, jmethodID id, A... args);
 
+  // Whether the receiver's class is exactly owner's. The receiver's own
+  // handle stays valid for the whole body, so its answer is kept.
+  const ClassRef::Fill* exact_class(jobject receiver, const ClassRef& owner);
+
   JNIEnv* env_;
+  jobject self_ = nullptr;
+  const ClassRef::Fill* self_exact_ = nullptr;
 };
 
 // ---- entry wrapper --------------------------------------------------------
@@ -260,23 +295,29 @@ void find_direct_body(JNIEnv* env, const DirectBody& direct, const ClassRef& own
 // new local reference of the caller's (the body may return a borrowed one:
 // an argument, a literal); every other reference the body made it deletes
 // itself.
+inline void unwind_if_direct_body_failed() {
+  if (std::exchange(direct_body_failed, false)) throw JavaPending{};
+}
+
 template <class R, class Receiver, class... P>
-Result<R> run_direct(Frame& f, void* body, Receiver receiver, P... args) {
+Result<R> run_direct(Frame& f, void* body, Receiver receiver, const ClassRef::Fill* exact, P... args) {
   using Body = std::conditional_t<is_reference<R>, jobject, R>(JNICALL*)(JNIEnv*, Receiver, P...);
   JNIEnv* env = f.env();
-  entering_directly = true;  // taken by the body's run_body, its first step
+  // Taken by the body's run_body, its first step.
+  entering_directly = true;
+  entering_exact = exact;
   if constexpr (std::is_void_v<R>) {
     reinterpret_cast<Body>(body)(env, receiver, args...);
-    f.check();
+    unwind_if_direct_body_failed();
   } else if constexpr (is_reference<R>) {
     if (env->PushLocalFrame(kLocalCapacity) != JNI_OK) throw JavaPending{};
     jobject returned = reinterpret_cast<Body>(body)(env, receiver, args...);
     Local<R> result = f.local(static_cast<R>(env->PopLocalFrame(returned)));
-    f.check();
+    unwind_if_direct_body_failed();
     return result;
   } else {
     R result = reinterpret_cast<Body>(body)(env, receiver, args...);
-    f.check();
+    unwind_if_direct_body_failed();
     return result;
   }
 }
@@ -293,16 +334,17 @@ R to_java(V&& value) {
 }
 
 template <class R, class Body>
-R run_body(JNIEnv* env, Body&& body) noexcept {
+R run_body(JNIEnv* env, jobject self, Body&& body) noexcept {
+  const bool direct = std::exchange(entering_directly, false);
+  const ClassRef::Fill* exact = std::exchange(entering_exact, nullptr);
   try {
     // JNI promises only 16 local references; bodies may hold more at once.
     // A body run directly shares its caller's frame and capacity, or gets a
     // frame of its own of that size (run_direct); a call from the virtual
     // machine, even one inside another call into the library, gets its own.
-    const bool direct = std::exchange(entering_directly, false);
     if (!direct && env->EnsureLocalCapacity(kLocalCapacity) != JNI_OK) return default_result<R>();
     EntryStrings strings(env);
-    Frame frame(env);
+    Frame frame(env, self, exact);
     if constexpr (std::is_void_v<R>) {
       body(frame);
       return;
@@ -317,6 +359,7 @@ R run_body(JNIEnv* env, Body&& body) noexcept {
   } catch (...) {
     raise_native_failure(env, "java/lang/Error", "native_library: unexpected native failure");
   }
+  if (direct) direct_body_failed = true;
   return default_result<R>();
 }
 
@@ -327,7 +370,12 @@ R run_body(JNIEnv* env, Body&& body) noexcept {
 // receiver's class.
 template <class R, class Body>
 R native_body(JNIEnv* env, Body&& body) noexcept {
-  return detail::run_body<R>(env, std::forward<Body>(body));
+  return detail::run_body<R>(env, nullptr, std::forward<Body>(body));
+}
+// The body of an instance native, given its receiver.
+template <class R, class Body>
+R native_body(JNIEnv* env, jobject self, Body&& body) noexcept {
+  return detail::run_body<R>(env, self, std::forward<Body>(body));
 }
 
 // A static-initialiser hook: it runs once, as a static initialiser does; a
@@ -335,7 +383,7 @@ R native_body(JNIEnv* env, Body&& body) noexcept {
 template <class Body>
 void static_initialiser(JNIEnv* env, TranslatedClass& owner, Body&& body) noexcept {
   if (!owner.claim_static_initialiser()) return;
-  detail::run_body<void>(env, std::forward<Body>(body));
+  detail::run_body<void>(env, nullptr, std::forward<Body>(body));
   if (!env->ExceptionCheck()) owner.mark_initialised();
 }
 
@@ -374,7 +422,7 @@ void* Frame::direct_body(const MethodSlot<Sig, D>& method, jmethodID id) {
   const DirectBody& direct = method.direct;
   int state = direct.state.load(std::memory_order_acquire);
   if (state == DirectBody::Unknown) {
-    Local<jclass> clazz = pin(method.owner);
+    ClassInHand clazz = hold(method.owner);
     detail::find_direct_body(env_, direct, method.owner, clazz, id, D == Dispatch::Static, method.name,
                              method.descriptor);
     state = direct.state.load(std::memory_order_acquire);
@@ -423,27 +471,23 @@ detail::Result<R> Frame::call(const StaticMethod<R(P...)>& method, detail::Arg<P
   // by its cache: the class is loaded and reachable while its natives run.
   if (void* body = direct_body(method, method_id))
     return detail::run_direct<R, jclass, P...>(*this, body, static_cast<jclass>(method.owner.current()->clazz),
-                                               static_cast<P>(args)...);
-  Local<jclass> clazz = pin(method.owner);
+                                               nullptr, static_cast<P>(args)...);
+  ClassInHand clazz = hold(method.owner);
   return invoke<R, Dispatch::Static>(nullptr, clazz, method_id, args...);
 }
 
 template <class T>
 detail::Result<T> Frame::get(const StaticField<T>& field) {
   jfieldID field_id = id(field);
-  Local<jclass> clazz = pin(field.owner);
+  ClassInHand clazz = hold(field.owner);
+  // Reading a field with its own identifier cannot throw.
   if constexpr (detail::is_reference<T>) {
-    Local<T> value = local(static_cast<T>(env_->GetStaticObjectField(clazz, field_id)));
-    check();
-    return value;
+    return local(static_cast<T>(env_->GetStaticObjectField(clazz, field_id)));
   } else {
-    T value;
-    if constexpr (std::is_same_v<T, jboolean>) value = env_->GetStaticBooleanField(clazz, field_id);
-    else if constexpr (std::is_same_v<T, jint>) value = env_->GetStaticIntField(clazz, field_id);
-    else if constexpr (std::is_same_v<T, jlong>) value = env_->GetStaticLongField(clazz, field_id);
+    if constexpr (std::is_same_v<T, jboolean>) return env_->GetStaticBooleanField(clazz, field_id);
+    else if constexpr (std::is_same_v<T, jint>) return env_->GetStaticIntField(clazz, field_id);
+    else if constexpr (std::is_same_v<T, jlong>) return env_->GetStaticLongField(clazz, field_id);
     else static_assert(std::is_same_v<T, jlong>, "unsupported field type");
-    check();
-    return value;
   }
 }
 
@@ -469,7 +513,7 @@ T Frame::get(const StaticConstant<T>& constant) {
 template <class T>
 void Frame::set(const StaticField<T>& field, detail::Arg<T> value) {
   jfieldID field_id = id(field);
-  Local<jclass> clazz = pin(field.owner);
+  ClassInHand clazz = hold(field.owner);
   if constexpr (std::is_same_v<T, jboolean>) env_->SetStaticBooleanField(clazz, field_id, value);
   else if constexpr (std::is_same_v<T, jint>) env_->SetStaticIntField(clazz, field_id, value);
   else if constexpr (std::is_same_v<T, jlong>) env_->SetStaticLongField(clazz, field_id, value);
@@ -486,7 +530,7 @@ bool Frame::guarded(ClassRef& exception_class, Region&& region, Handler&& handle
     Local<jthrowable> caught = local(env_->ExceptionOccurred());
     if (caught == nullptr) throw;
     env_->ExceptionClear();
-    Local<jclass> clazz = pin(exception_class);
+    ClassInHand clazz = hold(exception_class);
     const bool matches = env_->IsInstanceOf(caught, clazz);
     if (!matches) {
       env_->Throw(caught);
@@ -522,17 +566,15 @@ detail::Result<R> Site::call(Borrow<jobject> receiver, const MethodSlot<R(P...),
   // The library's own body runs directly where nothing else could: a private
   // method, or a receiver whose class is exactly the method's (no override).
   if (void* body = f_.direct_body(method, id)) {
-    bool exact = D == Dispatch::Special;
-    if (!exact) {
-      // Against the weak reference itself: a cleared one compares unequal.
-      const ClassRef::Fill* declared = method.owner.current();
-      Local<jclass> actual = f_.local(f_.env_->GetObjectClass(receiver));
-      exact = declared != nullptr && f_.env_->IsSameObject(actual, declared->clazz);
+    if constexpr (D == Dispatch::Special) {
+      const ClassRef::Fill* known = receiver.ref == f_.self_ ? f_.self_exact_ : nullptr;
+      return detail::run_direct<R, jobject, P...>(f_, body, receiver.ref, known, static_cast<P>(args)...);
+    } else if (const ClassRef::Fill* exact = f_.exact_class(receiver, method.owner)) {
+      return detail::run_direct<R, jobject, P...>(f_, body, receiver.ref, exact, static_cast<P>(args)...);
     }
-    if (exact) return detail::run_direct<R, jobject, P...>(f_, body, receiver.ref, static_cast<P>(args)...);
   }
   if constexpr (D == Dispatch::Special) {
-    Local<jclass> clazz = f_.pin(method.owner);
+    ClassInHand clazz = f_.hold(method.owner);
     return f_.invoke<R, D>(receiver, clazz, id, args...);
   } else {
     return f_.invoke<R, D>(receiver, nullptr, id, args...);
@@ -542,7 +584,7 @@ detail::Result<R> Site::call(Borrow<jobject> receiver, const MethodSlot<R(P...),
 template <class... P>
 Local<jobject> Site::construct(const Constructor<P...>& constructor, detail::Arg<P>... args) {
   jmethodID id = f_.id(constructor);
-  Local<jclass> clazz = f_.pin(constructor.owner);
+  ClassInHand clazz = f_.hold(constructor.owner);
   Local<jobject> object = f_.local(f_.env_->AllocObject(clazz));
   f_.check();
   if (object == nullptr) npe("INVOKESPECIAL Void npe");
@@ -554,19 +596,15 @@ template <class T>
 detail::Result<T> Site::get(Borrow<jobject> object, const Field<T>& field) {
   jfieldID id = f_.id(field);
   if (object == nullptr) npe((std::string("GETFIELD ") + detail::kind_word<T>() + " npe").c_str());
+  // Reading a field of an object in hand cannot throw.
   JNIEnv* e = f_.env_;
   if constexpr (detail::is_reference<T>) {
-    Local<T> value = f_.local(static_cast<T>(e->GetObjectField(object, id)));
-    f_.check();
-    return value;
+    return f_.local(static_cast<T>(e->GetObjectField(object, id)));
   } else {
-    T value;
-    if constexpr (std::is_same_v<T, jboolean>) value = e->GetBooleanField(object, id);
-    else if constexpr (std::is_same_v<T, jint>) value = e->GetIntField(object, id);
-    else if constexpr (std::is_same_v<T, jlong>) value = e->GetLongField(object, id);
+    if constexpr (std::is_same_v<T, jboolean>) return e->GetBooleanField(object, id);
+    else if constexpr (std::is_same_v<T, jint>) return e->GetIntField(object, id);
+    else if constexpr (std::is_same_v<T, jlong>) return e->GetLongField(object, id);
     else static_assert(std::is_same_v<T, jlong>, "unsupported field type");
-    f_.check();
-    return value;
   }
 }
 
@@ -584,7 +622,7 @@ Local<T> Site::cast(Local<U>&& value, ClassRef& target) {
 template <class T>
 T Site::cast(Borrow<jobject> value, ClassRef& target) {
   if (value == nullptr) return nullptr;
-  const bool instance = f_.env_->IsInstanceOf(value, Local<jclass>(f_.pin(target)).get());
+  const bool instance = f_.env_->IsInstanceOf(value, f_.hold(target).get());
   f_.check();
   if (!instance) raise("java/lang/ClassCastException", ("cannot cast to " + target.internal_name()).c_str());
   return static_cast<T>(value.ref);

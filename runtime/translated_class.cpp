@@ -183,10 +183,14 @@ jclass ClassRef::fill(JNIEnv* env, const Fill** fill, Load&& load) {
 
   jclass loaded = nullptr;
   jweak weak = nullptr;
+  bool permanent = false;
   try {
     FillInProgress nested;
     loaded = load();
-    if (loaded != nullptr && !env->ExceptionCheck()) weak = env->NewWeakGlobalRef(loaded);
+    if (loaded != nullptr && !env->ExceptionCheck()) {
+      permanent = is_permanent(env, loaded);
+      weak = env->NewWeakGlobalRef(loaded);
+    }
   } catch (...) {
     std::lock_guard<std::mutex> guard(lock_);
     if (claimed) resolving_ = false;
@@ -210,10 +214,23 @@ jclass ClassRef::fill(JNIEnv* env, const Fill** fill, Load&& load) {
   }
   // The previous fill, cleared by the collector, stays readable until the
   // unload; its identifiers no longer match.
-  const Fill* published = new Fill(weak, fill_.load(std::memory_order_acquire));
+  const Fill* published = new Fill(weak, permanent, fill_.load(std::memory_order_acquire));
   fill_.store(published, std::memory_order_release);
   if (fill != nullptr) *fill = published;
   return loaded;
+}
+
+// A probe only: where the loaders cannot be asked (a security manager may
+// refuse), the class counts as one that may go.
+bool ClassRef::is_permanent(JNIEnv* env, jclass clazz) {
+  jobject defining = loader_of_class(env, clazz);
+  jobject library = nullptr;
+  const bool permanent =
+      !env->ExceptionCheck() && (defining == nullptr || (library_loader(env, library) && env->IsSameObject(defining, library)));
+  if (env->ExceptionCheck()) env->ExceptionClear();
+  for (jobject loader : {defining, library})
+    if (loader != nullptr) env->DeleteLocalRef(loader);
+  return permanent;
 }
 
 void ClassRef::release(JNIEnv* env) {

@@ -169,8 +169,11 @@ struct CacheNode {
 class ClassRef final : public GlobalRefHolder {
  public:
   struct Fill : CacheNode {
-    Fill(jweak clazz, const Fill* previous) : clazz(clazz), previous(previous) {}
+    Fill(jweak clazz, bool permanent, const Fill* previous) : clazz(clazz), permanent(permanent), previous(previous) {}
     jweak clazz;
+    // Defined by the bootstrap loader or the library's own: the class cannot
+    // be unloaded before the library is, so the weak reference stays valid.
+    bool permanent;
     const Fill* previous;  // cleared by the collector; deleted at the unload
   };
 
@@ -181,6 +184,13 @@ class ClassRef final : public GlobalRefHolder {
   // A new local reference to the class, resolving it if needed. Unwinds with
   // the loading failure pending. `fill` receives the node the class came from.
   jclass pin(JNIEnv* env, const Fill** fill = nullptr);
+  // For one operation: the weak reference itself where the class is
+  // permanent (borrowed: `local` is false), else a new local reference.
+  jclass borrow(JNIEnv* env, bool& local) {
+    const Fill* current = fill_.load(std::memory_order_acquire);
+    local = current == nullptr || !current->permanent;
+    return local ? pin(env) : static_cast<jclass>(current->clazz);
+  }
   // The same through a given loader (null: the bootstrap loader).
   jclass pin_through(JNIEnv* env, jobject loader, const Fill** fill = nullptr);
 
@@ -204,6 +214,7 @@ class ClassRef final : public GlobalRefHolder {
   template <class Load>
   jclass fill(JNIEnv* env, const Fill** fill, Load&& load);
   jclass load(JNIEnv* env, jobject loader);
+  static bool is_permanent(JNIEnv* env, jclass clazz);
   void release(JNIEnv* env) override;
 
   const char* name_;

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string_view>
@@ -39,24 +40,39 @@ constexpr bool calls_into_java_by_name(std::string_view name) {
          (name.starts_with("Call") && (name.ends_with("MethodV") || name.ends_with("MethodA")));
 }
 
-void tally(bool into_java, const void* return_address) {
+// Indexes of the table's functions, for the per-function counts.
+enum FunctionIndex : std::size_t {
+#define JNI_FUNCTION(name) index_##name,
+#include "jni_function_names.inc"
+#undef JNI_FUNCTION
+  function_count
+};
+constexpr const char* function_names[] = {
+#define JNI_FUNCTION(name) #name,
+#include "jni_function_names.inc"
+#undef JNI_FUNCTION
+};
+std::atomic<long long> calls_by_function[function_count];
+
+void tally(bool into_java, std::size_t function, const void* return_address) {
   if (!counting.load(std::memory_order_relaxed)) return;
   const auto at = reinterpret_cast<std::uintptr_t>(return_address);
   if (at < code_begin.load(std::memory_order_relaxed) || at >= code_end.load(std::memory_order_relaxed)) return;
   jni_calls.fetch_add(1, std::memory_order_relaxed);
+  calls_by_function[function].fetch_add(1, std::memory_order_relaxed);
   if (into_java) calls_into_java.fetch_add(1, std::memory_order_relaxed);
 }
 
-template <auto Member, bool IntoJava,
+template <auto Member, bool IntoJava, std::size_t Index,
           class Function = std::remove_cvref_t<decltype(std::declval<JNINativeInterface_&>().*Member)>>
 struct Forward;
 
-template <auto Member, bool IntoJava, class R, class... A>
-struct Forward<Member, IntoJava, R(JNICALL*)(A...)> {
+template <auto Member, bool IntoJava, std::size_t Index, class R, class... A>
+struct Forward<Member, IntoJava, Index, R(JNICALL*)(A...)> {
   // Never inlined into a caller: it is only reached through the table, so its
   // return address is the caller's.
   static R JNICALL call(A... args) {
-    tally(IntoJava, __builtin_return_address(0));
+    tally(IntoJava, Index, __builtin_return_address(0));
     return (original->*Member)(args...);
   }
   static void install(JNINativeInterface_& table) { table.*Member = call; }
@@ -64,8 +80,8 @@ struct Forward<Member, IntoJava, R(JNICALL*)(A...)> {
 
 // The C-variadic entries cannot be forwarded; the library never calls them
 // (jni.h's C++ wrappers it uses call the V forms), so they stay the JVM's.
-template <auto Member, bool IntoJava, class R, class... A>
-struct Forward<Member, IntoJava, R(JNICALL*)(A..., ...)> {
+template <auto Member, bool IntoJava, std::size_t Index, class R, class... A>
+struct Forward<Member, IntoJava, Index, R(JNICALL*)(A..., ...)> {
   static void install(JNINativeInterface_&) {}
 };
 
@@ -81,7 +97,8 @@ static_assert(listed_functions + reserved_slots == sizeof(JNINativeInterface_) /
               "every function of the JNI table is wrapped");
 
 void wrap_every_function(JNINativeInterface_& table) {
-#define JNI_FUNCTION(name) Forward<&JNINativeInterface_::name, calls_into_java_by_name(#name)>::install(table);
+#define JNI_FUNCTION(name) \
+  Forward<&JNINativeInterface_::name, calls_into_java_by_name(#name), index_##name>::install(table);
 #include "jni_function_names.inc"
 #undef JNI_FUNCTION
 }
@@ -205,11 +222,23 @@ extern "C" JNIEXPORT void JNICALL Java_org_vornix_kelvari_bench_JniCensus_start(
   jni_calls = 0;
   calls_into_java = 0;
   native_entries = 0;
+  for (auto& count : calls_by_function) count = 0;
   counting = true;
+}
+
+// With JNI_CENSUS_BY_FUNCTION set, each stretch also lists its calls by function on stderr.
+static void print_calls_by_function() {
+  if (std::getenv("JNI_CENSUS_BY_FUNCTION") == nullptr) return;
+  for (std::size_t i = 0; i < function_count; ++i) {
+    if (const long long count = calls_by_function[i].load(); count != 0) {
+      std::fprintf(stderr, "  %-32s %lld\n", function_names[i], count);
+    }
+  }
 }
 
 extern "C" JNIEXPORT void JNICALL Java_org_vornix_kelvari_bench_JniCensus_stop(JNIEnv* env, jclass) {
   counting = false;
+  print_calls_by_function();
   jthread thread = nullptr;
   if (jvmti->GetCurrentThread(&thread) != JVMTI_ERROR_NONE ||
       jvmti->SetEventNotificationMode(JVMTI_DISABLE, JVMTI_EVENT_METHOD_ENTRY, thread) != JVMTI_ERROR_NONE) {

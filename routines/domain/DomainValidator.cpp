@@ -298,7 +298,7 @@ jobject JNICALL getInstance_items(JNIEnv* env, jclass clazz, jboolean allowLocal
 //   return this.allowLocal;   // 388
 // }
 jboolean JNICALL isAllowLocal(JNIEnv* env, jobject self) {
-  return native_body<jboolean>(env, [&](Frame& f) { return f.at(388).get(self, allowLocal); });
+  return native_body<jboolean>(env, self, [&](Frame& f) { return f.at(388).get(self, allowLocal); });
 }
 
 // ---- bodies: checks -------------------------------------------------------
@@ -318,7 +318,7 @@ jboolean JNICALL isAllowLocal(JNIEnv* env, jobject self) {
 //   return allowLocal && hostnameRegex.isValid(domain);   // 288
 // }
 jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring domain) {
-  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
     // The parameter is borrowed; its reassigned value is ours.
     Local<jstring> ascii = ascii_within_limit(f, domain, 281);
     if (ascii == nullptr) return false;
@@ -345,7 +345,7 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring domain) {
 //       || hostnameRegex.isValid(domain);
 // }
 jboolean JNICALL isValidDomainSyntax(JNIEnv* env, jobject self, jstring domain) {
-  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
     Local<jstring> ascii = ascii_within_limit(f, domain, 302);
     if (ascii == nullptr) return false;
     Local<jobjectArray> groups = f.at(305).call(f.at(305).get(self, domainRegex), RegexValidator_match, ascii);
@@ -363,7 +363,7 @@ jboolean JNICALL isValidDomainSyntax(JNIEnv* env, jobject self, jstring domain) 
 //       || isValidCountryCodeTld(tld);
 // }
 jboolean JNICALL isValidTld(JNIEnv* env, jobject self, jstring tld) {
-  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
     if (f.at(322).get(self, allowLocal) && f.at(322).call(self, DomainValidator_isValidLocalTld, tld)) return true;
     if (f.at(325).call(self, DomainValidator_isValidInfrastructureTld, tld)) return true;
     if (f.at(325).call(self, DomainValidator_isValidGenericTld, tld)) return true;
@@ -376,7 +376,7 @@ jboolean JNICALL isValidTld(JNIEnv* env, jobject self, jstring tld) {
 //   return arrayContains(INFRASTRUCTURE_TLDS, key);
 // }
 jboolean JNICALL isValidInfrastructureTld(JNIEnv* env, jobject self, jstring iTld) {
-  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
     Local<jstring> key = lookup_key(f, 338, self, iTld);
     return f.call(DomainValidator_arrayContains, f.get(INFRASTRUCTURE_TLDS), key);
   });
@@ -388,7 +388,7 @@ jboolean JNICALL isValidInfrastructureTld(JNIEnv* env, jobject self, jstring iTl
 //       && !arrayContains(mygenericTLDsMinus, key);
 // }
 jboolean JNICALL isValidGenericTld(JNIEnv* env, jobject self, jstring gTld) {
-  return native_body<jboolean>(env, [&](Frame& f) {
+  return native_body<jboolean>(env, self, [&](Frame& f) {
     return listed_for_instance(f, self, gTld, GENERIC_TLDS, mygenericTLDsPlus, mygenericTLDsMinus, 350, 351);
   });
 }
@@ -399,7 +399,7 @@ jboolean JNICALL isValidGenericTld(JNIEnv* env, jobject self, jstring gTld) {
 //       && !arrayContains(mycountryCodeTLDsMinus, key);
 // }
 jboolean JNICALL isValidCountryCodeTld(JNIEnv* env, jobject self, jstring ccTld) {
-  return native_body<jboolean>(env, [&](Frame& f) {
+  return native_body<jboolean>(env, self, [&](Frame& f) {
     return listed_for_instance(f, self, ccTld, COUNTRY_CODE_TLDS, mycountryCodeTLDsPlus, mycountryCodeTLDsMinus, 363,
                                364);
   });
@@ -411,7 +411,7 @@ jboolean JNICALL isValidCountryCodeTld(JNIEnv* env, jobject self, jstring ccTld)
 //       && !arrayContains(mylocalTLDsMinus, key);
 // }
 jboolean JNICALL isValidLocalTld(JNIEnv* env, jobject self, jstring lTld) {
-  return native_body<jboolean>(env, [&](Frame& f) {
+  return native_body<jboolean>(env, self, [&](Frame& f) {
     return listed_for_instance(f, self, lTld, LOCAL_TLDS, mylocalTLDsPlus, mylocalTLDsMinus, 376, 377);
   });
 }
@@ -423,7 +423,7 @@ jboolean JNICALL isValidLocalTld(JNIEnv* env, jobject self, jstring lTld) {
 //   return str;
 // }
 jstring JNICALL chompLeadingDot(JNIEnv* env, jobject self, jstring str) {
-  return native_body<jstring>(env, [&](Frame& f) -> Returned<jstring> {
+  return native_body<jstring>(env, self, [&](Frame& f) -> Returned<jstring> {
     if (f.at(392).call(str, String_startsWith, DOT)) return f.at(393).call(str, String_substring, 1);
     return str;
   });
@@ -617,7 +617,7 @@ jobjectArray JNICALL getTLDEntries(JNIEnv* env, jclass clazz, jobject table) {
 //   return Arrays.copyOf(array, array.length);                                   // 2234
 // }
 jobjectArray JNICALL getOverrides(JNIEnv* env, jobject self, jobject table) {
-  return native_body<jobjectArray>(env, [&](Frame& f) {
+  return native_body<jobjectArray>(env, self, [&](Frame& f) {
     const jint which = case_number(f, 2212, table);
     if (which < 1 || which > kOverrideCases) throw_with_constant(f, 2232, UNEXPECTED_ENUM, table);
     Local<jobjectArray> array = f.at(kInstanceArrayLines[which]).get(self, *kInstanceArrays[which]);

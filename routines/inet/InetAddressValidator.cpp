@@ -71,7 +71,7 @@ jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
 //   return isValidInet4Address(inetAddress) || isValidInet6Address(inetAddress);   // 78
 // }
 jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring inetAddress) {
-  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
     return f.at(78).call(self, InetAddressValidator_isValidInet4Address, inetAddress) ||
            f.at(78).call(self, InetAddressValidator_isValidInet6Address, inetAddress);
   });
@@ -91,7 +91,7 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring inetAddress) {
 //   return true;
 // }
 jboolean JNICALL isValidInet4Address(JNIEnv* env, jobject self, jstring inet4Address) {
-  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
     f.catches(NumberFormatException);
     Local<jobject> ipv4Validator = f.at(88).get(self, InetAddressValidator_ipv4Validator);
     Local<jobjectArray> groups = f.at(88).call(ipv4Validator, RegexValidator_match, inet4Address);
@@ -172,7 +172,7 @@ jboolean JNICALL isValidInet4Address(JNIEnv* env, jobject self, jstring inet4Add
 //   return true;
 // }
 jboolean JNICALL isValidInet6Address(JNIEnv* env, jobject self, jstring inet6Address) {
-  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
     f.catches(NumberFormatException);
     Local<jobjectArray> parts = f.at(131).call(inet6Address, String_split_limit, SLASH, jint{-1});
     if (f.at(132).length(parts) > kMaxParts) return JNI_FALSE;

@@ -54,7 +54,7 @@ Local<jobject> first_matcher(Frame& f, jobject self, jstring value, LoopLines at
 //   return false;
 // }
 jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
-  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
     if (value == nullptr) return JNI_FALSE;
     return first_matcher(f, self, value, {145, 146, 146}) != nullptr;
   });
@@ -76,7 +76,7 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
 //   return null;
 // }
 jobjectArray JNICALL match(JNIEnv* env, jobject self, jstring value) {
-  return native_body<jobjectArray>(env, [&](Frame& f) -> Returned<jobjectArray> {
+  return native_body<jobjectArray>(env, self, [&](Frame& f) -> Returned<jobjectArray> {
     if (value == nullptr) return nullptr;
     Local<jobject> matcher = first_matcher(f, self, value, {165, 166, 167});
     if (matcher == nullptr) return nullptr;
@@ -111,7 +111,7 @@ jobjectArray JNICALL match(JNIEnv* env, jobject self, jstring value) {
 //   return null;
 // }
 jstring JNICALL validate(JNIEnv* env, jobject self, jstring value) {
-  return native_body<jstring>(env, [&](Frame& f) -> Returned<jstring> {
+  return native_body<jstring>(env, self, [&](Frame& f) -> Returned<jstring> {
     if (value == nullptr) return nullptr;
     Local<jobject> matcher = first_matcher(f, self, value, {192, 193, 194});
     if (matcher == nullptr) return nullptr;
@@ -139,7 +139,7 @@ jstring JNICALL validate(JNIEnv* env, jobject self, jstring value) {
 //   return buffer.toString();                     // 227
 // }
 jstring JNICALL toString(JNIEnv* env, jobject self) {
-  return native_body<jstring>(env, [&](Frame& f) -> Returned<jstring> {
+  return native_body<jstring>(env, self, [&](Frame& f) -> Returned<jstring> {
     Local<jobject> buffer = f.at(218).construct(StringBuilder_init);
     f.at(219).call(buffer, StringBuilder_append_String, OPENING);
     for (jint i = 0;; ++i) {

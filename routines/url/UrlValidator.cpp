@@ -137,7 +137,7 @@ jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
 //   return true;
 // }
 jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
-  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
     f.catches(URISyntaxException);
     f.catches(NumberFormatException);
     if (value == nullptr) return false;
@@ -177,7 +177,7 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
 //   return true;
 // }
 jboolean JNICALL isValidScheme(JNIEnv* env, jobject self, jstring scheme) {
-  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
     if (scheme == nullptr) return false;
     if (!f.at(358).matches(f.get(SCHEME_PATTERN), scheme, SCHEME)) return false;
     if (f.at(362).call(self, UrlValidator_isOff, SCHEMES_UNCHECKED)) {
@@ -220,7 +220,7 @@ jboolean JNICALL isValidScheme(JNIEnv* env, jobject self, jstring scheme) {
 //   return true;
 // }
 jboolean JNICALL isValidAuthority(JNIEnv* env, jobject self, jstring authority) {
-  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
     f.catches(NumberFormatException);
     if (authority == nullptr) return false;
     if (f.at(385).get(self, authorityValidator) != nullptr &&
@@ -273,7 +273,7 @@ jboolean JNICALL isValidAuthority(JNIEnv* env, jobject self, jstring authority) 
 //   return true;
 // }
 jboolean JNICALL isValidPath(JNIEnv* env, jobject self, jstring path) {
-  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
     f.catches(URISyntaxException);
     if (path == nullptr) return false;
     if (!f.at(446).matches(f.get(PATH_PATTERN), path, PATH)) return false;
@@ -299,7 +299,7 @@ jboolean JNICALL isValidPath(JNIEnv* env, jobject self, jstring path) {
 //   return QUERY_PATTERN.matcher(query).matches();   // 480
 // }
 jboolean JNICALL isValidQuery(JNIEnv* env, jobject self, jstring query) {
-  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
     if (query == nullptr) return true;
     return f.at(480).matches(f.get(QUERY_PATTERN), query, QUERY);
   });
@@ -310,7 +310,7 @@ jboolean JNICALL isValidQuery(JNIEnv* env, jobject self, jstring query) {
 //   return isOff(FRAGMENTS_FORBIDDEN);   // 493
 // }
 jboolean JNICALL isValidFragment(JNIEnv* env, jobject self, jstring fragment) {
-  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
     if (fragment == nullptr) return true;
     return f.at(493).call(self, UrlValidator_isOff, FRAGMENTS_FORBIDDEN);
   });
@@ -330,7 +330,7 @@ jboolean JNICALL isValidFragment(JNIEnv* env, jobject self, jstring fragment) {
 //   return count;
 // }
 jint JNICALL countToken(JNIEnv* env, jobject self, jstring token, jstring target) {
-  return native_body<jint>(env, [&](Frame& f) -> jint {
+  return native_body<jint>(env, self, [&](Frame& f) -> jint {
     // An empty token matches at every index, so the loop below would never end.
     if (f.at(502).call(EMPTY, String_equals, token))
       f.at(502).athrow(f.at(502).construct(IllegalArgumentException_init, EMPTY_TOKEN));
@@ -351,7 +351,7 @@ jint JNICALL countToken(JNIEnv* env, jobject self, jstring token, jstring target
 //   return (options & flag) > 0;   // 524
 // }
 jboolean JNICALL isOn(JNIEnv* env, jobject self, jlong flag) {
-  return native_body<jboolean>(env,
+  return native_body<jboolean>(env, self,
                                  [&](Frame& f) -> jboolean { return (f.at(524).get(self, options) & flag) > 0; });
 }
 
@@ -366,7 +366,7 @@ jboolean JNICALL isOn_static(JNIEnv* env, jclass clazz, jlong flag, jlong option
 //   return (options & flag) == 0;   // 549
 // }
 jboolean JNICALL isOff(JNIEnv* env, jobject self, jlong flag) {
-  return native_body<jboolean>(env,
+  return native_body<jboolean>(env, self,
                                  [&](Frame& f) -> jboolean { return (f.at(549).get(self, options) & flag) == 0; });
 }
 

@@ -262,3 +262,28 @@ TEST_F(BodyTest, NamesResolveThroughTheLibraryClassLoader) {
 }
 
 }  // namespace
+
+namespace {
+
+// A class that may be unloaded before the library is comes as a local
+// reference of its own; a permanent one (the bootstrap loader's or the
+// library loader's) is lent as the cache's weak reference.
+TEST_F(BodyTest, OnlyPermanentClassesAreLentWithoutALocalReference) {
+  static ClassRef elsewhere("Throwaway");
+  jobject isolating = new_instance(e, "IsolatingLoader", "()V");
+  jclass pinned = elsewhere.pin_through(e, isolating);
+  ASSERT_NE(pinned, nullptr);
+  native_body<void>(e, [&](Frame& f) {
+    ClassInHand string = f.hold(String);
+    ClassInHand throwaway = f.hold(elsewhere);
+    EXPECT_EQ(e->GetObjectRefType(string), JNIWeakGlobalRefType);
+    EXPECT_EQ(e->GetObjectRefType(throwaway), JNILocalRefType);
+    EXPECT_TRUE(e->IsSameObject(throwaway, pinned));
+  });
+  EXPECT_TRUE(String.current()->permanent);
+  EXPECT_FALSE(elsewhere.current()->permanent);
+  e->DeleteLocalRef(pinned);
+  e->DeleteLocalRef(isolating);
+}
+
+}  // namespace

@@ -31,15 +31,20 @@ namespace detail {
 // The local references one call into the library may hold at once.
 constexpr jint kLocalCapacity = 64;
 
-// Set just before a body is run directly, taken by its entry wrapper: it
-// tells a direct call from one the virtual machine makes.
-inline thread_local bool entering_directly = false;
-// Set with it for an instance body whose receiver's class is known to be
-// exactly this class (the fill's), so that the body need not ask again.
-inline thread_local const ClassRef::Fill* entering_exact = nullptr;
-// Set by the entry wrapper of a body run directly that ends with a Java
-// exception pending: its caller then unwinds without asking the VM.
-inline thread_local bool direct_body_failed = false;
+// What a body run directly and its caller hand each other, per thread and
+// in one block, so that each side finds all of it at once.
+struct DirectHandoff {
+  // Set just before a body is run directly, taken by its entry wrapper: it
+  // tells a direct call from one the virtual machine makes.
+  bool entering;
+  // Set with it for an instance body whose receiver's class is known to be
+  // exactly this class (the fill's), so that the body need not ask again.
+  const ClassRef::Fill* exact;
+  // Set by the entry wrapper of a body run directly that ends with a Java
+  // exception pending: its caller then unwinds without asking the VM.
+  bool failed;
+};
+inline constinit thread_local DirectHandoff handoff{};
 
 template <class R>
 constexpr bool is_reference = std::is_pointer_v<R>;
@@ -296,7 +301,7 @@ void find_direct_body(JNIEnv* env, const DirectBody& direct, const ClassRef& own
 // an argument, a literal); every other reference the body made it deletes
 // itself.
 inline void unwind_if_direct_body_failed() {
-  if (std::exchange(direct_body_failed, false)) throw JavaPending{};
+  if (std::exchange(handoff.failed, false)) throw JavaPending{};
 }
 
 template <class R, class Receiver, class... P>
@@ -304,8 +309,8 @@ Result<R> run_direct(Frame& f, void* body, Receiver receiver, const ClassRef::Fi
   using Body = std::conditional_t<is_reference<R>, jobject, R>(JNICALL*)(JNIEnv*, Receiver, P...);
   JNIEnv* env = f.env();
   // Taken by the body's run_body, its first step.
-  entering_directly = true;
-  entering_exact = exact;
+  handoff.entering = true;
+  handoff.exact = exact;
   if constexpr (std::is_void_v<R>) {
     reinterpret_cast<Body>(body)(env, receiver, args...);
     unwind_if_direct_body_failed();
@@ -335,8 +340,9 @@ R to_java(V&& value) {
 
 template <class R, class Body>
 R run_body(JNIEnv* env, jobject self, Body&& body) noexcept {
-  const bool direct = std::exchange(entering_directly, false);
-  const ClassRef::Fill* exact = std::exchange(entering_exact, nullptr);
+  DirectHandoff& taken = handoff;
+  const bool direct = std::exchange(taken.entering, false);
+  const ClassRef::Fill* exact = std::exchange(taken.exact, nullptr);
   try {
     // JNI promises only 16 local references; bodies may hold more at once.
     // A body run directly shares its caller's frame and capacity, or gets a
@@ -359,7 +365,7 @@ R run_body(JNIEnv* env, jobject self, Body&& body) noexcept {
   } catch (...) {
     raise_native_failure(env, "java/lang/Error", "native_library: unexpected native failure");
   }
-  if (direct) direct_body_failed = true;
+  if (direct) handoff.failed = true;
   return default_result<R>();
 }
 

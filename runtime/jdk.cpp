@@ -20,7 +20,8 @@ using Maybe = std::optional<detail::Result<T>>;
 // locale lowers 'I' otherwise).
 bool is_english(JNIEnv* env, jobject locale) {
   jobject english = Frame(env).get(Locale_ENGLISH);
-  return english != nullptr && env->IsSameObject(locale, english);
+  // The held reference itself is what bodies pass.
+  return english != nullptr && (locale == english || env->IsSameObject(locale, english));
 }
 
 bool is_string(JNIEnv* env, jobject object) { return env->IsInstanceOf(object, string_class()); }

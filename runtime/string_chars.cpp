@@ -14,28 +14,33 @@ struct Remembered {
   jchar* contents;  // freed then too
 };
 
-// Per thread: whether an entry is open, and the strings it has read. Plain
-// data only: a thread-local object with a destructor would keep the library
-// from ever being unloaded.
-thread_local bool entry_open = false;
-thread_local Remembered remembered[kMostStrings];
-thread_local std::size_t remembered_count = 0;
+// Per thread, in one block so that a function finds all of it at once:
+// whether an entry is open, and the strings it has read. Plain data only: a
+// thread-local object with a destructor would keep the library from ever
+// being unloaded.
+struct Strings {
+  bool entry_open;
+  std::size_t remembered_count;
+  Remembered remembered[kMostStrings];
+};
+constinit thread_local Strings strings{};
 
 }  // namespace
 
 StringChars::StringChars(JNIEnv* env, jstring string) : size_(env->GetStringLength(string)) {
-  if (size_ >= kRemembered && entry_open) {
-    for (std::size_t i = 0; i < remembered_count; ++i)
-      if (env->IsSameObject(string, remembered[i].string)) {
-        data_ = remembered[i].contents;
+  Strings& s = strings;
+  if (size_ >= kRemembered && s.entry_open) {
+    for (std::size_t i = 0; i < s.remembered_count; ++i)
+      if (env->IsSameObject(string, s.remembered[i].string)) {
+        data_ = s.remembered[i].contents;
         return;
       }
-    if (remembered_count < kMostStrings) {
+    if (s.remembered_count < kMostStrings) {
       auto contents = std::make_unique<jchar[]>(static_cast<std::size_t>(size_));
       env->GetStringRegion(string, 0, size_, contents.get());
       if (jobject global = env->NewGlobalRef(string)) {
         data_ = contents.get();
-        remembered[remembered_count++] = {global, contents.release()};
+        s.remembered[s.remembered_count++] = {global, contents.release()};
         return;
       }
     }
@@ -49,16 +54,17 @@ StringChars::StringChars(JNIEnv* env, jstring string) : size_(env->GetStringLeng
   data_ = buffer;
 }
 
-EntryStrings::EntryStrings(JNIEnv* env) : env_(env), outermost_(!entry_open) { entry_open = true; }
+EntryStrings::EntryStrings(JNIEnv* env) : env_(env), outermost_(!strings.entry_open) { strings.entry_open = true; }
 
 EntryStrings::~EntryStrings() {
   if (!outermost_) return;
-  entry_open = false;
-  for (std::size_t i = 0; i < remembered_count; ++i) {
-    env_->DeleteGlobalRef(remembered[i].string);
-    delete[] remembered[i].contents;
+  Strings& s = strings;
+  s.entry_open = false;
+  for (std::size_t i = 0; i < s.remembered_count; ++i) {
+    env_->DeleteGlobalRef(s.remembered[i].string);
+    delete[] s.remembered[i].contents;
   }
-  remembered_count = 0;
+  s.remembered_count = 0;
 }
 
 }  // namespace native0

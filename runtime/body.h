@@ -28,8 +28,12 @@ namespace native0 {
 
 namespace detail {
 
-// The local references one call into the library may hold at once.
+// The local references one body may hold at once.
 constexpr jint kLocalCapacity = 64;
+// What a native entered from the virtual machine reserves: bodies it runs
+// directly share its frame, a few deep (a URL's authority reaches the TLD
+// checks through four of them).
+constexpr jint kEntryCapacity = 4 * kLocalCapacity;
 
 // What a body run directly and its caller hand each other, per thread and
 // in one block, so that each side finds all of it at once.
@@ -43,6 +47,10 @@ struct DirectHandoff {
   // Set by the entry wrapper of a body run directly that ends with a Java
   // exception pending: its caller then unwinds without asking the VM.
   bool failed;
+  // Set by the entry wrapper of a body run directly with a reference result:
+  // whether the body made it (a local reference its caller takes over) or
+  // lent it (an argument, a literal: the caller needs a reference of its own).
+  bool result_made;
 };
 inline constinit thread_local DirectHandoff handoff{};
 
@@ -295,11 +303,10 @@ void find_direct_body(JNIEnv* env, const DirectBody& direct, const ClassRef& own
                       bool is_static, const char* name, const char* descriptor);
 
 // Runs a body found by find_direct_body as the virtual machine would have
-// called it: the receiver (or the class) first, then the arguments. A
-// reference result comes through a local frame of its own, so that it is a
-// new local reference of the caller's (the body may return a borrowed one:
-// an argument, a literal); every other reference the body made it deletes
-// itself.
+// called it: the receiver (or the class) first, then the arguments. It
+// shares the caller's local frame: every reference the body makes it deletes
+// itself, except a reference result it made, which the caller takes over; a
+// borrowed result (an argument, a literal) gets a new local reference.
 inline void unwind_if_direct_body_failed() {
   if (std::exchange(handoff.failed, false)) throw JavaPending{};
 }
@@ -315,11 +322,10 @@ Result<R> run_direct(Frame& f, void* body, Receiver receiver, const ClassRef::Fi
     reinterpret_cast<Body>(body)(env, receiver, args...);
     unwind_if_direct_body_failed();
   } else if constexpr (is_reference<R>) {
-    if (env->PushLocalFrame(kLocalCapacity) != JNI_OK) throw JavaPending{};
     jobject returned = reinterpret_cast<Body>(body)(env, receiver, args...);
-    Local<R> result = f.local(static_cast<R>(env->PopLocalFrame(returned)));
     unwind_if_direct_body_failed();
-    return result;
+    if (returned != nullptr && !handoff.result_made) returned = env->NewLocalRef(returned);
+    return f.local(static_cast<R>(returned));
   } else {
     R result = reinterpret_cast<Body>(body)(env, receiver, args...);
     unwind_if_direct_body_failed();
@@ -331,11 +337,17 @@ Result<R> run_direct(Frame& f, void* body, Receiver receiver, const ClassRef::Fi
 void raise_native_failure(JNIEnv* env, const char* exception_class, const char* what) noexcept;
 
 // What the body returned, as the native hands it to Java: a Local is
-// released to the caller, a borrowed reference passes as it is.
+// released to the caller, a borrowed reference passes as it is (and a body
+// run directly tells its caller which it was).
 template <class R, class V>
-R to_java(V&& value) {
-  if constexpr (is_reference<R>) return static_cast<R>(Returned<R>(std::forward<V>(value)).get());
-  else return value;
+R to_java(V&& value, bool direct) {
+  if constexpr (is_reference<R>) {
+    const Returned<R> result(std::forward<V>(value));
+    if (direct) handoff.result_made = result.made();
+    return static_cast<R>(result.get());
+  } else {
+    return value;
+  }
 }
 
 template <class R, class Body>
@@ -345,17 +357,17 @@ R run_body(JNIEnv* env, jobject self, Body&& body) noexcept {
   const ClassRef::Fill* exact = std::exchange(taken.exact, nullptr);
   try {
     // JNI promises only 16 local references; bodies may hold more at once.
-    // A body run directly shares its caller's frame and capacity, or gets a
-    // frame of its own of that size (run_direct); a call from the virtual
-    // machine, even one inside another call into the library, gets its own.
-    if (!direct && env->EnsureLocalCapacity(kLocalCapacity) != JNI_OK) return default_result<R>();
+    // A body run directly shares its caller's frame and capacity; a call
+    // from the virtual machine, even one inside another call into the
+    // library, reserves its own.
+    if (!direct && env->EnsureLocalCapacity(kEntryCapacity) != JNI_OK) return default_result<R>();
     EntryStrings strings(env);
     Frame frame(env, self, exact);
     if constexpr (std::is_void_v<R>) {
       body(frame);
       return;
     } else {
-      return to_java<R>(body(frame));
+      return to_java<R>(body(frame), direct);
     }
   } catch (const JavaPending&) {
   } catch (const std::bad_alloc&) {

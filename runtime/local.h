@@ -96,14 +96,17 @@ class Returned {
   Returned(T borrowed) noexcept : ref_(borrowed) {}
   template <class U>
     requires std::is_convertible_v<U, T>
-  Returned(Local<U>&& local) noexcept : ref_(local.release()) {}
+  Returned(Local<U>&& local) noexcept : ref_(local.release()), made_(true) {}
   // A handle that stays alive would delete what it lent: move it in.
   template <class U>
   Returned(const Local<U>&) = delete;
   T get() const noexcept { return ref_; }
+  // A local reference the body made (else borrowed: an argument, a literal).
+  bool made() const noexcept { return made_; }
 
  private:
   T ref_ = nullptr;
+  bool made_ = false;
 };
 
 }  // namespace native0

@@ -250,6 +250,13 @@ class Frame {
   template <class T, bool S>
   jfieldID id(const FieldSlot<T, S>& field);
 
+  // Whether a call of the method would run the library's own body directly
+  // (for an instance method: on a receiver of exactly its class).
+  template <class Sig, Dispatch D>
+  bool runs_directly(const MethodSlot<Sig, D>& method) {
+    return direct_body(method, id(method)) != nullptr;
+  }
+
   template <class R, class... P>
   detail::Result<R> call(const StaticMethod<R(P...)>& method, detail::Arg<P>... args);
   template <class R, class... P>

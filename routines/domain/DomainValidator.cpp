@@ -1,6 +1,9 @@
 // DomainValidator: domain names and top-level domains, the top-level-domain
 // tables, the shared instances and the run-time overrides of the tables.
 #include <algorithm>
+#include <iterator>
+#include <optional>
+#include <string_view>
 
 #include "routines/domain/tld_tables.h"
 #include "runtime/body.h"
@@ -30,6 +33,8 @@ constexpr std::array<const char*, 2> kLocal = {"localdomain", "localhost"};
 // initialiser stores, and from then on that array is known by its identity.
 // Nothing writes it (the field is private; getTLDEntries hands out copies),
 // so a search in it can run on the labels here.
+constexpr std::size_t kLongestLabel = 63;
+
 template <std::size_t N>
 class TldTable final : public GlobalRefHolder {
  public:
@@ -47,16 +52,11 @@ class TldTable final : public GlobalRefHolder {
     jweak weak = array_.load(std::memory_order_acquire);
     return weak != nullptr && env->IsSameObject(array, weak);
   }
-  // No label is longer: a longer key is in no table, without reading it.
-  static constexpr jsize kLongestLabel = 63;
-
-  // Arrays.binarySearch(table, key) >= 0, by String.compareTo's order.
-  bool contains(JNIEnv* env, jstring key) const {
-    if (env->GetStringLength(key) > kLongestLabel) return false;
-    return contains(StringChars(env, key));
-  }
-  bool contains(const StringChars& key) const {
-    return std::binary_search(labels_.begin(), labels_.end(), key.view(), Before{});
+  // Arrays.binarySearch(table, key) >= 0, by String.compareTo's order. No
+  // label is longer than kLongestLabel: a longer key is in no table.
+  bool contains(std::u16string_view key) const {
+    if (key.size() > kLongestLabel) return false;
+    return std::binary_search(labels_.begin(), labels_.end(), key, Before{});
   }
 
  private:
@@ -90,9 +90,9 @@ TldTable COUNTRY_CODE(klass, tld::kCountryCode);
 TldTable LOCAL(klass, kLocal);
 static_assert(GENERIC.size() == 1201 && COUNTRY_CODE.size() == 307, "the TLD lists changed size");
 static_assert(std::all_of(tld::kGeneric.begin(), tld::kGeneric.end(),
-                          [](std::string_view label) { return label.size() <= 63; }) &&
+                          [](std::string_view label) { return label.size() <= kLongestLabel; }) &&
                   std::all_of(tld::kCountryCode.begin(), tld::kCountryCode.end(),
-                              [](std::string_view label) { return label.size() <= 63; }),
+                              [](std::string_view label) { return label.size() <= kLongestLabel; }),
               "a label is longer than a DNS label may be");
 
 // ---- class ref caches -----------------------------------------------------
@@ -204,11 +204,105 @@ Local<jobjectArray> copy_of(Frame& f, jint line, jobjectArray array) {
   return f.at(line).cast<jobjectArray>(std::move(copy), StringArray);
 }
 
-// chompLeadingDot(unicodeToASCII(label).toLowerCase(Locale.ENGLISH))   // line
-Local<jstring> lookup_key(Frame& f, jint line, jobject self, jstring label) {
+// Arrays.binarySearch(array, key) >= 0 where that is certain without the
+// call: an empty array holds nothing, whatever the key; one of the four
+// tables (told apart by their lengths, then by identity) holds its labels.
+// `key` gives the key's characters, read only if needed.
+template <class KeyChars>
+std::optional<bool> certainly_contains(JNIEnv* env, jobjectArray array, KeyChars&& key) {
+  const jsize length = env->GetArrayLength(array);
+  if (length == 0) return false;
+  const auto in = [&](const auto& table) -> std::optional<bool> {
+    if (!table.is(env, array)) return std::nullopt;
+    return table.contains(key());
+  };
+  switch (length) {
+    case GENERIC.size(): return in(GENERIC);
+    case COUNTRY_CODE.size(): return in(COUNTRY_CODE);
+    case INFRASTRUCTURE.size(): return in(INFRASTRUCTURE);
+    case LOCAL.size(): return in(LOCAL);
+    default: return std::nullopt;
+  }
+}
+
+// The lookup key of the category checks and its searches, arrayContains(array, key).
+//
+// For an ASCII label the key is worked out from its characters: unicodeToASCII
+// hands such a label back, lower-casing ASCII under ENGLISH is fixed, and
+// chompLeadingDot drops one leading dot. That is certain only while
+// unicodeToASCII, isOnlyASCII, chompLeadingDot and arrayContains are this
+// library's own bodies, run directly, so that no Java code runs in between;
+// otherwise, and for anything unusual, the calls are made (lookup_key). A
+// search the tables cannot answer gets the key as a String.
+class LookupKey {
+ public:
+  // The key the calls gave.
+  explicit LookupKey(Local<jstring>&& key) : string_(std::move(key)) {}
+  // The key worked out from the label, if that is certain.
+  static std::optional<LookupKey> worked_out(Frame& f, jstring label) {
+    if (label == nullptr || f.get(Locale_ENGLISH) == nullptr || !f.runs_directly(DomainValidator_unicodeToASCII) ||
+        !f.runs_directly(DomainValidator_isOnlyASCII) || !f.runs_directly(DomainValidator_chompLeadingDot) ||
+        !f.runs_directly(DomainValidator_arrayContains))
+      return std::nullopt;
+    std::optional<LookupKey> key(std::in_place, label);
+    if (!key->read(f.env())) key.reset();
+    return key;
+  }
+  explicit LookupKey(jstring label) : label_(label) {}
+
+  // arrayContains(array, key)
+  bool in(Frame& f, Borrow<jobjectArray> array) {
+    if (size_ >= 0 && array != nullptr) {
+      const auto chars = [&] { return std::u16string_view(chars_ + begin_, static_cast<std::size_t>(size_ - begin_)); };
+      if (auto certain = certainly_contains(f.env(), array, chars)) return *certain;
+    }
+    return f.call(DomainValidator_arrayContains, array, string(f));
+  }
+
+ private:
+  // Longer labels are in no table; they take the calls.
+  static constexpr jsize kMostChars = 64;
+
+  bool read(JNIEnv* env) {
+    const jsize size = env->GetStringLength(label_);
+    if (size > kMostChars) return false;
+    env->GetStringRegion(label_, 0, size, reinterpret_cast<jchar*>(chars_));
+    for (jsize i = 0; i < size; ++i) {
+      char16_t& c = chars_[i];
+      if (c > 0x7F) return false;
+      if (c >= u'A' && c <= u'Z') {
+        c = static_cast<char16_t>(c - u'A' + u'a');
+        changed_ = true;
+      }
+    }
+    begin_ = size > 0 && chars_[0] == u'.' ? 1 : 0;
+    size_ = size;
+    return true;
+  }
+
+  // The key as a String: the label itself where Java would hand that back.
+  jstring string(Frame& f) {
+    if (size_ < 0 || string_ != nullptr) return string_;
+    if (!changed_ && begin_ == 0) return label_;
+    string_ = f.local(f.env()->NewString(reinterpret_cast<const jchar*>(chars_ + begin_), size_ - begin_));
+    f.check();
+    return string_;
+  }
+
+  jstring label_ = nullptr;
+  jsize size_ = -1;  // of the characters worked out; -1: the calls were made
+  jsize begin_ = 0;  // 1 where a leading dot was dropped
+  bool changed_ = false;
+  char16_t chars_[kMostChars];
+  Local<jstring> string_;
+};
+
+// final String key = chompLeadingDot(unicodeToASCII(label).toLowerCase(Locale.ENGLISH));   // line
+LookupKey lookup_key(Frame& f, jint line, jobject self, jstring label) {
+  if (std::optional<LookupKey> key = LookupKey::worked_out(f, label)) return std::move(*key);
   Local<jstring> ascii = f.call(DomainValidator_unicodeToASCII, label);
   Local<jstring> lower = f.at(line).call(ascii, String_toLowerCase, f.get(Locale_ENGLISH));
-  return f.at(line).call(self, DomainValidator_chompLeadingDot, lower);
+  return LookupKey(f.at(line).call(self, DomainValidator_chompLeadingDot, lower));
 }
 
 // The generic, country-code and local checks:
@@ -218,15 +312,11 @@ Local<jstring> lookup_key(Frame& f, jint line, jobject self, jstring label) {
 jboolean listed_for_instance(Frame& f, jobject self, jstring label, StaticField<jobjectArray>& table,
                              Field<jobjectArray>& plus, Field<jobjectArray>& minus, jint first_line,
                              jint second_line) {
-  Local<jstring> key = lookup_key(f, first_line, self, label);
-  bool listed = f.call(DomainValidator_arrayContains, f.get(table), key);
-  if (!listed) {
-    Local<jobjectArray> added = f.at(second_line).get(self, plus);
-    listed = f.call(DomainValidator_arrayContains, added, key);
-  }
+  LookupKey key = lookup_key(f, first_line, self, label);
+  bool listed = key.in(f, f.get(table));
+  if (!listed) listed = key.in(f, f.at(second_line).get(self, plus));
   if (!listed) return false;
-  Local<jobjectArray> removed = f.at(second_line).get(self, minus);
-  return !f.call(DomainValidator_arrayContains, removed, key);
+  return !key.in(f, f.at(second_line).get(self, minus));
 }
 
 // The steps isValid and isValidDomainSyntax begin with; null where they
@@ -377,8 +467,8 @@ jboolean JNICALL isValidTld(JNIEnv* env, jobject self, jstring tld) {
 // }
 jboolean JNICALL isValidInfrastructureTld(JNIEnv* env, jobject self, jstring iTld) {
   return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
-    Local<jstring> key = lookup_key(f, 338, self, iTld);
-    return f.call(DomainValidator_arrayContains, f.get(INFRASTRUCTURE_TLDS), key);
+    LookupKey key = lookup_key(f, 338, self, iTld);
+    return key.in(f, f.get(INFRASTRUCTURE_TLDS));
   });
 }
 
@@ -517,14 +607,17 @@ jboolean JNICALL isOnlyASCII(JNIEnv* env, jclass clazz, jstring input) {
 // }
 jboolean JNICALL arrayContains(JNIEnv* env, jclass clazz, jobjectArray sortedArray, jstring key) {
   return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
-    // Certain without the call: an empty array holds nothing, whatever the
-    // key; one of the four tables holds its labels.
-    if (sortedArray != nullptr && env->GetArrayLength(sortedArray) == 0) return false;
-    if (sortedArray != nullptr && key != nullptr) {
-      if (GENERIC.is(env, sortedArray)) return GENERIC.contains(env, key);
-      if (COUNTRY_CODE.is(env, sortedArray)) return COUNTRY_CODE.contains(env, key);
-      if (INFRASTRUCTURE.is(env, sortedArray)) return INFRASTRUCTURE.contains(env, key);
-      if (LOCAL.is(env, sortedArray)) return LOCAL.contains(env, key);
+    if (sortedArray != nullptr) {
+      if (key == nullptr && env->GetArrayLength(sortedArray) == 0) return false;
+      // Enough of the key to tell that it is longer than any label.
+      char16_t start[kLongestLabel + 1];
+      const auto chars = [&] {
+        const jsize size = std::min<jsize>(env->GetStringLength(key), std::size(start));
+        env->GetStringRegion(key, 0, size, reinterpret_cast<jchar*>(start));
+        return std::u16string_view(start, static_cast<std::size_t>(size));
+      };
+      if (key != nullptr)
+        if (auto certain = certainly_contains(env, sortedArray, chars)) return *certain;
     }
     return f.call(Arrays_binarySearch, sortedArray, key) >= 0;
   });

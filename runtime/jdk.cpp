@@ -135,9 +135,10 @@ Maybe<jstring> to_lower_case_english(JNIEnv* env, jobject receiver, jobject loca
 // split on one plain character, as String.split does without a regular
 // expression: the parts, trailing empty ones dropped when limit is 0.
 Maybe<jobjectArray> split_limit(JNIEnv* env, jobject receiver, jstring regex, jint limit) {
-  if (regex == nullptr || env->GetStringLength(regex) != 1) return std::nullopt;
-  jchar separator = 0;
-  env->GetStringRegion(regex, 0, 1, &separator);
+  if (regex == nullptr) return std::nullopt;
+  const StringChars pattern(env, regex);
+  if (pattern.size() != 1) return std::nullopt;
+  const jchar separator = pattern[0];
   constexpr std::u16string_view kSpecial = u".$|()[{^?*+\\";
   if (kSpecial.find(separator) != std::u16string_view::npos || (separator >= 0xD800 && separator <= 0xDFFF))
     return std::nullopt;

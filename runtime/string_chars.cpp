@@ -1,6 +1,10 @@
 #include "string_chars.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace native0 {
 namespace {
@@ -25,9 +29,60 @@ struct Strings {
 };
 constinit thread_local Strings strings{};
 
+// Open addressing by the reference's address; a slot once taken keeps its
+// reference until the unload. A text is published after its reference, so a
+// reader that sees no text yet reads the string instead.
+constexpr std::size_t kLiteralSlots = 256;
+constexpr std::size_t kLongestKnownText = 128;
+std::atomic<jstring> literal_refs[kLiteralSlots];
+std::atomic<const char*> literal_text_of[kLiteralSlots];
+
+std::size_t first_slot(jobject string) {
+  return (reinterpret_cast<std::uintptr_t>(string) >> 3) % kLiteralSlots;
+}
+
 }  // namespace
 
-StringChars::StringChars(JNIEnv* env, jstring string) : size_(env->GetStringLength(string)) {
+namespace literal_texts {
+
+void add(jstring literal, const char* text) {
+  const std::size_t length = std::strlen(text);
+  if (length > kLongestKnownText ||
+      std::any_of(text, text + length, [](char c) { return static_cast<unsigned char>(c) > 0x7F; }))
+    return;
+  for (std::size_t i = 0, slot = first_slot(literal); i < kLiteralSlots; ++i, slot = (slot + 1) % kLiteralSlots) {
+    jstring expected = nullptr;
+    if (literal_refs[slot].compare_exchange_strong(expected, literal, std::memory_order_acq_rel)) {
+      literal_text_of[slot].store(text, std::memory_order_release);
+      return;
+    }
+  }
+}
+
+void remove(jstring literal) {
+  for (std::size_t slot = 0; slot < kLiteralSlots; ++slot)
+    if (literal_refs[slot].load(std::memory_order_acquire) == literal) literal_text_of[slot].store(nullptr);
+}
+
+const char* find(jobject string) {
+  for (std::size_t i = 0, slot = first_slot(string); i < kLiteralSlots; ++i, slot = (slot + 1) % kLiteralSlots) {
+    const jstring held = literal_refs[slot].load(std::memory_order_acquire);
+    if (held == nullptr) return nullptr;
+    if (held == string) return literal_text_of[slot].load(std::memory_order_acquire);
+  }
+  return nullptr;
+}
+
+}  // namespace literal_texts
+
+StringChars::StringChars(JNIEnv* env, jstring string) {
+  if (const char* text = literal_texts::find(string)) {
+    size_ = static_cast<jsize>(std::strlen(text));
+    std::copy(text, text + size_, inline_);
+    data_ = inline_;
+    return;
+  }
+  size_ = env->GetStringLength(string);
   Strings& s = strings;
   if (size_ >= kRemembered && s.entry_open) {
     for (std::size_t i = 0; i < s.remembered_count; ++i)

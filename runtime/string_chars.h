@@ -9,6 +9,17 @@
 
 namespace native0 {
 
+// The interned literals the bodies pass, by their global references: their
+// texts are known, so reading one takes no JNI call. Filled when literals are
+// interned, emptied as they are released at the unload.
+namespace literal_texts {
+// Only an ASCII text of up to 128 characters is kept; others are read.
+void add(jstring literal, const char* text);
+void remove(jstring literal);
+// The text of a literal, or null.
+const char* find(jobject string);
+}  // namespace literal_texts
+
 class StringChars {
  public:
   // string must not be null. Neither JNI function can throw for an in-range

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "services.h"
+#include "string_chars.h"
 
 namespace native0 {
 namespace {
@@ -72,7 +73,10 @@ Literal::Literal(TranslatedClass& owner, const char* text) : text_(text) {
 }
 
 void Literal::release(JNIEnv* env) {
-  if (jstring interned = interned_.exchange(nullptr)) env->DeleteGlobalRef(interned);
+  if (jstring interned = interned_.exchange(nullptr)) {
+    literal_texts::remove(interned);
+    env->DeleteGlobalRef(interned);
+  }
 }
 
 bool TranslatedClass::intern_literals(JNIEnv* env) {
@@ -87,6 +91,7 @@ bool TranslatedClass::intern_literals(JNIEnv* env) {
     env->DeleteLocalRef(interned);
     if (global == nullptr || env->ExceptionCheck()) return false;
     literal->interned_.store(global, std::memory_order_release);
+    if (literal->known_text_) literal_texts::add(global, literal->text_);
   }
   return true;
 }

@@ -117,6 +117,10 @@ struct NativesTable {
 class Literal final : public GlobalRefHolder {
  public:
   Literal(TranslatedClass& owner, const char* text);
+  // An entry of a LiteralTable: only ever stored into arrays, so it is not
+  // made known to StringChars (see literal_texts).
+  struct TableEntry {};
+  Literal(TranslatedClass& owner, const char* text, TableEntry) : Literal(owner, text) { known_text_ = false; }
 
   const char* text() const { return text_; }
   jstring get() const { return interned_.load(std::memory_order_acquire); }
@@ -128,6 +132,7 @@ class Literal final : public GlobalRefHolder {
 
   const char* text_;
   Literal* next_ = nullptr;
+  bool known_text_ = true;
   std::atomic<jstring> interned_{nullptr};
 };
 
@@ -144,7 +149,7 @@ class LiteralTable {
  private:
   template <std::size_t... I>
   LiteralTable(TranslatedClass& owner, const std::array<const char*, N>& texts, std::index_sequence<I...>)
-      : items_{{Literal(owner, texts[I])...}} {}
+      : items_{{Literal(owner, texts[I], Literal::TableEntry{})...}} {}
 
   std::array<Literal, N> items_;
 };

@@ -1,4 +1,5 @@
 // InetAddressValidator: textual IPv4 and IPv6 addresses.
+#include <algorithm>
 #include <cstdint>
 
 #include "runtime/body.h"
@@ -157,10 +158,12 @@ jboolean JNICALL isValidInet4Address(JNIEnv* env, jobject self, jstring inet4Add
 //         validOctets += 2;
 //         continue;
 //       }
-//       if (octet.length() > 4) return false;                               // 198
+//       // length() and charAt(k) of line 198 cannot fail on this String: its
+//       // characters are read once and looped over natively.
+//       if (octet.length() > 4) return false;
 //       // Digits 0-9, a-f, A-F only: parseInt takes signs and non-ASCII digits.
 //       for (int k = 0; k < octet.length(); k++)
-//         if (!isHexDigit(octet.charAt(k))) return false;                   // 198
+//         if (!isHexDigit(octet.charAt(k))) return false;
 //       int octetInt;
 //       try { octetInt = Integer.parseInt(octet, 16); }
 //       catch (NumberFormatException e) { return false; }
@@ -229,10 +232,9 @@ jboolean JNICALL isValidInet6Address(JNIEnv* env, jobject self, jstring inet6Add
           validOctets += kIpv4TailGroups;
           continue;
         }
-        const jint digits = f.at(198).call(octet, String_length);
-        if (digits > kMaxGroupDigits) return JNI_FALSE;
-        for (jint k = 0; k < digits; ++k)
-          if (!is_hex_digit(f.at(198).call(octet, String_charAt, k))) return JNI_FALSE;
+        const StringChars digits = f.chars(octet);
+        if (digits.size() > kMaxGroupDigits) return JNI_FALSE;
+        if (!std::all_of(digits.data(), digits.data() + digits.size(), is_hex_digit)) return JNI_FALSE;
         jint octetInt = 0;
         const bool refused = f.guarded(
             NumberFormatException, [&] { octetInt = f.call(Integer_parseInt_radix, octet, kGroupRadix); });

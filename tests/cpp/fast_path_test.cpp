@@ -234,4 +234,28 @@ TEST(EntryStrings, LongStringsAreReadOncePerEntryAndReleasedAfter) {
   e->DeleteLocalRef(second);
 }
 
+// An interned literal is known by its global reference: its text comes from
+// the table, not from the virtual machine (the test registers a text that
+// differs from the string's to tell them apart); any other reference to the
+// same string, a literal that is not ASCII, and a released literal are read.
+TEST(LiteralTexts, KnownByTheirReferenceOnly) {
+  JNIEnv* e = env();
+  resolve_through_application_loader(e);
+  jstring local = e->NewStringUTF("ab");
+  auto literal = static_cast<jstring>(e->NewGlobalRef(local));
+  auto accented = static_cast<jstring>(e->NewGlobalRef(local));
+  literal_texts::add(literal, "xy");
+  literal_texts::add(accented, "\xc3\xa9");
+  native_body<void>(e, [&](Frame& f) {
+    EXPECT_TRUE(f.chars(literal).view() == u"xy");
+    EXPECT_TRUE(f.chars(local).view() == u"ab");
+    EXPECT_TRUE(f.chars(accented).view() == u"ab");
+  });
+  literal_texts::remove(literal);
+  native_body<void>(e, [&](Frame& f) { EXPECT_TRUE(f.chars(literal).view() == u"ab"); });
+  e->DeleteGlobalRef(literal);
+  e->DeleteGlobalRef(accented);
+  e->DeleteLocalRef(local);
+}
+
 }  // namespace

@@ -26,6 +26,8 @@
 
 namespace native0 {
 
+class FixedExpression;
+
 namespace detail {
 
 // The local references one body may hold at once.
@@ -44,6 +46,9 @@ struct DirectHandoff {
   // Set with it for an instance body whose receiver's class is known to be
   // exactly this class (the fill's), so that the body need not ask again.
   const ClassRef::Fill* exact;
+  // Set with it where the caller expects the receiver to hold one of the
+  // library's own expressions (see Expecting).
+  const FixedExpression* expected;
   // Set by the entry wrapper of a body run directly that ends with a Java
   // exception pending: its caller then unwinds without asking the VM.
   bool failed;
@@ -95,7 +100,6 @@ constexpr R default_result() {
 }  // namespace detail
 
 class Frame;
-class FixedExpression;
 
 // A class for one operation: borrowed from its cache where the class is
 // permanent, else a local reference of its own.
@@ -153,6 +157,21 @@ struct FastStaticMethod<R(P...)> : MethodSlot<R(P...), Dispatch::Static> {
       : MethodSlot<R(P...), Dispatch::Static>(owner, name, descriptor), fast(fast) {}
 };
 
+// A call of a method whose receiver the caller expects to match with one of
+// the library's own expressions (a RegexValidator it made): where the call
+// runs the library's body directly, that body may match natively any
+// pattern verified to be that expression (Frame::expected_expression).
+// Anything else (an override, another pattern) goes on as the plain call.
+template <class Sig, Dispatch D>
+struct Expecting {
+  const MethodSlot<Sig, D>& method;
+  const FixedExpression& expression;
+};
+template <class Sig, Dispatch D>
+Expecting<Sig, D> expecting(const MethodSlot<Sig, D>& method, const FixedExpression& expression) {
+  return {method, expression};
+}
+
 // One operation at a Java source line: the place its failure is reported at.
 class Site {
  public:
@@ -164,6 +183,11 @@ class Site {
 
   template <class R, class... P>
   detail::Result<R> call(Borrow<jobject> receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args);
+
+  template <class R, class... P, Dispatch D>
+  detail::Result<R> call(Borrow<jobject> receiver, Expecting<R(P...), D> expecting, detail::Arg<P>... args) {
+    return call_expecting(receiver, expecting.method, &expecting.expression, args...);
+  }
 
   // pattern.matcher(input).matches(), natively when pattern is the fixed
   // expression (verified) and input is not null; else those two calls.
@@ -201,6 +225,9 @@ class Site {
   [[noreturn]] void npe(const char* message) { raise("java/lang/NullPointerException", message); }
   template <class R, Dispatch D>
   [[noreturn]] void npe_for_call();
+  template <class R, class... P, Dispatch D>
+  detail::Result<R> call_expecting(Borrow<jobject> receiver, const MethodSlot<R(P...), D>& method,
+                                   const FixedExpression* expected, detail::Arg<P>... args);
 
   Frame& f_;
   jint line_;
@@ -211,7 +238,12 @@ class Frame {
   explicit Frame(JNIEnv* env) : env_(env) {}
   // A body's frame: `self` is its receiver (null for a static body), whose
   // class is known to be exactly `exact`'s class when that is not null.
-  Frame(JNIEnv* env, jobject self, const ClassRef::Fill* exact) : env_(env), self_(self), self_exact_(exact) {}
+  Frame(JNIEnv* env, jobject self, const ClassRef::Fill* exact, const FixedExpression* expected = nullptr)
+      : env_(env), self_(self), self_exact_(exact), expected_(expected) {}
+
+  // The expression the caller expects this body's receiver to match with,
+  // if any (see Expecting).
+  const FixedExpression* expected_expression() const { return expected_; }
   Frame(const Frame&) = delete;
 
   JNIEnv* env() const { return env_; }
@@ -299,6 +331,7 @@ class Frame {
   JNIEnv* env_;
   jobject self_ = nullptr;
   const ClassRef::Fill* self_exact_ = nullptr;
+  const FixedExpression* expected_ = nullptr;
 };
 
 // ---- entry wrapper --------------------------------------------------------
@@ -318,13 +351,20 @@ inline void unwind_if_direct_body_failed() {
   if (std::exchange(handoff.failed, false)) throw JavaPending{};
 }
 
+// What the caller knows that the body may use: see DirectHandoff.
+struct Known {
+  const ClassRef::Fill* exact = nullptr;
+  const FixedExpression* expected = nullptr;
+};
+
 template <class R, class Receiver, class... P>
-Result<R> run_direct(Frame& f, void* body, Receiver receiver, const ClassRef::Fill* exact, P... args) {
+Result<R> run_direct(Frame& f, void* body, Receiver receiver, Known known, P... args) {
   using Body = std::conditional_t<is_reference<R>, jobject, R>(JNICALL*)(JNIEnv*, Receiver, P...);
   JNIEnv* env = f.env();
   // Taken by the body's run_body, its first step.
   handoff.entering = true;
-  handoff.exact = exact;
+  handoff.exact = known.exact;
+  handoff.expected = known.expected;
   if constexpr (std::is_void_v<R>) {
     reinterpret_cast<Body>(body)(env, receiver, args...);
     unwind_if_direct_body_failed();
@@ -362,6 +402,7 @@ R run_body(JNIEnv* env, jobject self, Body&& body) noexcept {
   DirectHandoff& taken = handoff;
   const bool direct = std::exchange(taken.entering, false);
   const ClassRef::Fill* exact = std::exchange(taken.exact, nullptr);
+  const FixedExpression* expected = std::exchange(taken.expected, nullptr);
   try {
     // JNI promises only 16 local references; bodies may hold more at once.
     // A body run directly shares its caller's frame and capacity; a call
@@ -369,7 +410,7 @@ R run_body(JNIEnv* env, jobject self, Body&& body) noexcept {
     // library, reserves its own.
     if (!direct && env->EnsureLocalCapacity(kEntryCapacity) != JNI_OK) return default_result<R>();
     EntryStrings strings(env);
-    Frame frame(env, self, exact);
+    Frame frame(env, self, exact, expected);
     if constexpr (std::is_void_v<R>) {
       body(frame);
       return;
@@ -496,7 +537,7 @@ detail::Result<R> Frame::call(const StaticMethod<R(P...)>& method, detail::Arg<P
   // by its cache: the class is loaded and reachable while its natives run.
   if (void* body = direct_body(method, method_id))
     return detail::run_direct<R, jclass, P...>(*this, body, static_cast<jclass>(method.owner.current()->clazz),
-                                               nullptr, static_cast<P>(args)...);
+                                               detail::Known{}, static_cast<P>(args)...);
   ClassInHand clazz = hold(method.owner);
   return invoke<R, Dispatch::Static>(nullptr, clazz, method_id, args...);
 }
@@ -585,6 +626,12 @@ detail::Result<R> Site::call(Borrow<jobject> receiver, const FastMethod<R(P...)>
 
 template <class R, class... P, Dispatch D>
 detail::Result<R> Site::call(Borrow<jobject> receiver, const MethodSlot<R(P...), D>& method, detail::Arg<P>... args) {
+  return call_expecting(receiver, method, nullptr, args...);
+}
+
+template <class R, class... P, Dispatch D>
+detail::Result<R> Site::call_expecting(Borrow<jobject> receiver, const MethodSlot<R(P...), D>& method,
+                                       const FixedExpression* expected, detail::Arg<P>... args) {
   static_assert(D != Dispatch::Static, "static calls have no receiver: use Frame::call");
   jmethodID id = f_.id(method);
   if (receiver == nullptr) npe_for_call<R, D>();
@@ -592,10 +639,10 @@ detail::Result<R> Site::call(Borrow<jobject> receiver, const MethodSlot<R(P...),
   // method, or a receiver whose class is exactly the method's (no override).
   if (void* body = f_.direct_body(method, id)) {
     if constexpr (D == Dispatch::Special) {
-      const ClassRef::Fill* known = receiver.ref == f_.self_ ? f_.self_exact_ : nullptr;
-      return detail::run_direct<R, jobject, P...>(f_, body, receiver.ref, known, static_cast<P>(args)...);
+      const ClassRef::Fill* exact = receiver.ref == f_.self_ ? f_.self_exact_ : nullptr;
+      return detail::run_direct<R, jobject, P...>(f_, body, receiver.ref, {exact, expected}, static_cast<P>(args)...);
     } else if (const ClassRef::Fill* exact = f_.exact_class(receiver, method.owner)) {
-      return detail::run_direct<R, jobject, P...>(f_, body, receiver.ref, exact, static_cast<P>(args)...);
+      return detail::run_direct<R, jobject, P...>(f_, body, receiver.ref, {exact, expected}, static_cast<P>(args)...);
     }
   }
   if constexpr (D == Dispatch::Special) {

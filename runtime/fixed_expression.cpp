@@ -5,7 +5,7 @@
 
 namespace native0 {
 
-bool FixedExpression::is(JNIEnv* env, jobject pattern) {
+bool FixedExpression::is(JNIEnv* env, jobject pattern) const {
   for (const std::atomic<jweak>& slot : verified_) {
     jweak weak = slot.load(std::memory_order_acquire);
     if (weak == nullptr) break;
@@ -25,7 +25,7 @@ bool FixedExpression::is(JNIEnv* env, jobject pattern) {
 
 // pattern.pattern() equals the text and pattern.flags() is 0. Both are final
 // methods of a final class, but they are called, not read: this happens once.
-bool FixedExpression::verify(JNIEnv* env, jobject pattern) {
+bool FixedExpression::verify(JNIEnv* env, jobject pattern) const {
   Frame f(env);
   if (f.at(0).call(pattern, jdk::Pattern_flags) != 0) return false;
   Local<jstring> text = f.at(0).call(pattern, jdk::Pattern_pattern);

@@ -1,6 +1,7 @@
 // A regular expression the library compiles itself, matched natively when
 // the Pattern in hand is verified to be exactly it (same text, no flags).
 // Patterns are immutable: a verified one is recognised by identity after.
+// Its capturing groups all take part in every match.
 #pragma once
 
 #include <jni.h>
@@ -15,24 +16,33 @@ namespace native0 {
 
 class FixedExpression final : public GlobalRefHolder {
  public:
-  // Whether the whole text matches, as Matcher.matches() decides.
-  using WholeMatch = bool (*)(std::u16string_view text);
+  static constexpr int kMostGroups = 4;
+  // Whether the whole text matches, as Matcher.matches() decides; if it
+  // does, groups[0 .. group_count) receive groups 1 to group_count.
+  using Match = bool (*)(std::u16string_view text, std::u16string_view* groups);
 
-  FixedExpression(std::string_view regex, WholeMatch whole_match) : regex_(regex), whole_match_(whole_match) {}
+  FixedExpression(std::string_view regex, int group_count, Match match)
+      : regex_(regex), group_count_(group_count), match_(match) {}
 
   // Whether pattern (not null) is this expression; verified once per object.
-  bool is(JNIEnv* env, jobject pattern);
-  bool whole_match(std::u16string_view text) const { return whole_match_(text); }
+  bool is(JNIEnv* env, jobject pattern) const;
+  int group_count() const { return group_count_; }
+  bool whole_match(std::u16string_view text) const {
+    std::u16string_view groups[kMostGroups];
+    return match_(text, groups);
+  }
+  bool match(std::u16string_view text, std::u16string_view* groups) const { return match_(text, groups); }
 
  private:
-  bool verify(JNIEnv* env, jobject pattern);
+  bool verify(JNIEnv* env, jobject pattern) const;
   void release(JNIEnv* env) override;
 
   static constexpr int kRemembered = 4;
   std::string_view regex_;
-  WholeMatch whole_match_;
-  std::atomic<jweak> verified_[kRemembered] = {};
-  std::mutex remember_lock_;
+  int group_count_;
+  Match match_;
+  mutable std::atomic<jweak> verified_[kRemembered] = {};
+  mutable std::mutex remember_lock_;
 };
 
 }  // namespace native0

@@ -7,6 +7,7 @@
 
 #include "routines/domain/tld_tables.h"
 #include "runtime/body.h"
+#include "runtime/fixed_expression.h"
 #include "runtime/jdk.h"
 #include "runtime/translated_classes.h"
 
@@ -94,6 +95,52 @@ static_assert(std::all_of(tld::kGeneric.begin(), tld::kGeneric.end(),
                   std::all_of(tld::kCountryCode.begin(), tld::kCountryCode.end(),
                               [](std::string_view label) { return label.size() <= kLongestLabel; }),
               "a label is longer than a DNS label may be");
+
+// The expressions of domainRegex and hostnameRegex as the Java constructors
+// compile them, matched natively where the pattern in hand is verified to be
+// one of them (no flags: the classes are ASCII; matches() takes the whole
+// text, so $ is its end).
+#define LABEL "[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?"
+#define TOP_LABEL "[A-Za-z](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?"
+constexpr std::string_view kDomainNameRegex = "^(?:" LABEL "\\.)+(" TOP_LABEL ")\\.?$";
+constexpr std::string_view kHostNameRegex = "^" LABEL "\\.?$";
+#undef LABEL
+#undef TOP_LABEL
+
+bool ascii_letter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool ascii_alnum(char16_t c) { return ascii_letter(c) || (c >= u'0' && c <= u'9'); }
+
+// LABEL, or TOP_LABEL when `top`: 1 to 63 letters, digits and hyphens, no
+// hyphen first or last; TOP_LABEL begins with a letter.
+bool is_label(std::u16string_view label, bool top) {
+  if (label.empty() || label.size() > 63) return false;
+  if (!(top ? ascii_letter(label.front()) : ascii_alnum(label.front())) || !ascii_alnum(label.back())) return false;
+  return std::all_of(label.begin(), label.end(), [](char16_t c) { return ascii_alnum(c) || c == u'-'; });
+}
+
+// The text without one trailing dot (\.?$). A label holds no dot, so where
+// the text ends in one, only \.? can have taken it.
+std::u16string_view without_trailing_dot(std::u16string_view text) {
+  return !text.empty() && text.back() == u'.' ? text.substr(0, text.size() - 1) : text;
+}
+
+// Two or more labels: every one but the last a LABEL followed by a dot, the
+// last a TOP_LABEL (group 1).
+FixedExpression DOMAIN_NAME(kDomainNameRegex, 1, [](std::u16string_view text, std::u16string_view* groups) {
+  const std::u16string_view name = without_trailing_dot(text);
+  const std::size_t last_dot = name.rfind(u'.');
+  if (last_dot == std::u16string_view::npos || !is_label(name.substr(last_dot + 1), true)) return false;
+  for (std::size_t begin = 0; begin <= last_dot;) {
+    const std::size_t dot = name.find(u'.', begin);
+    if (!is_label(name.substr(begin, dot - begin), false)) return false;
+    begin = dot + 1;
+  }
+  groups[0] = name.substr(last_dot + 1);
+  return true;
+});
+FixedExpression HOST_NAME(kHostNameRegex, 0, [](std::u16string_view text, std::u16string_view*) {
+  return is_label(without_trailing_dot(text), false);
+});
 
 // ---- class ref caches -----------------------------------------------------
 ClassRef DomainValidator("org.vornix.kelvari.validator.routines.DomainValidator");
@@ -412,13 +459,14 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring domain) {
     // The parameter is borrowed; its reassigned value is ours.
     Local<jstring> ascii = ascii_within_limit(f, domain, 281);
     if (ascii == nullptr) return false;
-    Local<jobjectArray> groups = f.at(284).call(f.at(284).get(self, domainRegex), RegexValidator_match, ascii);
+    Local<jobjectArray> groups =
+        f.at(284).call(f.at(284).get(self, domainRegex), expecting(RegexValidator_match, DOMAIN_NAME), ascii);
     if (groups != nullptr && f.at(285).length(groups) > 0) {
       Local<jstring> tld = f.at(286).aaload<jstring>(groups, 0);
       return f.at(286).call(self, DomainValidator_isValidTld, tld);
     }
     if (!f.at(288).get(self, allowLocal)) return false;
-    return f.at(288).call(f.at(288).get(self, hostnameRegex), RegexValidator_isValid, ascii);
+    return f.at(288).call(f.at(288).get(self, hostnameRegex), expecting(RegexValidator_isValid, HOST_NAME), ascii);
   });
 }
 
@@ -438,9 +486,10 @@ jboolean JNICALL isValidDomainSyntax(JNIEnv* env, jobject self, jstring domain) 
   return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
     Local<jstring> ascii = ascii_within_limit(f, domain, 302);
     if (ascii == nullptr) return false;
-    Local<jobjectArray> groups = f.at(305).call(f.at(305).get(self, domainRegex), RegexValidator_match, ascii);
+    Local<jobjectArray> groups =
+        f.at(305).call(f.at(305).get(self, domainRegex), expecting(RegexValidator_match, DOMAIN_NAME), ascii);
     if (groups != nullptr && f.at(306).length(groups) > 0) return true;
-    return f.at(306).call(f.at(306).get(self, hostnameRegex), RegexValidator_isValid, ascii);
+    return f.at(306).call(f.at(306).get(self, hostnameRegex), expecting(RegexValidator_isValid, HOST_NAME), ascii);
   });
 }
 

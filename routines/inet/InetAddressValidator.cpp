@@ -1,8 +1,10 @@
 // InetAddressValidator: textual IPv4 and IPv6 addresses.
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 #include "runtime/body.h"
+#include "runtime/fixed_expression.h"
 #include "runtime/jdk.h"
 #include "runtime/translated_classes.h"
 
@@ -53,6 +55,26 @@ constexpr jint kIpv4TailGroups = 2;
 
 bool is_hex_digit(jchar c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
+// The expression of ipv4Validator as the Java constructor compiles it,
+// matched natively where the pattern in hand is verified to be it (no
+// flags: \d is [0-9]; matches() takes the whole text, so $ is its end):
+// four groups of one to three digits, joined by dots.
+FixedExpression IPV4(R"re(^(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})$)re", 4,
+                     [](std::u16string_view text, std::u16string_view* groups) {
+                       for (int group = 0; group < 4; ++group) {
+                         std::size_t digits = 0;
+                         while (digits < text.size() && text[digits] >= u'0' && text[digits] <= u'9') ++digits;
+                         if (digits < 1 || digits > 3) return false;
+                         groups[group] = text.substr(0, digits);
+                         text.remove_prefix(digits);
+                         if (group < 3) {
+                           if (text.empty() || text.front() != u'.') return false;
+                           text.remove_prefix(1);
+                         }
+                       }
+                       return text.empty();
+                     });
+
 // ---- bodies ---------------------------------------------------------------
 
 // static { VALIDATOR = new InetAddressValidator(); }   // 59
@@ -95,7 +117,7 @@ jboolean JNICALL isValidInet4Address(JNIEnv* env, jobject self, jstring inet4Add
   return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
     f.catches(NumberFormatException);
     Local<jobject> ipv4Validator = f.at(88).get(self, InetAddressValidator_ipv4Validator);
-    Local<jobjectArray> groups = f.at(88).call(ipv4Validator, RegexValidator_match, inet4Address);
+    Local<jobjectArray> groups = f.at(88).call(ipv4Validator, expecting(RegexValidator_match, IPV4), inet4Address);
     if (groups == nullptr) return JNI_FALSE;
     const jint count = f.at(95).length(groups);
     for (jint i = 0; i < count; ++i) {

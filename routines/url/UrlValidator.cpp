@@ -32,18 +32,18 @@ Literal QUERY_REGEX(klass, R"re(^(\S*)$)re");
 bool ascii_letter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool ascii_alnum(char16_t c) { return ascii_letter(c) || (c >= u'0' && c <= u'9'); }
 
-FixedExpression SCHEME(SCHEME_REGEX.text(), [](std::u16string_view text) {
+FixedExpression SCHEME(SCHEME_REGEX.text(), 0, [](std::u16string_view text, std::u16string_view*) {
   return !text.empty() && ascii_letter(text[0]) && std::all_of(text.begin() + 1, text.end(), [](char16_t c) {
            return ascii_alnum(c) || c == u'+' || c == u'-' || c == u'.';
          });
 });
-FixedExpression PATH(PATH_REGEX.text(), [](std::u16string_view text) {
+FixedExpression PATH(PATH_REGEX.text(), 0, [](std::u16string_view text, std::u16string_view*) {
   constexpr std::u16string_view kPunctuation = u"-:@&?=+,.!/~*'%$_;()";
   return text.empty() || (text[0] == u'/' && std::all_of(text.begin() + 1, text.end(), [&](char16_t c) {
                             return ascii_alnum(c) || kPunctuation.find(c) != std::u16string_view::npos;
                           }));
 });
-FixedExpression QUERY(QUERY_REGEX.text(), [](std::u16string_view text) {
+FixedExpression QUERY(QUERY_REGEX.text(), 0, [](std::u16string_view text, std::u16string_view*) {
   return text.find_first_of(u" \t\n\x0B\f\r") == std::u16string_view::npos;
 });
 Literal HTTPS(klass, "https");

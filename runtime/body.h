@@ -127,10 +127,29 @@ template <class Sig>
 struct FastMethod;
 template <class R, class... P>
 struct FastMethod<R(P...)> : MethodSlot<R(P...), Dispatch::Virtual> {
-  using Fast = std::optional<detail::Result<R>> (*)(JNIEnv* env, jobject receiver, P... args);
+  using Fast = std::optional<detail::Result<R>> (*)(JNIEnv* env, const Text& receiver, P... args);
   Fast fast;
   FastMethod(ClassRef& owner, const char* name, Descriptor<R(P...)> descriptor, Fast fast)
       : MethodSlot<R(P...), Dispatch::Virtual>(owner, name, descriptor), fast(fast) {}
+};
+
+// A String the body holds and works on several times: its characters are
+// read once, on first use, and the fast paths on it use them.
+class StringInHand {
+ public:
+  explicit StringInHand(Local<jstring>&& string) : string_(std::move(string)) {}
+  StringInHand(const StringInHand&) = delete;
+  jstring get() const { return string_.get(); }
+  friend bool operator==(const StringInHand& held, std::nullptr_t) { return held.string_ == nullptr; }
+  // Not null.
+  const StringChars& chars(JNIEnv* env) const {
+    if (!chars_) chars_.emplace(env, string_.get());
+    return *chars_;
+  }
+
+ private:
+  Local<jstring> string_;
+  mutable std::optional<StringChars> chars_;
 };
 
 // A static final field of a final platform class (Locale.ENGLISH): it
@@ -183,6 +202,8 @@ class Site {
 
   template <class R, class... P>
   detail::Result<R> call(Borrow<jobject> receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args);
+  template <class R, class... P>
+  detail::Result<R> call(const StringInHand& receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args);
 
   template <class R, class... P, Dispatch D>
   detail::Result<R> call(Borrow<jobject> receiver, Expecting<R(P...), D> expecting, detail::Arg<P>... args) {
@@ -619,7 +640,19 @@ void Site::npe_for_call() {
 template <class R, class... P>
 detail::Result<R> Site::call(Borrow<jobject> receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args) {
   if (receiver != nullptr)
-    if (auto result = method.fast(f_.env(), receiver, static_cast<P>(args)...)) return std::move(*result);
+    if (auto result = method.fast(f_.env(), Text(f_.env(), receiver), static_cast<P>(args)...))
+      return std::move(*result);
+  const MethodSlot<R(P...), Dispatch::Virtual>& slow = method;
+  return call(receiver, slow, args...);
+}
+
+template <class R, class... P>
+detail::Result<R> Site::call(const StringInHand& receiver, const FastMethod<R(P...)>& method,
+                             detail::Arg<P>... args) {
+  if (receiver != nullptr)
+    if (auto result = method.fast(f_.env(), Text(f_.env(), receiver.get(), &receiver.chars(f_.env())),
+                                  static_cast<P>(args)...))
+      return std::move(*result);
   const MethodSlot<R(P...), Dispatch::Virtual>& slow = method;
   return call(receiver, slow, args...);
 }

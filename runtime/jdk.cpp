@@ -28,8 +28,8 @@ bool is_string(JNIEnv* env, jobject object) { return env->IsInstanceOf(object, s
 
 // The receiver itself, as a new local reference: what Java returns when
 // nothing changes.
-Local<jstring> same(JNIEnv* env, jobject receiver) {
-  return Local<jstring>(env, static_cast<jstring>(env->NewLocalRef(receiver)));
+Local<jstring> same(JNIEnv* env, const Text& receiver) {
+  return Local<jstring>(env, static_cast<jstring>(env->NewLocalRef(receiver.ref())));
 }
 
 Local<jstring> new_string(JNIEnv* env, const jchar* chars, jsize length) {
@@ -38,80 +38,67 @@ Local<jstring> new_string(JNIEnv* env, const jchar* chars, jsize length) {
   return made;
 }
 
-Maybe<jint> length(JNIEnv* env, jobject receiver) { return env->GetStringLength(static_cast<jstring>(receiver)); }
+Maybe<jint> length(JNIEnv*, const Text& receiver) { return receiver.length(); }
 
-Maybe<jchar> char_at(JNIEnv* env, jobject receiver, jint index) {
-  auto string = static_cast<jstring>(receiver);
-  if (index < 0 || index >= env->GetStringLength(string)) return std::nullopt;
-  jchar c = 0;
-  env->GetStringRegion(string, index, 1, &c);
-  return c;
+Maybe<jchar> char_at(JNIEnv* env, const Text& receiver, jint index) {
+  if (index < 0 || index >= receiver.length()) return std::nullopt;
+  return receiver.char_at(index);
 }
 
-Maybe<jboolean> equals(JNIEnv* env, jobject receiver, jobject other) {
+Maybe<jboolean> equals(JNIEnv* env, const Text& receiver, jobject other) {
   if (other == nullptr) return JNI_FALSE;
   if (!is_string(env, other)) return JNI_FALSE;
-  if (env->GetStringLength(static_cast<jstring>(receiver)) != env->GetStringLength(static_cast<jstring>(other)))
-    return JNI_FALSE;
-  StringChars a(env, static_cast<jstring>(receiver)), b(env, static_cast<jstring>(other));
-  return a.view() == b.view();
+  const Text text(env, other);
+  if (receiver.length() != text.length()) return JNI_FALSE;
+  return receiver.chars().view() == text.chars().view();
 }
 
-Maybe<jboolean> contains(JNIEnv* env, jobject receiver, jobject text) {
+Maybe<jboolean> contains(JNIEnv* env, const Text& receiver, jobject text) {
   if (text == nullptr || !is_string(env, text)) return std::nullopt;
-  StringChars a(env, static_cast<jstring>(receiver)), b(env, static_cast<jstring>(text));
-  return a.view().find(b.view()) != std::u16string_view::npos;
+  return receiver.chars().view().find(StringChars(env, static_cast<jstring>(text)).view()) != std::u16string_view::npos;
 }
 
-// Reads only the receiver's characters that the comparison needs.
-bool region_equals(JNIEnv* env, jstring string, jsize begin, const StringChars& part) {
-  std::u16string region(static_cast<std::size_t>(part.size()), u'\0');
-  env->GetStringRegion(string, begin, part.size(), reinterpret_cast<jchar*>(region.data()));
-  return std::u16string_view(region) == part.view();
-}
-
-Maybe<jboolean> starts_with(JNIEnv* env, jobject receiver, jstring prefix) {
+Maybe<jboolean> starts_with(JNIEnv* env, const Text& receiver, jstring prefix) {
   if (prefix == nullptr) return std::nullopt;
-  StringChars part(env, prefix);
-  const jsize size = env->GetStringLength(static_cast<jstring>(receiver));
-  return part.size() <= size && region_equals(env, static_cast<jstring>(receiver), 0, part);
+  const StringChars part(env, prefix);
+  return part.size() <= receiver.length() && receiver.region_equals(0, part.view());
 }
 
-Maybe<jboolean> ends_with(JNIEnv* env, jobject receiver, jstring suffix) {
+Maybe<jboolean> ends_with(JNIEnv* env, const Text& receiver, jstring suffix) {
   if (suffix == nullptr) return std::nullopt;
-  StringChars part(env, suffix);
-  const jsize size = env->GetStringLength(static_cast<jstring>(receiver));
-  return part.size() <= size && region_equals(env, static_cast<jstring>(receiver), size - part.size(), part);
+  const StringChars part(env, suffix);
+  const jsize size = receiver.length();
+  return part.size() <= size && receiver.region_equals(size - part.size(), part.view());
 }
 
-Maybe<jint> index_of_from(JNIEnv* env, jobject receiver, jstring text, jint from) {
+Maybe<jint> index_of_from(JNIEnv* env, const Text& receiver, jstring text, jint from) {
   if (text == nullptr) return std::nullopt;
-  StringChars a(env, static_cast<jstring>(receiver)), b(env, text);
-  if (from >= a.size()) return b.size() == 0 ? a.size() : -1;
+  const std::u16string_view a = receiver.chars().view();
+  const StringChars b(env, text);
+  const jsize size = static_cast<jsize>(a.size());
+  if (from >= size) return b.size() == 0 ? size : -1;
   if (from < 0) from = 0;
-  const std::size_t found = a.view().find(b.view(), static_cast<std::size_t>(from));
+  const std::size_t found = a.find(b.view(), static_cast<std::size_t>(from));
   return found == std::u16string_view::npos ? -1 : static_cast<jint>(found);
 }
 
-Maybe<jint> index_of(JNIEnv* env, jobject receiver, jstring text) { return index_of_from(env, receiver, text, 0); }
+Maybe<jint> index_of(JNIEnv* env, const Text& receiver, jstring text) { return index_of_from(env, receiver, text, 0); }
 
-Maybe<jint> last_index_of(JNIEnv* env, jobject receiver, jstring text) {
+Maybe<jint> last_index_of(JNIEnv* env, const Text& receiver, jstring text) {
   if (text == nullptr) return std::nullopt;
-  StringChars a(env, static_cast<jstring>(receiver)), b(env, text);
-  const std::size_t found = a.view().rfind(b.view());
+  const std::size_t found = receiver.chars().view().rfind(StringChars(env, text).view());
   return found == std::u16string_view::npos ? -1 : static_cast<jint>(found);
 }
 
-Maybe<jstring> substring(JNIEnv* env, jobject receiver, jint begin) {
-  const jsize size = env->GetStringLength(static_cast<jstring>(receiver));
+Maybe<jstring> substring(JNIEnv* env, const Text& receiver, jint begin) {
+  const jsize size = receiver.length();
   if (begin < 0 || begin > size) return std::nullopt;
   if (begin == 0) return same(env, receiver);
-  StringChars a(env, static_cast<jstring>(receiver));
-  return new_string(env, a.data() + begin, size - begin);
+  return new_string(env, receiver.chars().data() + begin, size - begin);
 }
 
-Maybe<jstring> trim(JNIEnv* env, jobject receiver) {
-  StringChars a(env, static_cast<jstring>(receiver));
+Maybe<jstring> trim(JNIEnv* env, const Text& receiver) {
+  const StringChars& a = receiver.chars();
   jsize begin = 0, end = a.size();
   while (begin < end && a[begin] <= u' ') ++begin;
   while (end > begin && a[end - 1] <= u' ') --end;
@@ -119,9 +106,9 @@ Maybe<jstring> trim(JNIEnv* env, jobject receiver) {
   return new_string(env, a.data() + begin, end - begin);
 }
 
-Maybe<jstring> to_lower_case_english(JNIEnv* env, jobject receiver, jobject locale) {
+Maybe<jstring> to_lower_case_english(JNIEnv* env, const Text& receiver, jobject locale) {
   if (locale == nullptr || !is_english(env, locale)) return std::nullopt;
-  StringChars a(env, static_cast<jstring>(receiver));
+  const StringChars& a = receiver.chars();
   const jchar* chars = a.data();
   if (std::any_of(chars, chars + a.size(), [](jchar c) { return c > 0x7F; })) return std::nullopt;
   const jchar* upper = std::find_if(chars, chars + a.size(), [](jchar c) { return c >= u'A' && c <= u'Z'; });
@@ -134,7 +121,7 @@ Maybe<jstring> to_lower_case_english(JNIEnv* env, jobject receiver, jobject loca
 
 // split on one plain character, as String.split does without a regular
 // expression: the parts, trailing empty ones dropped when limit is 0.
-Maybe<jobjectArray> split_limit(JNIEnv* env, jobject receiver, jstring regex, jint limit) {
+Maybe<jobjectArray> split_limit(JNIEnv* env, const Text& receiver, jstring regex, jint limit) {
   if (regex == nullptr) return std::nullopt;
   const StringChars pattern(env, regex);
   if (pattern.size() != 1) return std::nullopt;
@@ -142,8 +129,7 @@ Maybe<jobjectArray> split_limit(JNIEnv* env, jobject receiver, jstring regex, ji
   constexpr std::u16string_view kSpecial = u".$|()[{^?*+\\";
   if (kSpecial.find(separator) != std::u16string_view::npos || (separator >= 0xD800 && separator <= 0xDFFF))
     return std::nullopt;
-  StringChars text(env, static_cast<jstring>(receiver));
-  const std::u16string_view whole = text.view();
+  const std::u16string_view whole = receiver.chars().view();
   std::vector<std::u16string_view> parts;
   std::size_t offset = 0;
   const bool limited = limit > 0;
@@ -168,7 +154,7 @@ Maybe<jobjectArray> split_limit(JNIEnv* env, jobject receiver, jstring regex, ji
   for (std::size_t i = 0; i < count; ++i) {
     // The whole text is the receiver itself, as substring gives it.
     if (parts[i].size() == whole.size()) {
-      env->SetObjectArrayElement(result, static_cast<jsize>(i), receiver);
+      env->SetObjectArrayElement(result, static_cast<jsize>(i), receiver.ref());
       continue;
     }
     Local<jstring> part = new_string(env, reinterpret_cast<const jchar*>(parts[i].data()), static_cast<jsize>(parts[i].size()));
@@ -177,7 +163,9 @@ Maybe<jobjectArray> split_limit(JNIEnv* env, jobject receiver, jstring regex, ji
   return result;
 }
 
-Maybe<jobjectArray> split(JNIEnv* env, jobject receiver, jstring regex) { return split_limit(env, receiver, regex, 0); }
+Maybe<jobjectArray> split(JNIEnv* env, const Text& receiver, jstring regex) {
+  return split_limit(env, receiver, regex, 0);
+}
 
 // Plain digits short enough that no sign, overflow or Unicode digit is in play.
 template <int Radix, jsize MaxDigits>

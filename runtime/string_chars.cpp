@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace native0 {
 namespace {
@@ -107,6 +108,13 @@ StringChars::StringChars(JNIEnv* env, jstring string) {
   }
   env->GetStringRegion(string, 0, size_, buffer);
   data_ = buffer;
+}
+
+bool Text::region_equals(jsize begin, std::u16string_view part) const {
+  if (known_ != nullptr) return known_->view().substr(static_cast<std::size_t>(begin)).starts_with(part);
+  std::u16string region(part.size(), u'\0');
+  env_->GetStringRegion(ref_, begin, static_cast<jsize>(part.size()), reinterpret_cast<jchar*>(region.data()));
+  return region == part;
 }
 
 EntryStrings::EntryStrings(JNIEnv* env) : env_(env), outermost_(!strings.entry_open) { strings.entry_open = true; }

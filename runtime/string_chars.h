@@ -5,6 +5,7 @@
 #include <jni.h>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace native0 {
@@ -41,6 +42,38 @@ class StringChars {
   jchar inline_[kInline];
   std::unique_ptr<jchar[]> heap_;
   const jchar* data_ = nullptr;
+};
+
+// The String receiver of a fast path: its reference and its characters,
+// known already when the body holds the string read (StringInHand), else
+// read on first use.
+class Text {
+ public:
+  Text(JNIEnv* env, jobject string, const StringChars* known = nullptr)
+      : env_(env), ref_(static_cast<jstring>(string)), known_(known) {}
+  Text(const Text&) = delete;
+
+  jstring ref() const { return ref_; }
+  jsize length() const { return known_ != nullptr ? known_->size() : env_->GetStringLength(ref_); }
+  const StringChars& chars() const {
+    if (known_ == nullptr) known_ = &read_.emplace(env_, ref_);
+    return *known_;
+  }
+  // Whether the characters from begin (in range) on start with part; reads
+  // only those, unless all are known.
+  bool region_equals(jsize begin, std::u16string_view part) const;
+  jchar char_at(jsize index) const {
+    jchar c = 0;
+    if (known_ != nullptr) c = (*known_)[index];
+    else env_->GetStringRegion(ref_, index, 1, &c);
+    return c;
+  }
+
+ private:
+  JNIEnv* env_;
+  jstring ref_;
+  mutable const StringChars* known_;
+  mutable std::optional<StringChars> read_;
 };
 
 // The long strings read during one call into the library, by identity, so

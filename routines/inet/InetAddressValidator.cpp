@@ -121,7 +121,7 @@ jboolean JNICALL isValidInet4Address(JNIEnv* env, jobject self, jstring inet4Add
     if (groups == nullptr) return JNI_FALSE;
     const jint count = f.at(95).length(groups);
     for (jint i = 0; i < count; ++i) {
-      Local<jstring> ipSegment = f.at(95).aaload<jstring>(groups, i);
+      const StringInHand ipSegment(f.at(95).aaload<jstring>(groups, i));
       if (ipSegment == nullptr || f.at(96).call(ipSegment, String_length) == 0) return JNI_FALSE;
       jint iIpSegment = 0;
       const bool refused = f.guarded(
@@ -216,7 +216,7 @@ jboolean JNICALL isValidInet6Address(JNIEnv* env, jobject self, jstring inet6Add
     }
 
     // The parameter itself is borrowed; the reassigned value is ours.
-    Local<jstring> address = f.at(156).aaload<jstring>(parts, 0);
+    const StringInHand address(f.at(156).aaload<jstring>(parts, 0));
     const bool containsCompressedZeroes = f.at(157).call(address, String_contains, DOUBLE_COLON);
     if (containsCompressedZeroes && f.at(158).call(address, String_indexOf, DOUBLE_COLON) !=
                                         f.at(158).call(address, String_lastIndexOf, DOUBLE_COLON))
@@ -244,7 +244,7 @@ jboolean JNICALL isValidInet6Address(JNIEnv* env, jobject self, jstring inet6Add
     jint validOctets = 0;
     jint emptyOctets = 0;
     for (jint index = 0; index < f.at(181).length(octets); ++index) {
-      Local<jstring> octet = f.at(182).aaload<jstring>(octets, index);
+      const StringInHand octet(f.at(182).aaload<jstring>(octets, index));
       if (f.at(183).call(octet, String_length) == 0) {
         if (++emptyOctets > 1) return JNI_FALSE;
       } else {
@@ -254,7 +254,7 @@ jboolean JNICALL isValidInet6Address(JNIEnv* env, jobject self, jstring inet6Add
           validOctets += kIpv4TailGroups;
           continue;
         }
-        const StringChars digits = f.chars(octet);
+        const StringChars& digits = octet.chars(f.env());
         if (digits.size() > kMaxGroupDigits) return JNI_FALSE;
         if (!std::all_of(digits.data(), digits.data() + digits.size(), is_hex_digit)) return JNI_FALSE;
         jint octetInt = 0;

@@ -126,6 +126,42 @@ TEST_F(FastPathTest, IntegerResultsAndFailuresMatchTheRealCalls) {
   }
 }
 
+// The same operations on a receiver the body holds read (its characters
+// known, not read again) against the real calls.
+TEST_F(FastPathTest, AReceiverHeldInHandAnswersAsTheRealCalls) {
+  jstring abc = str(u"abcabc");
+  const auto held_abc = [&](Frame& f) { return StringInHand(f.local(static_cast<jstring>(e->NewLocalRef(abc)))); };
+  for (jint index : {-1, 0, 5, 6}) {
+    Outcome fast = run(abc, [&](Frame& f) {
+      const StringInHand held = held_abc(f);
+      return std::to_string(f.at(2).call(held, jdk::String_charAt, index)) + " " +
+             std::to_string(f.at(2).call(held, jdk::String_length));
+    });
+    Outcome real = run(abc, [&](Frame& f) {
+      return std::to_string(f.at(2).call(abc, real_charAt, index)) + " " + std::to_string(f.at(2).call(abc, real_length));
+    });
+    EXPECT_EQ(fast, real) << "charAt " << index;
+  }
+  for (jstring part : {str(u"abc"), str(u"bc"), str(u"abcabcx"), str(u""), static_cast<jstring>(nullptr)}) {
+    Outcome fast = run(abc, [&](Frame& f) {
+      const StringInHand held = held_abc(f);
+      return std::to_string(f.at(5).call(held, jdk::String_startsWith, part)) +
+             std::to_string(f.at(5).call(held, jdk::String_endsWith, part)) + " " +
+             std::to_string(f.at(5).call(held, jdk::String_indexOf, part)) + " " +
+             std::to_string(f.at(5).call(held, jdk::String_lastIndexOf, part)) + " " +
+             std::to_string(f.at(5).call(held, jdk::String_contains, part));
+    });
+    Outcome real = run(abc, [&](Frame& f) {
+      return std::to_string(f.at(5).call(abc, real_startsWith, part)) +
+             std::to_string(f.at(5).call(abc, real_endsWith, part)) + " " +
+             std::to_string(f.at(5).call(abc, real_indexOf, part)) + " " +
+             std::to_string(f.at(5).call(abc, real_lastIndexOf, part)) + " " +
+             std::to_string(f.at(5).call(abc, real_contains, part));
+    });
+    EXPECT_EQ(fast, real);
+  }
+}
+
 TEST_F(FastPathTest, StringResultsKeepTheReceiverWhereJavaDoes) {
   jobject english_ref = nullptr;
   jobject turkish_ref = nullptr;

@@ -1,5 +1,7 @@
 #include "body.h"
 
+#include <string>
+
 #include "fixed_expression.h"
 #include "jdk.h"
 
@@ -47,6 +49,51 @@ bool Site::matches(Borrow<jobject> pattern, Borrow<jstring> input, FixedExpressi
     return expression.whole_match(f_.chars(input).view());
   Local<jobject> matcher = call(pattern, jdk::Pattern_matcher, input.ref);
   return call(matcher, jdk::Matcher_matches);
+}
+
+MatcherInHand Site::matcher(Borrow<jobject> pattern, Borrow<jstring> input, const FixedExpression& expression) {
+  return MatcherInHand(*this, pattern, input, &expression);
+}
+
+MatcherInHand::MatcherInHand(Site at, Borrow<jobject> pattern, Borrow<jstring> input,
+                             const FixedExpression* expression) {
+  JNIEnv* env = at.frame().env();
+  if (expression != nullptr && pattern != nullptr && input != nullptr && expression->is(env, pattern)) {
+    expression_ = expression;
+    input_ = input;
+    chars_.emplace(env, input.ref);
+  } else {
+    java_ = at.call(pattern, jdk::Pattern_matcher, input.ref);
+  }
+}
+
+jint MatcherInHand::group_count(Site at) {
+  return expression_ != nullptr ? expression_->group_count() : at.call(java_, jdk::Matcher_groupCount);
+}
+
+bool MatcherInHand::matches(Site at) {
+  if (expression_ == nullptr) return at.call(java_, jdk::Matcher_matches);
+  matched_ = expression_->match(chars_->view(), groups_);
+  return matched_;
+}
+
+Local<jstring> MatcherInHand::group(Site at, jint n) {
+  if (expression_ == nullptr) return at.call(java_, jdk::Matcher_group, n);
+  Frame& f = at.frame();
+  // As Matcher.group fails.
+  if (!matched_ || n < 0 || n > expression_->group_count()) {
+    if (!matched_) throw_new(f.env(), "java/lang/IllegalStateException", "No match found");
+    else throw_new(f.env(), "java/lang/IndexOutOfBoundsException", ("No group " + std::to_string(n)).c_str());
+    throw JavaPending{};
+  }
+  if (n == 0) return f.local(static_cast<jstring>(f.env()->NewLocalRef(input_)));
+  const std::u16string_view group = groups_[n - 1];
+  if (group.data() == nullptr) return nullptr;
+  if (group.size() == chars_->view().size()) return f.local(static_cast<jstring>(f.env()->NewLocalRef(input_)));
+  Local<jstring> text = f.local(f.env()->NewString(reinterpret_cast<const jchar*>(group.data()),
+                                                   static_cast<jsize>(group.size())));
+  f.check();
+  return text;
 }
 
 jint Site::length(Borrow<jarray> array) {

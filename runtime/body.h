@@ -191,6 +191,35 @@ Expecting<Sig, D> expecting(const MethodSlot<Sig, D>& method, const FixedExpress
   return {method, expression};
 }
 
+class Site;
+
+// A Matcher of a pattern over a String: Java's, or, where the pattern is one
+// of the library's own expressions, matched natively (Site::matcher).
+class MatcherInHand {
+ public:
+  // pattern.matcher(input) at a site; natively where expression is given,
+  // the pattern verified to be it and the input not null.
+  MatcherInHand(Site at, Borrow<jobject> pattern, Borrow<jstring> input, const FixedExpression* expression);
+  MatcherInHand(const MatcherInHand&) = delete;
+  // matcher.matches()
+  bool matches(Site at);
+  // matcher.groupCount()
+  jint group_count(Site at);
+  // matcher.group(n), after a match: null for a group that took no part;
+  // the input itself for a group that is all of it, as substring gives it.
+  Local<jstring> group(Site at, jint n);
+
+ private:
+
+  Local<jobject> java_;
+  // Natively: the input, its characters and the groups found in them.
+  const FixedExpression* expression_ = nullptr;
+  jstring input_ = nullptr;
+  std::optional<StringChars> chars_;
+  bool matched_ = false;
+  std::u16string_view groups_[4];
+};
+
 // One operation at a Java source line: the place its failure is reported at.
 class Site {
  public:
@@ -213,6 +242,10 @@ class Site {
   // pattern.matcher(input).matches(), natively when pattern is the fixed
   // expression (verified) and input is not null; else those two calls.
   bool matches(Borrow<jobject> pattern, Borrow<jstring> input, FixedExpression& expression);
+  // pattern.matcher(input): matched natively, groups included, when pattern
+  // is the fixed expression (verified) and input is not null; else the
+  // Matcher the call gives.
+  MatcherInHand matcher(Borrow<jobject> pattern, Borrow<jstring> input, const FixedExpression& expression);
 
   // new C(args): AllocObject, then the constructor, non-virtually.
   template <class... P>
@@ -239,6 +272,8 @@ class Site {
   Local<T> cast(Local<U>&& value, ClassRef& target);
 
   [[noreturn]] void athrow(Borrow<jobject> throwable);
+
+  Frame& frame() const { return f_; }
 
  private:
   Local<jobject> aaload_object(Borrow<jobjectArray> array, jint index);

@@ -1,7 +1,7 @@
 // A regular expression the library compiles itself, matched natively when
 // the Pattern in hand is verified to be exactly it (same text, no flags).
 // Patterns are immutable: a verified one is recognised by identity after.
-// Its capturing groups all take part in every match.
+// A group that takes no part in a match is an absent view (a null data()).
 #pragma once
 
 #include <jni.h>

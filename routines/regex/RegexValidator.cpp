@@ -36,50 +36,21 @@ struct LoopLines {
   jint matches;  // matcher.matches()
 };
 
-// The first pattern that matched: its Matcher, or, matched natively, its
-// expression and groups as parts of the value's characters. Neither: none.
-struct FirstMatch {
-  Local<jobject> matcher;
-  const FixedExpression* expression = nullptr;
-  std::optional<StringChars> chars;
-  std::u16string_view groups[FixedExpression::kMostGroups];
-
-  bool found() const { return matcher != nullptr || expression != nullptr; }
-};
-
 // The loop of the three matching methods, up to its first whole match:
 //   for (int i = 0; i < patterns.length; i++) {              // at.test
 //     Matcher matcher = patterns[i].matcher(value);          // at.matcher
 //     if (matcher.matches()) { ...the caller's branch... }   // at.matches
 //   }
-// Where the caller expects one of the library's own expressions and a
-// pattern is verified to be it, that pattern is matched natively.
-void first_match(Frame& f, jobject self, jstring value, LoopLines at, FirstMatch& found) {
-  const FixedExpression* expected = f.expected_expression();
+// Returns whether one matched; `matcher` then holds its matcher. Where the
+// caller expects one of the library's own expressions, a pattern verified
+// to be it is matched natively.
+bool first_match(Frame& f, jobject self, jstring value, LoopLines at, std::optional<MatcherInHand>& matcher) {
   for (jint i = 0;; ++i) {
-    if (i >= f.at(at.test).length(f.at(at.test).get(self, RegexValidator_patterns))) return;
+    if (i >= f.at(at.test).length(f.at(at.test).get(self, RegexValidator_patterns))) return false;
     Local<jobject> pattern = f.at(at.matcher).aaload(f.at(at.matcher).get(self, RegexValidator_patterns), i);
-    if (expected != nullptr && pattern != nullptr && value != nullptr && expected->is(f.env(), pattern)) {
-      if (!found.chars) found.chars.emplace(f.env(), value);
-      if (!expected->match(found.chars->view(), found.groups)) continue;
-      found.expression = expected;
-      return;
-    }
-    found.matcher = f.at(at.matcher).call(pattern, Pattern_matcher, value);
-    if (f.at(at.matches).call(found.matcher, Matcher_matches)) return;
-    found.matcher.reset();
+    matcher.emplace(f.at(at.matcher), pattern, value, f.expected_expression());
+    if (matcher->matches(f.at(at.matches))) return true;
   }
-}
-
-// matcher.group(n) of a natively matched String: its substring, which is
-// the String itself when the group is all of it.
-Local<jstring> group_text(Frame& f, jstring value, const FirstMatch& found, jint n) {
-  const std::u16string_view group = found.groups[n - 1];
-  if (group.size() == found.chars->view().size()) return f.local(static_cast<jstring>(f.env()->NewLocalRef(value)));
-  Local<jstring> text = f.local(f.env()->NewString(reinterpret_cast<const jchar*>(group.data()),
-                                                   static_cast<jsize>(group.size())));
-  f.check();
-  return text;
 }
 
 // public boolean isValid(String value) {
@@ -91,9 +62,8 @@ Local<jstring> group_text(Frame& f, jstring value, const FirstMatch& found, jint
 jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
   return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
     if (value == nullptr) return JNI_FALSE;
-    FirstMatch found;
-    first_match(f, self, value, {145, 146, 146}, found);
-    return found.found();
+    std::optional<MatcherInHand> matcher;
+    return first_match(f, self, value, {145, 146, 146}, matcher);
   });
 }
 
@@ -115,19 +85,12 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
 jobjectArray JNICALL match(JNIEnv* env, jobject self, jstring value) {
   return native_body<jobjectArray>(env, self, [&](Frame& f) -> Returned<jobjectArray> {
     if (value == nullptr) return nullptr;
-    FirstMatch found;
-    first_match(f, self, value, {165, 166, 167}, found);
-    if (!found.found()) return nullptr;
-    if (found.expression != nullptr) {
-      Local<jobjectArray> groups = f.at(169).new_object_array(String, found.expression->group_count());
-      for (jint j = 0; j < found.expression->group_count(); ++j)
-        f.at(171).aastore(groups, j, group_text(f, value, found, j + 1));
-      return groups;
-    }
-    const jint count = f.at(168).call(found.matcher, Matcher_groupCount);
+    std::optional<MatcherInHand> matcher;
+    if (!first_match(f, self, value, {165, 166, 167}, matcher)) return nullptr;
+    const jint count = matcher->group_count(f.at(168));
     Local<jobjectArray> groups = f.at(169).new_object_array(String, count);
     for (jint j = 0; j < count; ++j) {
-      f.at(171).aastore(groups, j, f.at(171).call(found.matcher, Matcher_group, static_cast<jint>(j + 1)));
+      f.at(171).aastore(groups, j, matcher->group(f.at(171), j + 1));
     }
     return groups;
   });
@@ -157,16 +120,13 @@ jobjectArray JNICALL match(JNIEnv* env, jobject self, jstring value) {
 jstring JNICALL validate(JNIEnv* env, jobject self, jstring value) {
   return native_body<jstring>(env, self, [&](Frame& f) -> Returned<jstring> {
     if (value == nullptr) return nullptr;
-    // validate is never expected to match natively (see Expecting).
-    FirstMatch found;
-    first_match(f, self, value, {192, 193, 194}, found);
-    if (!found.found()) return nullptr;
-    Local<jobject>& matcher = found.matcher;
-    const jint count = f.at(195).call(matcher, Matcher_groupCount);
-    if (count == 1) return f.at(197).call(matcher, Matcher_group, jint{1});
+    std::optional<MatcherInHand> matcher;
+    if (!first_match(f, self, value, {192, 193, 194}, matcher)) return nullptr;
+    const jint count = matcher->group_count(f.at(195));
+    if (count == 1) return matcher->group(f.at(197), 1);
     Local<jobject> buffer = f.at(199).construct(StringBuilder_init);
     for (jint j = 0; j < count; ++j) {
-      Local<jstring> component = f.at(201).call(matcher, Matcher_group, static_cast<jint>(j + 1));
+      Local<jstring> component = matcher->group(f.at(201), j + 1);
       if (component != nullptr) f.at(203).call(buffer, StringBuilder_append_String, component);
     }
     return f.at(206).call(buffer, StringBuilder_toString);

@@ -46,6 +46,51 @@ FixedExpression PATH(PATH_REGEX.text(), 0, [](std::u16string_view text, std::u16
 FixedExpression QUERY(QUERY_REGEX.text(), 0, [](std::u16string_view text, std::u16string_view*) {
   return text.find_first_of(u" \t\n\x0B\f\r") == std::u16string_view::npos;
 });
+// AUTHORITY_REGEX, natively, with its groups: 1 a bracketed IPv6 address,
+// 2 the host (after any user information), 3 the port, 4 the rest. Nothing
+// in it takes a line terminator, and (.*)? takes any other rest, so a text
+// without one always matches and one with one never does; each part is
+// then the longest run of its class, as the greedy engine leaves it.
+bool ipv6_char(char16_t c) { return ascii_alnum(c) ? (c <= u'9' || (c | 0x20) <= u'f') : c == u':' || c == u'.'; }
+bool user_char(char16_t c) {
+  constexpr std::u16string_view kPunctuation = u"_~!$&'()*+,;=";
+  return ascii_alnum(c) || (c >= u'%' && c <= u'.') || kPunctuation.find(c) != std::u16string_view::npos;
+}
+bool host_char(char16_t c) { return ascii_alnum(c) || c == u'-' || c == u'.'; }
+bool digit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+FixedExpression AUTHORITY(AUTHORITY_REGEX.text(), 4, [](std::u16string_view text, std::u16string_view* groups) {
+  if (text.find_first_of(u"\n\r\u0085\u2028\u2029") != std::u16string_view::npos) return false;
+  const auto run = [&](std::size_t from, auto in_class) {
+    std::size_t to = from;
+    while (to < text.size() && in_class(text[to])) ++to;
+    return to;
+  };
+  std::size_t at = 0;
+  const std::size_t address_end = text.starts_with(u'[') ? run(1, ipv6_char) : 0;
+  if (address_end > 1 && address_end < text.size() && text[address_end] == u']') {
+    groups[0] = text.substr(1, address_end - 1);
+    groups[1] = {};
+    at = address_end + 1;
+  } else {
+    // [user[:password]@]host
+    std::size_t user_end = run(0, user_char);
+    if (user_end > 0 && user_end < text.size() && text[user_end] == u':') user_end = run(user_end + 1, user_char);
+    if (user_end > 0 && user_end < text.size() && text[user_end] == u'@') at = user_end + 1;
+    const std::size_t host_end = run(at, host_char);
+    groups[0] = {};
+    groups[1] = text.substr(at, host_end - at);
+    at = host_end;
+  }
+  groups[2] = {};
+  if (at < text.size() && text[at] == u':') {
+    const std::size_t port_end = run(at + 1, digit);
+    groups[2] = text.substr(at + 1, port_end - at - 1);
+    at = port_end;
+  }
+  groups[3] = text.substr(at);
+  return true;
+});
 Literal HTTPS(klass, "https");
 Literal FILE(klass, "file");
 Literal FTP(klass, "ftp");
@@ -227,21 +272,21 @@ jboolean JNICALL isValidAuthority(JNIEnv* env, jobject self, jstring authority) 
         f.at(385).call(f.at(385).get(self, authorityValidator), RegexValidator_isValid, authority))
       return true;
     Local<jstring> ascii = f.call(DomainValidator_unicodeToASCII, authority);
-    Local<jobject> matcher = f.at(391).call(f.get(AUTHORITY_PATTERN), Pattern_matcher, ascii);
-    if (!f.at(392).call(matcher, Matcher_matches)) return false;
-    Local<jstring> ipv6 = f.at(397).call(matcher, Matcher_group, jint{1});
+    MatcherInHand matcher = f.at(391).matcher(f.get(AUTHORITY_PATTERN), ascii, AUTHORITY);
+    if (!matcher.matches(f.at(392))) return false;
+    Local<jstring> ipv6 = matcher.group(f.at(397), 1);
     if (ipv6 != nullptr) {
       Local<jobject> inet = f.call(InetAddressValidator_getInstance);
       if (!f.at(400).call(inet, InetAddressValidator_isValidInet6Address, ipv6)) return false;
     } else {
-      Local<jstring> host = f.at(404).call(matcher, Matcher_group, jint{2});
+      Local<jstring> host = matcher.group(f.at(404), 2);
       if (!f.at(407).call(f.at(407).get(self, domainValidator), DomainValidator_isValid, host)) {
         Local<jobject> inet = f.call(InetAddressValidator_getInstance);
         if (!f.at(410).call(inet, InetAddressValidator_isValidInet4Address, host)) return false;
       }
     }
     // Bracketed addresses get the same port check as host names.
-    Local<jstring> port = f.at(415).call(matcher, Matcher_group, jint{3});
+    Local<jstring> port = matcher.group(f.at(415), 3);
     if (port != nullptr && f.at(416).call(port, String_length) > 0) {
       bool out_of_range = false;
       const bool not_a_number = f.guarded(
@@ -252,7 +297,7 @@ jboolean JNICALL isValidAuthority(JNIEnv* env, jobject self, jstring authority) 
           });
       if (not_a_number || out_of_range) return false;
     }
-    Local<jstring> extra = f.at(428).call(matcher, Matcher_group, jint{4});
+    Local<jstring> extra = matcher.group(f.at(428), 4);
     if (extra != nullptr && f.at(429).call(f.at(429).call(extra, String_trim), String_length) > 0) return false;
     return true;
   });

@@ -157,4 +157,33 @@ class FixedExpressionTest {
         assertFalse(domains.isValidDomainSyntax("a.abcd"), "another text: top labels of three at most");
         assertTrue(domains.isValidDomainSyntax("a.abc"));
     }
+
+    private static final String[] AUTHORITIES = {"example.com", "example.com:80", "example.com:", "example.com:8x",
+        "user@example.com", "user:pw@example.com:8080", "user:@example.com", ":pw@example.com", "@example.com",
+        "a@b@c.com", "[::1]", "[::1]:8080", "[::1]x", "[]", "[::g]", "[1:2:3:4:5:6:7:8]:", "[::1", "::1]",
+        "1.2.3.4", "1.2.3.4:65535", "1.2.3.4:65536", "exa mple.com", "example.com\n", "example.com\u2028",
+        "ex\rample.com", "", ":", ":80", "example.com:80 ", "example.com: 80", "%41.com", "a_b.com",
+        "user%20name@example.com", "u!$&'()*+,;=@h.com", "h.com:80/path", "\u00e9xample.com", "xn--exmple-cua.com",
+        "localhost", "localhost:8080", "[::ffff:1.2.3.4]", "h.com:0080", "h.com:-1", "[a:b]:1:2"};
+
+    /**
+     * The authority expression, matched natively with its four groups,
+     * against the same expression with a flag that changes nothing
+     * (UNICODE_CASE without CASE_INSENSITIVE), which java.util.regex matches.
+     */
+    @Test
+    void authoritiesAgreeWithJavaUtilRegex() throws Exception {
+        UrlValidator validator = new UrlValidator();
+        boolean[] native_ = new boolean[AUTHORITIES.length];
+        for (int i = 0; i < AUTHORITIES.length; i++) native_[i] = validator.isValidAuthority(AUTHORITIES[i]);
+        Pattern own = current("AUTHORITY_PATTERN");
+        Object original = swap("AUTHORITY_PATTERN", Pattern.compile(own.pattern(), Pattern.UNICODE_CASE));
+        try {
+            for (int i = 0; i < AUTHORITIES.length; i++) {
+                assertEquals(validator.isValidAuthority(AUTHORITIES[i]), native_[i], AUTHORITIES[i]);
+            }
+        } finally {
+            restore("AUTHORITY_PATTERN", original);
+        }
+    }
 }

@@ -133,6 +133,23 @@ struct FastMethod<R(P...)> : MethodSlot<R(P...), Dispatch::Virtual> {
       : MethodSlot<R(P...), Dispatch::Virtual>(owner, name, descriptor), fast(fast) {}
 };
 
+// A getter of a final platform class that hands back one of its fields as
+// it stands (java.net.URI's getRawAuthority and the like). On the platform
+// version whose code is known to do exactly that, the field is read instead
+// of calling; on any other, or where the field is not there, the call is made.
+template <class T>
+struct FieldGetter : MethodSlot<T(), Dispatch::Virtual> {
+  FieldGetter(ClassRef& owner, const char* name, Descriptor<T()> descriptor, const char* field_name,
+              Descriptor<T> field_descriptor, bool (*platform_known)(JNIEnv*))
+      : MethodSlot<T(), Dispatch::Virtual>(owner, name, descriptor),
+        field(owner, field_name, field_descriptor),
+        platform_known(platform_known) {}
+  Field<T> field;
+  bool (*platform_known)(JNIEnv*);
+  enum State : int { Unknown, Read, Called };
+  mutable std::atomic<int> state{Unknown};
+};
+
 // A String the body holds and works on several times: its characters are
 // read once, on first use, and the fast paths on it use them.
 class StringInHand {
@@ -233,6 +250,8 @@ class Site {
   detail::Result<R> call(Borrow<jobject> receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args);
   template <class R, class... P>
   detail::Result<R> call(const StringInHand& receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args);
+  template <class T>
+  detail::Result<T> call(Borrow<jobject> receiver, const FieldGetter<T>& getter);
 
   template <class R, class... P, Dispatch D>
   detail::Result<R> call(Borrow<jobject> receiver, Expecting<R(P...), D> expecting, detail::Arg<P>... args) {
@@ -679,6 +698,27 @@ detail::Result<R> Site::call(Borrow<jobject> receiver, const FastMethod<R(P...)>
       return std::move(*result);
   const MethodSlot<R(P...), Dispatch::Virtual>& slow = method;
   return call(receiver, slow, args...);
+}
+
+template <class T>
+detail::Result<T> Site::call(Borrow<jobject> receiver, const FieldGetter<T>& getter) {
+  int state = getter.state.load(std::memory_order_acquire);
+  if (state == FieldGetter<T>::Unknown) {
+    bool readable = getter.platform_known(f_.env());
+    if (readable) {
+      try {
+        f_.id(getter.field);
+      } catch (const JavaPending&) {
+        f_.env()->ExceptionClear();  // NoSuchFieldError: not the code we know
+        readable = false;
+      }
+    }
+    state = readable ? FieldGetter<T>::Read : FieldGetter<T>::Called;
+    getter.state.store(state, std::memory_order_release);
+  }
+  if (receiver != nullptr && state == FieldGetter<T>::Read) return get(receiver, getter.field);
+  const MethodSlot<T(), Dispatch::Virtual>& slow = getter;
+  return call(receiver, slow);
 }
 
 template <class R, class... P>

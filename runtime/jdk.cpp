@@ -196,6 +196,23 @@ Maybe<jint> parse_with_radix(JNIEnv* env, jstring text, jint radix) {
 }
 
 }  // namespace
+
+// Java SE 17, whose java.net.URI getters return their fields as they stand.
+bool java_17(JNIEnv* env) {
+  static std::atomic<int> known{0};  // 0 unknown, 1 yes, 2 no
+  if (int answer = known.load(std::memory_order_acquire)) return answer == 1;
+  Frame f(env);
+  bool is_17 = false;
+  try {
+    Local<jstring> version = f.call(System_getProperty, Local<jstring>(f.local(env->NewStringUTF("java.specification.version"))));
+    is_17 = version != nullptr && f.chars(version).view() == u"17";
+  } catch (const JavaPending&) {
+    env->ExceptionClear();  // a security manager may refuse: then the calls
+  }
+  known.store(is_17 ? 1 : 2, std::memory_order_release);
+  return is_17;
+}
+
 }  // namespace fast
 
 // java.lang
@@ -229,6 +246,7 @@ ClassRef Enum("java.lang.Enum");
 StaticMethod<jobject(jclass, jstring)> Enum_valueOf(Enum, "valueOf", "(Ljava/lang/Class;Ljava/lang/String;)Ljava/lang/Enum;");
 ClassRef System("java.lang.System");
 StaticField<jobject> System_out(System, "out", "Ljava/io/PrintStream;");
+StaticMethod<jstring(jstring)> System_getProperty(System, "getProperty", "(Ljava/lang/String;)Ljava/lang/String;");
 ClassRef IllegalArgumentException("java.lang.IllegalArgumentException");
 Constructor<jstring> IllegalArgumentException_init(IllegalArgumentException, "(Ljava/lang/String;)V");
 ClassRef IllegalStateException("java.lang.IllegalStateException");
@@ -270,11 +288,11 @@ Method<jint()> Matcher_groupCount(Matcher, "groupCount", "()I");
 ClassRef URI("java.net.URI");
 Constructor<jstring> URI_init(URI, "(Ljava/lang/String;)V");
 Constructor<jstring, jstring, jstring, jstring> URI_init_parts(URI, "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
-Method<jstring()> URI_getScheme(URI, "getScheme", "()Ljava/lang/String;");
-Method<jstring()> URI_getRawAuthority(URI, "getRawAuthority", "()Ljava/lang/String;");
-Method<jstring()> URI_getRawPath(URI, "getRawPath", "()Ljava/lang/String;");
-Method<jstring()> URI_getRawQuery(URI, "getRawQuery", "()Ljava/lang/String;");
-Method<jstring()> URI_getRawFragment(URI, "getRawFragment", "()Ljava/lang/String;");
+FieldGetter<jstring> URI_getScheme(URI, "getScheme", "()Ljava/lang/String;", "scheme", "Ljava/lang/String;", fast::java_17);
+FieldGetter<jstring> URI_getRawAuthority(URI, "getRawAuthority", "()Ljava/lang/String;", "authority", "Ljava/lang/String;", fast::java_17);
+FieldGetter<jstring> URI_getRawPath(URI, "getRawPath", "()Ljava/lang/String;", "path", "Ljava/lang/String;", fast::java_17);
+FieldGetter<jstring> URI_getRawQuery(URI, "getRawQuery", "()Ljava/lang/String;", "query", "Ljava/lang/String;", fast::java_17);
+FieldGetter<jstring> URI_getRawFragment(URI, "getRawFragment", "()Ljava/lang/String;", "fragment", "Ljava/lang/String;", fast::java_17);
 Method<jstring()> URI_getPath(URI, "getPath", "()Ljava/lang/String;");
 Method<jobject()> URI_normalize(URI, "normalize", "()Ljava/net/URI;");
 ClassRef URISyntaxException("java.net.URISyntaxException");

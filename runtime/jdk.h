@@ -46,6 +46,7 @@ extern StaticMethod<jobject(jclass, jstring)> Enum_valueOf;
 
 extern ClassRef System;
 extern StaticField<jobject> System_out;
+extern StaticMethod<jstring(jstring)> System_getProperty;
 
 extern ClassRef IllegalArgumentException;
 extern Constructor<jstring> IllegalArgumentException_init;
@@ -97,11 +98,11 @@ extern Method<jint()> Matcher_groupCount;
 extern ClassRef URI;
 extern Constructor<jstring> URI_init;
 extern Constructor<jstring, jstring, jstring, jstring> URI_init_parts;
-extern Method<jstring()> URI_getScheme;
-extern Method<jstring()> URI_getRawAuthority;
-extern Method<jstring()> URI_getRawPath;
-extern Method<jstring()> URI_getRawQuery;
-extern Method<jstring()> URI_getRawFragment;
+extern FieldGetter<jstring> URI_getScheme;
+extern FieldGetter<jstring> URI_getRawAuthority;
+extern FieldGetter<jstring> URI_getRawPath;
+extern FieldGetter<jstring> URI_getRawQuery;
+extern FieldGetter<jstring> URI_getRawFragment;
 extern Method<jstring()> URI_getPath;
 extern Method<jobject()> URI_normalize;
 extern ClassRef URISyntaxException;

@@ -294,4 +294,38 @@ TEST(LiteralTexts, KnownByTheirReferenceOnly) {
   e->DeleteLocalRef(local);
 }
 
+// java.net.URI's getters read as fields on Java 17, and called where the
+// platform is another or the field is not there; all three answer alike.
+bool any_platform(JNIEnv*) { return true; }
+bool no_platform(JNIEnv*) { return false; }
+FieldGetter<jstring> authority_read(jdk::URI, "getRawAuthority", "()Ljava/lang/String;", "authority",
+                                    "Ljava/lang/String;", any_platform);
+FieldGetter<jstring> authority_called(jdk::URI, "getRawAuthority", "()Ljava/lang/String;", "authority",
+                                      "Ljava/lang/String;", no_platform);
+FieldGetter<jstring> authority_missing(jdk::URI, "getRawAuthority", "()Ljava/lang/String;", "noSuchField",
+                                       "Ljava/lang/String;", any_platform);
+Method<jstring()> real_getRawAuthority(jdk::URI, "getRawAuthority", "()Ljava/lang/String;");
+
+TEST_F(FastPathTest, UriGettersReadTheirFieldsOnlyWhereThatIsTheCode) {
+  for (const char16_t* text : {u"http://user@example.com:80/p?q#f", u"mailto:a@b", u"/relative", u"http://[::1]/"}) {
+    jobject uri = new_instance(e, "java.net.URI", "(Ljava/lang/String;)V", str(text));
+    held.push_back(uri);
+    auto get = [&](auto& slot) {
+      return [&](Frame& f) {
+        Local<jstring> value = f.at(1).call(uri, slot);
+        return value == nullptr ? std::string("null") : to_string(e, value);
+      };
+    };
+    const Outcome real = run(uri, get(real_getRawAuthority));
+    EXPECT_EQ(run(uri, get(authority_read)), real);
+    EXPECT_EQ(run(uri, get(authority_called)), real);
+    EXPECT_EQ(run(uri, get(authority_missing)), real);
+  }
+  EXPECT_EQ(authority_read.state.load(), FieldGetter<jstring>::Read);
+  EXPECT_EQ(authority_called.state.load(), FieldGetter<jstring>::Called);
+  EXPECT_EQ(authority_missing.state.load(), FieldGetter<jstring>::Called);
+  EXPECT_EQ(run(nullptr, [&](Frame& f) { return std::to_string(f.at(7).call(nullptr, authority_read) == nullptr); }),
+            Outcome{"throws java.lang.NullPointerException: \"INVOKEVIRTUAL Object npe\" on 7"});
+}
+
 }  // namespace

@@ -183,14 +183,16 @@ struct StaticConstant final : StaticField<T>, GlobalRefHolder {
   }
 };
 
+// A static method of a final platform class on a String first (parseInt):
+// `fast` sees that String as a Text, which may be null.
 template <class Sig>
 struct FastStaticMethod;
 template <class R, class... P>
-struct FastStaticMethod<R(P...)> : MethodSlot<R(P...), Dispatch::Static> {
-  using Fast = std::optional<detail::Result<R>> (*)(JNIEnv* env, P... args);
+struct FastStaticMethod<R(jstring, P...)> : MethodSlot<R(jstring, P...), Dispatch::Static> {
+  using Fast = std::optional<detail::Result<R>> (*)(JNIEnv* env, const Text& text, P... args);
   Fast fast;
-  FastStaticMethod(ClassRef& owner, const char* name, Descriptor<R(P...)> descriptor, Fast fast)
-      : MethodSlot<R(P...), Dispatch::Static>(owner, name, descriptor), fast(fast) {}
+  FastStaticMethod(ClassRef& owner, const char* name, Descriptor<R(jstring, P...)> descriptor, Fast fast)
+      : MethodSlot<R(jstring, P...), Dispatch::Static>(owner, name, descriptor), fast(fast) {}
 };
 
 // A call of a method whose receiver the caller expects to match with one of
@@ -367,10 +369,20 @@ class Frame {
   template <class R, class... P>
   detail::Result<R> call(const StaticMethod<R(P...)>& method, detail::Arg<P>... args);
   template <class R, class... P>
-  detail::Result<R> call(const FastStaticMethod<R(P...)>& method, detail::Arg<P>... args) {
-    if (auto result = method.fast(env_, static_cast<P>(args)...)) return std::move(*result);
-    const StaticMethod<R(P...)>& slow = method;
-    return call(slow, args...);
+  detail::Result<R> call(const FastStaticMethod<R(jstring, P...)>& method, Borrow<jstring> text,
+                         detail::Arg<P>... args) {
+    if (auto result = method.fast(env_, Text(env_, text), static_cast<P>(args)...)) return std::move(*result);
+    const StaticMethod<R(jstring, P...)>& slow = method;
+    return call(slow, text, args...);
+  }
+  template <class R, class... P>
+  detail::Result<R> call(const FastStaticMethod<R(jstring, P...)>& method, const StringInHand& text,
+                         detail::Arg<P>... args) {
+    if (text != nullptr)
+      if (auto result = method.fast(env_, Text(env_, text.get(), &text.chars(env_)), static_cast<P>(args)...))
+        return std::move(*result);
+    const StaticMethod<R(jstring, P...)>& slow = method;
+    return call(slow, text, args...);
   }
   template <class T>
   detail::Result<T> get(const StaticField<T>& field);

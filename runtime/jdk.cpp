@@ -169,12 +169,11 @@ Maybe<jobjectArray> split(JNIEnv* env, const Text& receiver, jstring regex) {
 
 // Plain digits short enough that no sign, overflow or Unicode digit is in play.
 template <int Radix, jsize MaxDigits>
-Maybe<jint> parse_plain(JNIEnv* env, jstring text) {
-  if (text == nullptr) return std::nullopt;
-  const jsize size = env->GetStringLength(text);
+Maybe<jint> parse_plain(const Text& text) {
+  if (text.ref() == nullptr) return std::nullopt;
+  const jsize size = text.length();
   if (size < 1 || size > MaxDigits) return std::nullopt;
-  jchar chars[MaxDigits];
-  env->GetStringRegion(text, 0, size, chars);
+  const StringChars& chars = text.chars();
   jint value = 0;
   for (jsize i = 0; i < size; ++i) {
     const jchar c = chars[i];
@@ -188,11 +187,11 @@ Maybe<jint> parse_plain(JNIEnv* env, jstring text) {
   return value;
 }
 
-Maybe<jint> parse_decimal(JNIEnv* env, jstring text) { return parse_plain<10, 9>(env, text); }
+Maybe<jint> parse_decimal(JNIEnv*, const Text& text) { return parse_plain<10, 9>(text); }
 
-Maybe<jint> parse_with_radix(JNIEnv* env, jstring text, jint radix) {
+Maybe<jint> parse_with_radix(JNIEnv*, const Text& text, jint radix) {
   if (radix != 16) return std::nullopt;
-  return parse_plain<16, 7>(env, text);
+  return parse_plain<16, 7>(text);
 }
 
 }  // namespace

@@ -33,10 +33,9 @@ for x, w in zip(xs, steady):
     left.text(x, top * 1.15, f"x{w['ratio']:.2f}", ha="center", fontsize=9)
     if "floor" in w:
         floor = w["floor"]["median"]
-        left.hlines(floor, x - width, x + width, colors="black", linestyles="dashed",
-                    label="floor: URI parse + expression matches")
-        left.text(x + width, floor, f" floor\n native x{w['native_above_floor']:.1f}\n twin x{w['twin_above_floor']:.2f}",
-                  va="center", fontsize=7)
+        left.hlines(floor, x - width, x + width, colors="black", linestyles="dashed")
+        left.text(x + width, floor, f" floor: {w.get('floor_what', '')}\n native x{w['native_above_floor']:.1f}\n twin x{w['twin_above_floor']:.2f}",
+                  va="center", fontsize=6)
 left.set_yscale("log")
 left.tick_params(labelbottom=False)
 left.set_ylabel("ns per call (median, log scale)")

@@ -93,6 +93,15 @@ public final class Bench {
         }
     }
 
+    /** The workloads whose floor is the crossing alone (see workloads()). */
+    static final List<String> CROSSING_FLOORS = List.of("DomainValidator.isValidTld",
+            "DomainValidator.unicodeToASCII", "InetAddressValidator.isValid");
+
+    static String floorWhat(String workload) {
+        return CROSSING_FLOORS.contains(workload) ? "crossing: a native that reads one field"
+                : "URI parse + expression matches";
+    }
+
     static List<Workload> workloads() {
         TwinDomain.load(Path.of(System.getProperty("bench.source")));
         List<String> urls = corpus("urls.txt");
@@ -115,6 +124,11 @@ public final class Bench {
                 TwinDomain::unicodeToASCII));
         all.add(new Workload("InetAddressValidator.isValid", ips, inet::isValid, s -> TwinInet.isValid(inet, s)));
         all.add(new Workload("RegexValidator.match", ips, regex::match, s -> TwinRegex.match(regex, s)));
+        // What any native call pays before its own work: the crossing into
+        // native code and back, here a native that reads one field.
+        for (String crossed : CROSSING_FLOORS) {
+            all.add(new Workload(crossed, crossed.contains("Inet") ? ips : hosts, s -> domain.isAllowLocal(), null));
+        }
         return all;
     }
 
@@ -480,8 +494,9 @@ public final class Bench {
             String floorText = String.format(Locale.ROOT, "%11s %13s", "", "");
             if (sides.containsKey("floor")) {
                 double floorNs = median(sides.get("floor"));
-                floorJson = String.format(Locale.ROOT, ", \"floor\": %s, \"native_above_floor\": %.2f,"
-                        + " \"twin_above_floor\": %.2f", stats(sides.get("floor")), nativeNs / floorNs, twinNs / floorNs);
+                floorJson = String.format(Locale.ROOT, ", \"floor\": %s, \"floor_what\": \"%s\","
+                        + " \"native_above_floor\": %.2f, \"twin_above_floor\": %.2f", stats(sides.get("floor")),
+                        floorWhat(w.getKey()), nativeNs / floorNs, twinNs / floorNs);
                 floorText = String.format(Locale.ROOT, "%11.0f %6.2fx/%5.2fx", floorNs, nativeNs / floorNs,
                         twinNs / floorNs);
             }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "char_scan.h"
 #include "string_chars.h"
 
 namespace native0::jdk {
@@ -55,7 +56,8 @@ Maybe<jboolean> equals(JNIEnv* env, const Text& receiver, jobject other) {
 
 Maybe<jboolean> contains(JNIEnv* env, const Text& receiver, jobject text) {
   if (text == nullptr || !is_string(env, text)) return std::nullopt;
-  return receiver.chars().view().find(StringChars(env, static_cast<jstring>(text)).view()) != std::u16string_view::npos;
+  return char_scan::find(receiver.chars().view(), StringChars(env, static_cast<jstring>(text)).view()) !=
+         std::u16string_view::npos;
 }
 
 Maybe<jboolean> starts_with(JNIEnv* env, const Text& receiver, jstring prefix) {
@@ -78,7 +80,7 @@ Maybe<jint> index_of_from(JNIEnv* env, const Text& receiver, jstring text, jint 
   const jsize size = static_cast<jsize>(a.size());
   if (from >= size) return b.size() == 0 ? size : -1;
   if (from < 0) from = 0;
-  const std::size_t found = a.find(b.view(), static_cast<std::size_t>(from));
+  const std::size_t found = char_scan::find(a, b.view(), static_cast<std::size_t>(from));
   return found == std::u16string_view::npos ? -1 : static_cast<jint>(found);
 }
 
@@ -110,7 +112,7 @@ Maybe<jstring> to_lower_case_english(JNIEnv* env, const Text& receiver, jobject 
   if (locale == nullptr || !is_english(env, locale)) return std::nullopt;
   const StringChars& a = receiver.chars();
   const jchar* chars = a.data();
-  if (std::any_of(chars, chars + a.size(), [](jchar c) { return c > 0x7F; })) return std::nullopt;
+  if (!char_scan::all_ascii(a.view())) return std::nullopt;
   const jchar* upper = std::find_if(chars, chars + a.size(), [](jchar c) { return c >= u'A' && c <= u'Z'; });
   if (upper == chars + a.size()) return same(env, receiver);
   std::u16string lowered(a.view());
@@ -133,7 +135,7 @@ Maybe<jobjectArray> split_limit(JNIEnv* env, const Text& receiver, jstring regex
   std::vector<std::u16string_view> parts;
   std::size_t offset = 0;
   const bool limited = limit > 0;
-  for (std::size_t next; (next = whole.find(static_cast<char16_t>(separator), offset)) != std::u16string_view::npos;) {
+  for (std::size_t next; (next = char_scan::find(whole, static_cast<char16_t>(separator), offset)) != std::u16string_view::npos;) {
     if (!limited || static_cast<jint>(parts.size()) < limit - 1) {
       parts.push_back(whole.substr(offset, next - offset));
       offset = next + 1;

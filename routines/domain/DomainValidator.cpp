@@ -7,6 +7,7 @@
 
 #include "routines/domain/tld_tables.h"
 #include "runtime/body.h"
+#include "runtime/char_scan.h"
 #include "runtime/fixed_expression.h"
 #include "runtime/jdk.h"
 #include "runtime/translated_classes.h"
@@ -647,7 +648,7 @@ jboolean JNICALL isOnlyASCII(JNIEnv* env, jclass clazz, jstring input) {
   return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
     if (input == nullptr) return true;
     const StringChars chars = f.chars(input);
-    return std::none_of(chars.data(), chars.data() + chars.size(), [](jchar c) { return c > 0x7F; });
+    return char_scan::all_ascii(chars.view());
   });
 }
 

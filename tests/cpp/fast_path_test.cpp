@@ -11,6 +11,7 @@
 
 #include "jvm.h"
 #include "runtime/body.h"
+#include "runtime/char_scan.h"
 #include "runtime/jdk.h"
 
 using namespace testing_jvm;
@@ -326,6 +327,39 @@ TEST_F(FastPathTest, UriGettersReadTheirFieldsOnlyWhereThatIsTheCode) {
   EXPECT_EQ(authority_missing.state.load(), FieldGetter<jstring>::Called);
   EXPECT_EQ(run(nullptr, [&](Frame& f) { return std::to_string(f.at(7).call(nullptr, authority_read) == nullptr); }),
             Outcome{"throws java.lang.NullPointerException: \"INVOKEVIRTUAL Object npe\" on 7"});
+}
+
+}  // namespace
+
+namespace {
+
+// The word-at-a-time scans against the standard library's, at every offset
+// and with units whose high bits could fool a word test (0x8000, 0xFFFF,
+// 0x0001 next to the sought unit).
+TEST(CharScan, AgreesWithTheStandardSearches) {
+  using namespace std::string_literals;
+  const std::u16string units = u"\u0001\u8000\uffffa.:\u007f\u0080\u0000b"s;
+  std::u16string text;
+  for (int i = 0; i < 300; ++i) text += units[(i * 7 + i / 11) % units.size()];
+  const std::u16string_view view(text);
+  for (char16_t c : units) {
+    for (std::size_t from = 0; from <= view.size() + 1; ++from)
+      ASSERT_EQ(char_scan::find(view, c, from), view.find(c, from)) << static_cast<int>(c) << " from " << from;
+  }
+  for (const std::u16string& part : {u""s, u"a."s, u".:\u007f"s, u"\uffffa"s, u"zz"s, u"\u0000b\u0001"s}) {
+    for (std::size_t from = 0; from <= view.size() + 1; ++from)
+      ASSERT_EQ(char_scan::find(view, part, from), view.find(part, from)) << "from " << from;
+  }
+  for (std::size_t length = 0; length < 70; ++length) {
+    std::u16string ascii(length, u'x');
+    EXPECT_TRUE(char_scan::all_ascii(ascii));
+    for (std::size_t at = 0; at < length; ++at) {
+      std::u16string other = ascii;
+      other[at] = u'\u0080';
+      EXPECT_FALSE(char_scan::all_ascii(other)) << length << " " << at;
+    }
+  }
+  EXPECT_FALSE(char_scan::all_ascii(std::u16string(5000, u'a') + u"\uffff"));
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ for x, w in zip(xs, steady):
     if "floor" in w:
         floor = w["floor"]["median"]
         left.hlines(floor, x - width, x + width, colors="black", linestyles="dashed")
-        left.text(x + width, floor, f" floor: {w.get('floor_what', '')}\n native x{w['native_above_floor']:.1f}\n twin x{w['twin_above_floor']:.2f}",
-                  va="center", fontsize=6)
+        left.text(x, floor * 1.08, f"{w.get('floor_what', 'floor')}\nx{w['native_above_floor']:.1f} / x{w['twin_above_floor']:.2f}",
+                  ha="center", va="bottom", fontsize=6)
 left.set_yscale("log")
 left.tick_params(labelbottom=False)
 left.set_ylabel("ns per call (median, log scale)")

@@ -98,8 +98,7 @@ public final class Bench {
             "DomainValidator.unicodeToASCII", "InetAddressValidator.isValid");
 
     static String floorWhat(String workload) {
-        return CROSSING_FLOORS.contains(workload) ? "crossing: a native that reads one field"
-                : "URI parse + expression matches";
+        return CROSSING_FLOORS.contains(workload) ? "crossing" : "URI parse + expression matches";
     }
 
     static List<Workload> workloads() {

@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "runtime/body.h"
+#include "runtime/char_scan.h"
 #include "runtime/fixed_expression.h"
 #include "runtime/jdk.h"
 #include "runtime/translated_classes.h"
@@ -74,6 +76,66 @@ FixedExpression IPV4(R"re(^(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})$)re", 4,
                        }
                        return text.empty();
                      });
+
+// String.split on one plain character: the parts, trailing empty ones
+// dropped unless kept (a negative limit); no separator: the text whole.
+std::vector<std::u16string_view> split_on(std::u16string_view text, char16_t separator, bool keep_trailing) {
+  std::vector<std::u16string_view> parts;
+  std::size_t start = 0;
+  for (std::size_t at; (at = char_scan::find(text, separator, start)) != std::u16string_view::npos; start = at + 1)
+    parts.push_back(text.substr(start, at - start));
+  if (parts.empty()) return {text};
+  parts.push_back(text.substr(start));
+  if (!keep_trailing)
+    while (!parts.empty() && parts.back().empty()) parts.pop_back();
+  return parts;
+}
+
+// isValidInet6Address of an address without a prefix length or a zone (no
+// "/" or "%"), worked out from its characters: every step is a final String
+// method, Integer.parseInt of at most four hexadecimal digits, or a list of
+// the method's own making, whose outcomes the characters decide. The one call
+// an override could see is still made, in its place:
+//   if (!isValidInet4Address(octet)) return false;   // 192
+// with the tail as split gives it (the address itself where it is all of it).
+jboolean plain_ipv6(Frame& f, jobject self, jstring whole, std::u16string_view address) {
+  const std::size_t first_double = char_scan::find(address, u"::");
+  const bool containsCompressedZeroes = first_double != std::u16string_view::npos;
+  if (containsCompressedZeroes && first_double != address.rfind(u"::")) return JNI_FALSE;
+  if ((address.starts_with(u':') && !address.starts_with(u"::")) ||
+      (address.ends_with(u':') && !address.ends_with(u"::")))
+    return JNI_FALSE;
+  std::vector<std::u16string_view> octets = split_on(address, u':', false);
+  if (containsCompressedZeroes) {
+    if (address.ends_with(u"::")) octets.push_back(std::u16string_view(address.data(), 0));
+    else if (address.starts_with(u"::") && !octets.empty()) octets.erase(octets.begin());
+  }
+  if (octets.size() > static_cast<std::size_t>(kMaxGroups)) return JNI_FALSE;
+  jint validOctets = 0;
+  jint emptyOctets = 0;
+  for (std::size_t index = 0; index < octets.size(); ++index) {
+    const std::u16string_view octet = octets[index];
+    if (octet.empty()) {
+      if (++emptyOctets > 1) return JNI_FALSE;
+    } else {
+      emptyOctets = 0;
+      if (index == octets.size() - 1 && octet.find(u'.') != std::u16string_view::npos) {
+        Local<jstring> tail = octet.size() == address.size() ? f.local(static_cast<jstring>(f.env()->NewLocalRef(whole)))
+                                                             : f.local(f.env()->NewString(reinterpret_cast<const jchar*>(octet.data()),
+                                                                                          static_cast<jsize>(octet.size())));
+        f.check();
+        if (!f.at(192).call(self, InetAddressValidator_isValidInet4Address, tail)) return JNI_FALSE;
+        validOctets += kIpv4TailGroups;
+        continue;
+      }
+      if (octet.size() > static_cast<std::size_t>(kMaxGroupDigits)) return JNI_FALSE;
+      if (!std::all_of(octet.begin(), octet.end(), is_hex_digit)) return JNI_FALSE;
+    }
+    ++validOctets;
+  }
+  if (validOctets > kMaxGroups || (validOctets < kMaxGroups && !containsCompressedZeroes)) return JNI_FALSE;
+  return JNI_TRUE;
+}
 
 // ---- bodies ---------------------------------------------------------------
 
@@ -199,6 +261,11 @@ jboolean JNICALL isValidInet4Address(JNIEnv* env, jobject self, jstring inet4Add
 jboolean JNICALL isValidInet6Address(JNIEnv* env, jobject self, jstring inet6Address) {
   return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
     f.catches(NumberFormatException);
+    if (inet6Address != nullptr) {
+      const StringChars text = f.chars(inet6Address);
+      if (text.view().find_first_of(u"/%") == std::u16string_view::npos)
+        return plain_ipv6(f, self, inet6Address, text.view());
+    }
     Local<jobjectArray> parts = f.at(131).call(inet6Address, String_split_limit, SLASH, jint{-1});
     if (f.at(132).length(parts) > kMaxParts) return JNI_FALSE;
     if (f.at(135).length(parts) == kMaxParts) {

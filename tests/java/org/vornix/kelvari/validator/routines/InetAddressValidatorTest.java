@@ -208,4 +208,42 @@ class InetAddressValidatorTest {
             pool.shutdown();
         }
     }
+
+    /**
+     * Addresses without a prefix or zone are judged from their characters;
+     * those with one take the calls. Both against the plain Java method, with
+     * the IPv4 tail's check seen by a subclass exactly where Java makes it.
+     */
+    @Test
+    void ipv6AddressesAnswerAsTheJavaMethod() {
+        String[] addresses = {"::", ":::", "1::", "::1", "1:2:3:4:5:6:7:8", "1:2:3:4:5:6:7:8:9", "1::2::3",
+            ":1:2:3:4:5:6:7", "1:2:3:4:5:6:7:", "::ffff:1.2.3.4", "1.2.3.4", "::1.2.3.4", "1:2:3:4:5:6:1.2.3.4",
+            "1:2:3:4:5:6:7:1.2.3.4", "12345::", "g::", "::0ffff", "1::00001", "", ":", "1:2:3:4:5:6:7::",
+            "::2:3:4:5:6:7:8", "::2:3:4:5:6:7:8:9", "1::1.2.3", "1.2.3.4::", "::1.2.3.4:5", "fe80::1%eth0",
+            "fe80::1%", "::1/128", "::1/129", "::1/1x", "1:2:3:4:5:6:7:8/64%z", "\uff11::", "a:b:c:d:e:f:a:b",
+            "A:B:C:D:E:F:A:B", "::\u0661", "0:0:0:0:0:0:0:0", "1:2:3:4::5:6:7", "1:2:3:4:5::6:7:8"};
+        InetAddressValidator validator = InetAddressValidator.getInstance();
+        List<String> seen = new ArrayList<>();
+        InetAddressValidator watching = new InetAddressValidator() {
+            @Override
+            public boolean isValidInet4Address(String inet4Address) {
+                seen.add(inet4Address);
+                return super.isValidInet4Address(inet4Address);
+            }
+        };
+        for (String address : addresses) {
+            boolean expected = org.vornix.kelvari.validator.twin.TwinInet.isValidInet6Address(validator, address);
+            assertEquals(expected, validator.isValidInet6Address(address), address);
+            seen.clear();
+            assertEquals(expected, watching.isValidInet6Address(address), address);
+            String tail = address.substring(address.lastIndexOf(':') + 1);
+            boolean checksTail = !address.contains("/") && !address.contains("%") && seen.size() == 1;
+            if (checksTail) assertEquals(tail, seen.get(0), address);
+        }
+        seen.clear();
+        String whole = new String("1.2.3.4");
+        watching.isValidInet6Address(whole);
+        assertEquals(1, seen.size());
+        assertSame(whole, seen.get(0), "a tail that is the whole address is the address itself, as split gives it");
+    }
 }

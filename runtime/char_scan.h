@@ -33,6 +33,23 @@ inline std::size_t find(std::u16string_view text, char16_t c, std::size_t from =
   return std::u16string_view::npos;
 }
 
+// The index of the first unit at or after from that is one of the (at most
+// four) units of set, or npos.
+inline std::size_t find_any(std::u16string_view text, std::u16string_view set, std::size_t from = 0) {
+  std::uint64_t patterns[4] = {};
+  for (std::size_t k = 0; k < set.size() && k < 4; ++k) patterns[k] = kLowBits * set[k];
+  std::size_t i = from;
+  for (; i + 4 <= text.size(); i += 4) {
+    const std::uint64_t word = word_at(text.data() + i);
+    bool hit = false;
+    for (std::size_t k = 0; k < set.size() && k < 4; ++k) hit |= has_zero_unit(word ^ patterns[k]);
+    if (hit) break;
+  }
+  for (; i < text.size(); ++i)
+    if (set.find(text[i]) != std::u16string_view::npos) return i;
+  return std::u16string_view::npos;
+}
+
 // text.find(part, from), as std::u16string_view gives it.
 inline std::size_t find(std::u16string_view text, std::u16string_view part, std::size_t from = 0) {
   if (part.empty()) return from <= text.size() ? from : std::u16string_view::npos;

@@ -119,7 +119,7 @@ jboolean plain_ipv6(Frame& f, jobject self, jstring whole, std::u16string_view a
       if (++emptyOctets > 1) return JNI_FALSE;
     } else {
       emptyOctets = 0;
-      if (index == octets.size() - 1 && octet.find(u'.') != std::u16string_view::npos) {
+      if (index == octets.size() - 1 && char_scan::find(octet, u'.') != std::u16string_view::npos) {
         Local<jstring> tail = octet.size() == address.size() ? f.local(static_cast<jstring>(f.env()->NewLocalRef(whole)))
                                                              : f.local(f.env()->NewString(reinterpret_cast<const jchar*>(octet.data()),
                                                                                           static_cast<jsize>(octet.size())));
@@ -263,7 +263,10 @@ jboolean JNICALL isValidInet6Address(JNIEnv* env, jobject self, jstring inet6Add
     f.catches(NumberFormatException);
     if (inet6Address != nullptr) {
       const StringChars text = f.chars(inet6Address);
-      if (text.view().find_first_of(u"/%") == std::u16string_view::npos)
+      // Without any of these, the address is one group of no IPv4 tail, and
+      // one group is too few.
+      if (char_scan::find_any(text.view(), u"/%:.") == std::u16string_view::npos) return JNI_FALSE;
+      if (char_scan::find_any(text.view(), u"/%") == std::u16string_view::npos)
         return plain_ipv6(f, self, inet6Address, text.view());
     }
     Local<jobjectArray> parts = f.at(131).call(inet6Address, String_split_limit, SLASH, jint{-1});

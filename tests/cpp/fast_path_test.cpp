@@ -350,6 +350,10 @@ TEST(CharScan, AgreesWithTheStandardSearches) {
     for (std::size_t from = 0; from <= view.size() + 1; ++from)
       ASSERT_EQ(char_scan::find(view, part, from), view.find(part, from)) << "from " << from;
   }
+  for (const std::u16string& set : {u"a"s, u".:"s, u"\u0000\uffff"s, u"zyx\u8000"s}) {
+    for (std::size_t from = 0; from <= view.size() + 1; ++from)
+      ASSERT_EQ(char_scan::find_any(view, set, from), view.find_first_of(set, from)) << "from " << from;
+  }
   for (std::size_t length = 0; length < 70; ++length) {
     std::u16string ascii(length, u'x');
     EXPECT_TRUE(char_scan::all_ascii(ascii));

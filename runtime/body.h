@@ -365,6 +365,11 @@ class Frame {
   bool runs_directly(const MethodSlot<Sig, D>& method) {
     return direct_body(method, id(method)) != nullptr;
   }
+  // The same for a virtual call on this receiver (not null).
+  template <class Sig>
+  bool runs_directly_on(jobject receiver, const MethodSlot<Sig, Dispatch::Virtual>& method) {
+    return runs_directly(method) && exact_class(receiver, method.owner) != nullptr;
+  }
 
   template <class R, class... P>
   detail::Result<R> call(const StaticMethod<R(P...)>& method, detail::Arg<P>... args);

@@ -1,6 +1,7 @@
 // InetAddressValidator: textual IPv4 and IPv6 addresses.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +46,7 @@ Method<jboolean(jstring)> InetAddressValidator_isValidInet4Address(InetAddressVa
 Method<jboolean(jstring)> InetAddressValidator_isValidInet6Address(InetAddressValidator, "isValidInet6Address",
                                                           "(Ljava/lang/String;)Z");
 Method<jobjectArray(jstring)> RegexValidator_match(RegexValidator, "match", "(Ljava/lang/String;)[Ljava/lang/String;");
+Field<jobjectArray> RegexValidator_patterns(RegexValidator, "patterns", "[Ljava/util/regex/Pattern;");
 
 constexpr jint kMaxIpv4Number = 255;
 constexpr jint kMaxParts = 2;
@@ -137,6 +139,31 @@ jboolean plain_ipv6(Frame& f, jobject self, jstring whole, std::u16string_view a
   return JNI_TRUE;
 }
 
+// String[] groups = ipv4Validator.match(inet4Address);   // 88
+// and the checks of isValidInet4Address on the groups, worked out from the
+// address's characters where that is certain: match is the library's own
+// RegexValidator body, run directly, and the validator's one pattern is
+// verified to be IPV4. The groups are then 1 to 3 ASCII digits each, which
+// parseInt reads without fail. Anything else: nothing, and the calls.
+std::optional<jboolean> plain_ipv4(Frame& f, jobject ipv4Validator, jstring address) {
+  if (ipv4Validator == nullptr || address == nullptr || !f.runs_directly_on(ipv4Validator, RegexValidator_match))
+    return std::nullopt;
+  Local<jobjectArray> patterns = f.at(88).get(ipv4Validator, RegexValidator_patterns);
+  if (patterns == nullptr || f.at(88).length(patterns) != 1) return std::nullopt;
+  Local<jobject> pattern = f.at(88).aaload(patterns, 0);
+  if (pattern == nullptr || !IPV4.is(f.env(), pattern)) return std::nullopt;
+  const StringChars text = f.chars(address);
+  std::u16string_view groups[4];
+  if (!IPV4.match(text.view(), groups)) return JNI_FALSE;
+  for (std::u16string_view segment : groups) {
+    jint value = 0;
+    for (char16_t digit : segment) value = value * 10 + (digit - u'0');
+    if (value > kMaxIpv4Number) return JNI_FALSE;
+    if (segment.size() > 1 && segment[0] == u'0') return JNI_FALSE;
+  }
+  return JNI_TRUE;
+}
+
 // ---- bodies ---------------------------------------------------------------
 
 // static { VALIDATOR = new InetAddressValidator(); }   // 59
@@ -179,6 +206,7 @@ jboolean JNICALL isValidInet4Address(JNIEnv* env, jobject self, jstring inet4Add
   return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
     f.catches(NumberFormatException);
     Local<jobject> ipv4Validator = f.at(88).get(self, InetAddressValidator_ipv4Validator);
+    if (std::optional<jboolean> certain = plain_ipv4(f, ipv4Validator, inet4Address)) return *certain;
     Local<jobjectArray> groups = f.at(88).call(ipv4Validator, expecting(RegexValidator_match, IPV4), inet4Address);
     if (groups == nullptr) return JNI_FALSE;
     const jint count = f.at(95).length(groups);

@@ -16,6 +16,7 @@ import java.util.concurrent.Executors;
 import java.util.concurrent.Future;
 import java.util.function.Function;
 import org.junit.jupiter.api.Test;
+import org.vornix.kelvari.validator.twin.Reflect;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.CsvSource;
 import org.junit.jupiter.params.provider.ValueSource;
@@ -245,5 +246,37 @@ class InetAddressValidatorTest {
         watching.isValidInet6Address(whole);
         assertEquals(1, seen.size());
         assertSame(whole, seen.get(0), "a tail that is the whole address is the address itself, as split gives it");
+    }
+
+    /**
+     * IPv4 addresses are judged from their characters only while ipv4Validator
+     * is exactly a RegexValidator of the one IPv4 pattern: another pattern
+     * after it, or a subclass (whose match must be called), takes the calls.
+     */
+    @Test
+    void ipv4ChecksTakeTheCallsForAnyOtherValidator() throws Exception {
+        String ipv4 = Reflect.getStatic(InetAddressValidator.class, "IPV4_REGEX");
+        InetAddressValidator twoPatterns = new InetAddressValidator();
+        Reflect.set(twoPatterns, "ipv4Validator", new RegexValidator(ipv4, "^(\\d+)$"));
+        assertTrue(twoPatterns.isValidInet4Address("7"), "the second pattern's one group");
+        assertFalse(twoPatterns.isValidInet4Address("256"));
+        assertTrue(twoPatterns.isValidInet4Address("1.2.3.4"));
+
+        List<String> matched = new ArrayList<>();
+        InetAddressValidator watched = new InetAddressValidator();
+        Reflect.set(watched, "ipv4Validator", new RegexValidator(ipv4) {
+            @Override
+            public String[] match(String value) {
+                matched.add(value);
+                return super.match(value);
+            }
+        });
+        assertTrue(watched.isValidInet4Address("10.0.0.1"));
+        assertFalse(watched.isValidInet4Address("10.0.0.256"));
+        assertEquals(List.of("10.0.0.1", "10.0.0.256"), matched);
+        for (String address : new String[] {"0.0.0.0", "00.0.0.0", "255.255.255.255", "1.2.3.04", "1.2.3", ""}) {
+            assertEquals(org.vornix.kelvari.validator.twin.TwinInet.isValidInet4Address(InetAddressValidator.getInstance(), address),
+                    InetAddressValidator.getInstance().isValidInet4Address(address), address);
+        }
     }
 }

@@ -12,8 +12,10 @@ add_test(NAME thread_stress
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/stress.sh ${CHECKED} ${JAVA_CHECKED} -cp ${NATIVE_JAR}:${WHOLE_CLASSES}
                  org.vornix.kelvari.validator.routines.ThreadStress)
 # LEAK_CALLS calls (default 600,000; set it to millions for the long check).
+# -Xbatch: a compilation in flight holds a global reference to its method's
+# class, which the census would count in one snapshot and not the next.
 add_test(NAME leak_check
-         COMMAND ${CMAKE_CURRENT_LIST_DIR}/leak.sh ${CHECKED} ${JAVA_CHECKED} -Xms96m -Xmx96m -XX:+AlwaysPreTouch
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/leak.sh ${CHECKED} ${JAVA_CHECKED} -Xbatch -Xms96m -Xmx96m -XX:+AlwaysPreTouch
                  -Dref.census.library=$<TARGET_FILE:ref_census> -cp ${NATIVE_JAR}:${WHOLE_CLASSES}
                  org.vornix.kelvari.validator.routines.LeakCheck)
 # LOADER_CYCLES class loaders, each loading and unloading its own copy.

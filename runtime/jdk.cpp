@@ -205,8 +205,13 @@ bool java_17(JNIEnv* env) {
   Frame f(env);
   bool is_17 = false;
   try {
-    Local<jstring> version = f.call(System_getProperty, Local<jstring>(f.local(env->NewStringUTF("java.specification.version"))));
-    is_17 = version != nullptr && f.chars(version).view() == u"17";
+    // "17", "17.0.15", "17-ea": the feature release first.
+    Local<jstring> version = f.call(System_getProperty, Local<jstring>(f.local(env->NewStringUTF("java.version"))));
+    if (version != nullptr) {
+      const StringChars text = f.chars(version);
+      const std::u16string_view release = text.view();
+      is_17 = release.starts_with(u"17") && (release.size() == 2 || release[2] == u'.' || release[2] == u'-');
+    }
   } catch (const JavaPending&) {
     env->ExceptionClear();  // a security manager may refuse: then the calls
   }

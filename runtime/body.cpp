@@ -86,14 +86,21 @@ Local<jstring> MatcherInHand::group(Site at, jint n) {
     else throw_new(f.env(), "java/lang/IndexOutOfBoundsException", ("No group " + std::to_string(n)).c_str());
     throw JavaPending{};
   }
-  if (n == 0) return f.local(static_cast<jstring>(f.env()->NewLocalRef(input_)));
-  const std::u16string_view group = groups_[n - 1];
+  const std::u16string_view whole = chars_->view();
+  const std::u16string_view group = n == 0 ? whole : groups_[n - 1];
   if (group.data() == nullptr) return nullptr;
-  if (group.size() == chars_->view().size()) return f.local(static_cast<jstring>(f.env()->NewLocalRef(input_)));
-  Local<jstring> text = f.local(f.env()->NewString(reinterpret_cast<const jchar*>(group.data()),
-                                                   static_cast<jsize>(group.size())));
-  f.check();
-  return text;
+  return f.substring(input_, whole.size(), group);
+}
+
+Local<jstring> Frame::new_string(std::u16string_view text) {
+  Local<jstring> made = local(env_->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size())));
+  check();
+  return made;
+}
+
+Local<jstring> Frame::substring(jstring whole, std::size_t whole_size, std::u16string_view part) {
+  if (part.size() == whole_size) return local(static_cast<jstring>(env_->NewLocalRef(whole)));
+  return new_string(part);
 }
 
 jint Site::length(Borrow<jarray> array) {

@@ -343,6 +343,12 @@ class Frame {
   // fail on a String.
   StringChars chars(jstring string) { return StringChars(env_, string); }
 
+  // A new String of these characters.
+  Local<jstring> new_string(std::u16string_view text);
+  // part (of whole's characters, whole_size of them) as String.substring
+  // gives it: whole itself where part is all of it, else a new String.
+  Local<jstring> substring(jstring whole, std::size_t whole_size, std::u16string_view part);
+
   // A class reached by name, for one operation.
   ClassInHand hold(ClassRef& clazz) { return ClassInHand(env_, clazz); }
   // A class reached by name, as a local reference of the body's.

@@ -22,6 +22,11 @@ inline std::uint64_t word_at(const char16_t* at) {
 // Whether some unit of the word is zero.
 inline bool has_zero_unit(std::uint64_t word) { return ((word - kLowBits) & ~word & kHighBits) != 0; }
 
+// The ASCII classes the library's own expressions use (no flags: \p{Alpha}
+// and \p{Alnum} are ASCII).
+inline bool ascii_letter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+inline bool ascii_alnum(char16_t c) { return ascii_letter(c) || (c >= u'0' && c <= u'9'); }
+
 // The index of the first c at or after from, or npos.
 inline std::size_t find(std::u16string_view text, char16_t c, std::size_t from = 0) {
   const std::uint64_t pattern = kLowBits * c;

@@ -108,8 +108,8 @@ constexpr std::string_view kHostNameRegex = "^" LABEL "\\.?$";
 #undef LABEL
 #undef TOP_LABEL
 
-bool ascii_letter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-bool ascii_alnum(char16_t c) { return ascii_letter(c) || (c >= u'0' && c <= u'9'); }
+using char_scan::ascii_alnum;
+using char_scan::ascii_letter;
 
 // LABEL, or TOP_LABEL when `top`: 1 to 63 letters, digits and hyphens, no
 // hyphen first or last; TOP_LABEL begins with a letter.
@@ -332,8 +332,7 @@ class LookupKey {
   jstring string(Frame& f) {
     if (size_ < 0 || string_ != nullptr) return string_;
     if (!changed_ && begin_ == 0) return label_;
-    string_ = f.local(f.env()->NewString(reinterpret_cast<const jchar*>(chars_ + begin_), size_ - begin_));
-    f.check();
+    string_ = f.new_string(std::u16string_view(chars_ + begin_, static_cast<std::size_t>(size_ - begin_)));
     return string_;
   }
 

@@ -122,10 +122,7 @@ jboolean plain_ipv6(Frame& f, jobject self, jstring whole, std::u16string_view a
     } else {
       emptyOctets = 0;
       if (index == octets.size() - 1 && char_scan::find(octet, u'.') != std::u16string_view::npos) {
-        Local<jstring> tail = octet.size() == address.size() ? f.local(static_cast<jstring>(f.env()->NewLocalRef(whole)))
-                                                             : f.local(f.env()->NewString(reinterpret_cast<const jchar*>(octet.data()),
-                                                                                          static_cast<jsize>(octet.size())));
-        f.check();
+        Local<jstring> tail = f.substring(whole, address.size(), octet);
         if (!f.at(192).call(self, InetAddressValidator_isValidInet4Address, tail)) return JNI_FALSE;
         validOctets += kIpv4TailGroups;
         continue;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "runtime/body.h"
+#include "runtime/char_scan.h"
 #include "runtime/fixed_expression.h"
 #include "runtime/jdk.h"
 #include "runtime/translated_classes.h"
@@ -29,8 +30,8 @@ Literal QUERY_REGEX(klass, R"re(^(\S*)$)re");
 // Three of the expressions are simple enough to match natively, as
 // Matcher.matches() decides for the whole text (no flags: \p{Alpha},
 // \p{Alnum}, \w and \S are the ASCII classes).
-bool ascii_letter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-bool ascii_alnum(char16_t c) { return ascii_letter(c) || (c >= u'0' && c <= u'9'); }
+using char_scan::ascii_alnum;
+using char_scan::ascii_letter;
 
 FixedExpression SCHEME(SCHEME_REGEX.text(), 0, [](std::u16string_view text, std::u16string_view*) {
   return !text.empty() && ascii_letter(text[0]) && std::all_of(text.begin() + 1, text.end(), [](char16_t c) {

@@ -25,7 +25,8 @@ inline bool has_zero_unit(std::uint64_t word) { return ((word - kLowBits) & ~wor
 // The ASCII classes the library's own expressions use (no flags: \p{Alpha}
 // and \p{Alnum} are ASCII).
 inline bool ascii_letter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-inline bool ascii_alnum(char16_t c) { return ascii_letter(c) || (c >= u'0' && c <= u'9'); }
+inline bool ascii_digit(char16_t c) { return c >= u'0' && c <= u'9'; }
+inline bool ascii_alnum(char16_t c) { return ascii_letter(c) || ascii_digit(c); }
 
 // The index of the first c at or after from, or npos.
 inline std::size_t find(std::u16string_view text, char16_t c, std::size_t from = 0) {

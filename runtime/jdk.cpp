@@ -10,7 +10,6 @@
 
 namespace native0::jdk {
 
-
 namespace fast {
 namespace {
 
@@ -229,7 +228,6 @@ FastMethod<jboolean(jobject)> String_equals(String, "equals", "(Ljava/lang/Objec
 FastMethod<jboolean(jobject)> String_contains(String, "contains", "(Ljava/lang/CharSequence;)Z", fast::contains);
 FastMethod<jboolean(jstring)> String_startsWith(String, "startsWith", "(Ljava/lang/String;)Z", fast::starts_with);
 FastMethod<jboolean(jstring)> String_endsWith(String, "endsWith", "(Ljava/lang/String;)Z", fast::ends_with);
-Method<jboolean(jstring)> String_matches(String, "matches", "(Ljava/lang/String;)Z");
 FastMethod<jstring(jobject)> String_toLowerCase(String, "toLowerCase", "(Ljava/util/Locale;)Ljava/lang/String;", fast::to_lower_case_english);
 FastMethod<jstring()> String_trim(String, "trim", "()Ljava/lang/String;", fast::trim);
 FastMethod<jstring(jint)> String_substring(String, "substring", "(I)Ljava/lang/String;", fast::substring);
@@ -267,18 +265,9 @@ ClassRef Locale("java.util.Locale");
 StaticConstant<jobject> Locale_ENGLISH(Locale, "ENGLISH", "Ljava/util/Locale;");
 ClassRef Set("java.util.Set");
 InterfaceMethod<jboolean(jobject)> Set_contains(Set, "contains", "(Ljava/lang/Object;)Z");
-ClassRef List("java.util.List");
-InterfaceMethod<jint()> List_size(List, "size", "()I");
-InterfaceMethod<jboolean()> List_isEmpty(List, "isEmpty", "()Z");
-InterfaceMethod<jboolean(jobject)> List_add(List, "add", "(Ljava/lang/Object;)Z");
-InterfaceMethod<jobject(jint)> List_remove(List, "remove", "(I)Ljava/lang/Object;");
-InterfaceMethod<jobjectArray(jobjectArray)> List_toArray(List, "toArray", "([Ljava/lang/Object;)[Ljava/lang/Object;");
-ClassRef ArrayList("java.util.ArrayList");
-Constructor<jobject> ArrayList_init_copy(ArrayList, "(Ljava/util/Collection;)V");
 ClassRef Arrays("java.util.Arrays");
 StaticMethod<void(jobjectArray)> Arrays_sort(Arrays, "sort", "([Ljava/lang/Object;)V");
 StaticMethod<jobjectArray(jobjectArray, jint)> Arrays_copyOf(Arrays, "copyOf", "([Ljava/lang/Object;I)[Ljava/lang/Object;");
-StaticMethod<jobject(jobjectArray)> Arrays_asList(Arrays, "asList", "([Ljava/lang/Object;)Ljava/util/List;");
 StaticMethod<jint(jobjectArray, jobject)> Arrays_binarySearch(Arrays, "binarySearch", "([Ljava/lang/Object;Ljava/lang/Object;)I");
 // java.util.regex
 ClassRef Pattern("java.util.regex.Pattern");

@@ -19,7 +19,6 @@ extern FastMethod<jboolean(jobject)> String_equals;
 extern FastMethod<jboolean(jobject)> String_contains;
 extern FastMethod<jboolean(jstring)> String_startsWith;
 extern FastMethod<jboolean(jstring)> String_endsWith;
-extern Method<jboolean(jstring)> String_matches;
 extern FastMethod<jstring(jobject)> String_toLowerCase;
 extern FastMethod<jstring()> String_trim;
 extern FastMethod<jstring(jint)> String_substring;
@@ -66,20 +65,9 @@ extern StaticConstant<jobject> Locale_ENGLISH;
 extern ClassRef Set;
 extern InterfaceMethod<jboolean(jobject)> Set_contains;
 
-extern ClassRef List;
-extern InterfaceMethod<jint()> List_size;
-extern InterfaceMethod<jboolean()> List_isEmpty;
-extern InterfaceMethod<jboolean(jobject)> List_add;
-extern InterfaceMethod<jobject(jint)> List_remove;
-extern InterfaceMethod<jobjectArray(jobjectArray)> List_toArray;
-
-extern ClassRef ArrayList;
-extern Constructor<jobject> ArrayList_init_copy;
-
 extern ClassRef Arrays;
 extern StaticMethod<void(jobjectArray)> Arrays_sort;
 extern StaticMethod<jobjectArray(jobjectArray, jint)> Arrays_copyOf;
-extern StaticMethod<jobject(jobjectArray)> Arrays_asList;
 extern StaticMethod<jint(jobjectArray, jobject)> Arrays_binarySearch;
 
 // java.util.regex

@@ -23,13 +23,6 @@ TranslatedClass& klass = translated_class<6>;
 // ---- interned literals ----------------------------------------------------
 Literal ZERO(klass, "0");
 Literal SLASH(klass, "/");
-Literal PREFIX_PATTERN(klass, "\\d{1,3}");
-Literal PERCENT(klass, "%");
-Literal ZONE_PATTERN(klass, "[^\\s/%]+");
-Literal DOUBLE_COLON(klass, "::");
-Literal COLON(klass, ":");
-Literal EMPTY(klass, "");
-Literal DOT(klass, ".");
 
 // ---- class ref caches -----------------------------------------------------
 ClassRef InetAddressValidator("org.vornix.kelvari.validator.routines.InetAddressValidator");
@@ -93,14 +86,32 @@ std::vector<std::u16string_view> split_on(std::u16string_view text, char16_t sep
   return parts;
 }
 
-// isValidInet6Address of an address without a prefix length or a zone (no
-// "/" or "%"), worked out from its characters: every step is a final String
-// method, Integer.parseInt of at most four hexadecimal digits, or a list of
-// the method's own making, whose outcomes the characters decide. The one call
-// an override could see is still made, in its place:
+// The value of one to three ASCII digits, as parseInt reads them.
+jint small_decimal(std::u16string_view digits) {
+  jint value = 0;
+  for (char16_t digit : digits) value = value * 10 + (digit - u'0');
+  return value;
+}
+
+// parts[1].matches("\\d{1,3}"): without flags \d is [0-9].
+bool is_prefix_length(std::u16string_view text) {
+  return !text.empty() && text.size() <= 3 && std::all_of(text.begin(), text.end(), char_scan::ascii_digit);
+}
+
+// parts[1].matches("[^\\s/%]+"): without flags \s is [ \t\n\x0B\f\r]; any
+// other code point (a lone surrogate included) is one the class takes.
+bool is_zone_id(std::u16string_view text) {
+  return !text.empty() && char_scan::find_any(text, u" \t\n\x0B\f\r/%") == std::u16string_view::npos;
+}
+
+// From line 157 on, on the address as line 156 leaves it: every step is a
+// final String method, Integer.parseInt of at most four hexadecimal digits,
+// or a list of the method's own making, whose outcomes the characters
+// decide. The one call an override could see is still made, in its place:
 //   if (!isValidInet4Address(octet)) return false;   // 192
-// with the tail as split gives it (the address itself where it is all of it).
-jboolean plain_ipv6(Frame& f, jobject self, jstring whole, std::u16string_view address) {
+// with the tail as split gives it: the argument itself where the tail is
+// all of it (of whole_size characters), else a new String.
+jboolean plain_ipv6(Frame& f, jobject self, jstring whole, std::size_t whole_size, std::u16string_view address) {
   const std::size_t first_double = char_scan::find(address, u"::");
   const bool containsCompressedZeroes = first_double != std::u16string_view::npos;
   if (containsCompressedZeroes && first_double != address.rfind(u"::")) return JNI_FALSE;
@@ -122,7 +133,7 @@ jboolean plain_ipv6(Frame& f, jobject self, jstring whole, std::u16string_view a
     } else {
       emptyOctets = 0;
       if (index == octets.size() - 1 && char_scan::find(octet, u'.') != std::u16string_view::npos) {
-        Local<jstring> tail = f.substring(whole, address.size(), octet);
+        Local<jstring> tail = f.substring(whole, whole_size, octet);
         if (!f.at(192).call(self, InetAddressValidator_isValidInet4Address, tail)) return JNI_FALSE;
         validOctets += kIpv4TailGroups;
         continue;
@@ -153,9 +164,7 @@ std::optional<jboolean> plain_ipv4(Frame& f, jobject ipv4Validator, jstring addr
   std::u16string_view groups[4];
   if (!IPV4.match(text.view(), groups)) return JNI_FALSE;
   for (std::u16string_view segment : groups) {
-    jint value = 0;
-    for (char16_t digit : segment) value = value * 10 + (digit - u'0');
-    if (value > kMaxIpv4Number) return JNI_FALSE;
+    if (small_decimal(segment) > kMaxIpv4Number) return JNI_FALSE;
     if (segment.size() > 1 && segment[0] == u'0') return JNI_FALSE;
   }
   return JNI_TRUE;
@@ -223,52 +232,55 @@ jboolean JNICALL isValidInet4Address(JNIEnv* env, jobject self, jstring inet4Add
   });
 }
 
+// Every step but the IPv4 tail's check is a final String method, a match of
+// one of its two literal expressions (is_prefix_length, is_zone_id),
+// Integer.parseInt of digits the first allows, or a list of the method's own
+// making: the characters decide them all, and only the tail's check is a
+// call (in plain_ipv6).
 // public boolean isValidInet6Address(String inet6Address) {
 //   String[] parts = inet6Address.split("/", -1);                           // 131
-//   if (parts.length > 2) return false;                                     // 132
-//   if (parts.length == 2) {                                                // 135
-//     if (!parts[1].matches("\\d{1,3}")) return false;                      // 136
-//     int bits = Integer.parseInt(parts[1]);                                // 137
+//   if (parts.length > 2) return false;
+//   if (parts.length == 2) {
+//     if (!parts[1].matches("\\d{1,3}")) return false;
+//     int bits = Integer.parseInt(parts[1]);
 //     if (bits < 0 || bits > 128) return false;
 //   }
-//   parts = parts[0].split("%", -1);                                        // 146
-//   if (parts.length > 2) return false;                                     // 147
-//   else if (parts.length == 2) {                                           // 149
-//     if (!parts[1].matches("[^\\s/%]+")) return false;                     // 152
+//   parts = parts[0].split("%", -1);
+//   if (parts.length > 2) return false;
+//   else if (parts.length == 2) {
+//     if (!parts[1].matches("[^\\s/%]+")) return false;
 //   }
-//   inet6Address = parts[0];                                                // 156
-//   boolean containsCompressedZeroes = inet6Address.contains("::");         // 157
-//   if (containsCompressedZeroes                                            // 158
+//   inet6Address = parts[0];
+//   boolean containsCompressedZeroes = inet6Address.contains("::");
+//   if (containsCompressedZeroes
 //       && inet6Address.indexOf("::") != inet6Address.lastIndexOf("::")) return false;
-//   if ((inet6Address.startsWith(":") && !inet6Address.startsWith("::"))    // 161
+//   if ((inet6Address.startsWith(":") && !inet6Address.startsWith("::"))
 //       || (inet6Address.endsWith(":") && !inet6Address.endsWith("::"))) return false;
-//   String[] octets = inet6Address.split(":");                              // 165
+//   String[] octets = inet6Address.split(":");
 //   if (containsCompressedZeroes) {
-//     List<String> octetList = new ArrayList<>(Arrays.asList(octets));      // 167
-//     if (inet6Address.endsWith("::")) {                                    // 168
-//       octetList.add("");                                                  // 170
-//     } else if (inet6Address.startsWith("::") && !octetList.isEmpty()) {   // 171
-//       octetList.remove(0);                                                // 172
+//     List<String> octetList = new ArrayList<>(Arrays.asList(octets));
+//     if (inet6Address.endsWith("::")) {
+//       octetList.add("");
+//     } else if (inet6Address.startsWith("::") && !octetList.isEmpty()) {
+//       octetList.remove(0);
 //     }
-//     octets = octetList.toArray(new String[octetList.size()]);             // 174
+//     octets = octetList.toArray(new String[octetList.size()]);
 //   }
-//   if (octets.length > 8) return false;                                    // 176
+//   if (octets.length > 8) return false;
 //   int validOctets = 0;
 //   int emptyOctets = 0;
-//   for (int index = 0; index < octets.length; index++) {                   // 181
-//     String octet = octets[index];                                         // 182
-//     if (octet.length() == 0) {                                            // 183
+//   for (int index = 0; index < octets.length; index++) {
+//     String octet = octets[index];
+//     if (octet.length() == 0) {
 //       emptyOctets++;
 //       if (emptyOctets > 1) return false;
 //     } else {
 //       emptyOctets = 0;
-//       if (index == octets.length - 1 && octet.contains(".")) {            // 191
-//         if (!isValidInet4Address(octet)) return false;                    // 192
+//       if (index == octets.length - 1 && octet.contains(".")) {
+//         if (!isValidInet4Address(octet)) return false;
 //         validOctets += 2;
 //         continue;
 //       }
-//       // length() and charAt(k) of line 198 cannot fail on this String: its
-//       // characters are read once and looped over natively.
 //       if (octet.length() > 4) return false;
 //       // Digits 0-9, a-f, A-F only: parseInt takes signs and non-ASCII digits.
 //       for (int k = 0; k < octet.length(); k++)
@@ -285,83 +297,22 @@ jboolean JNICALL isValidInet4Address(JNIEnv* env, jobject self, jstring inet4Add
 // }
 jboolean JNICALL isValidInet6Address(JNIEnv* env, jobject self, jstring inet6Address) {
   return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
-    f.catches(NumberFormatException);
-    if (inet6Address != nullptr) {
-      const StringChars text = f.chars(inet6Address);
-      // Without any of these, the address is one group of no IPv4 tail, and
-      // one group is too few.
-      if (char_scan::find_any(text.view(), u"/%:.") == std::u16string_view::npos) return JNI_FALSE;
-      if (char_scan::find_any(text.view(), u"/%") == std::u16string_view::npos)
-        return plain_ipv6(f, self, inet6Address, text.view());
+    // Only the null address needs the call: it throws.
+    if (inet6Address == nullptr) f.at(131).call(inet6Address, String_split_limit, SLASH, jint{-1});
+    const StringChars text = f.chars(inet6Address);
+    // Without any of these, the address is one group of no IPv4 tail, and
+    // one group is too few.
+    if (char_scan::find_any(text.view(), u"/%:.") == std::u16string_view::npos) return JNI_FALSE;
+    std::vector<std::u16string_view> parts = split_on(text.view(), u'/', true);
+    if (parts.size() > kMaxParts) return JNI_FALSE;
+    if (parts.size() == kMaxParts) {
+      if (!is_prefix_length(parts[1])) return JNI_FALSE;
+      if (static_cast<std::uint32_t>(small_decimal(parts[1])) > kMaxPrefixLength) return JNI_FALSE;
     }
-    Local<jobjectArray> parts = f.at(131).call(inet6Address, String_split_limit, SLASH, jint{-1});
-    if (f.at(132).length(parts) > kMaxParts) return JNI_FALSE;
-    if (f.at(135).length(parts) == kMaxParts) {
-      Local<jstring> prefix = f.at(136).aaload<jstring>(parts, 1);
-      if (!f.at(136).call(prefix, String_matches, PREFIX_PATTERN)) return JNI_FALSE;
-      const jint bits = f.call(Integer_parseInt, f.at(137).aaload<jstring>(parts, 1));
-      if (static_cast<std::uint32_t>(bits) > kMaxPrefixLength) return JNI_FALSE;
-    }
-
-    parts = f.at(146).call(f.at(146).aaload<jstring>(parts, 0), String_split_limit, PERCENT, jint{-1});
-    if (f.at(147).length(parts) > kMaxParts) return JNI_FALSE;
-    if (f.at(149).length(parts) == kMaxParts) {
-      Local<jstring> zone = f.at(152).aaload<jstring>(parts, 1);
-      if (!f.at(152).call(zone, String_matches, ZONE_PATTERN)) return JNI_FALSE;
-    }
-
-    // The parameter itself is borrowed; the reassigned value is ours.
-    const StringInHand address(f.at(156).aaload<jstring>(parts, 0));
-    const bool containsCompressedZeroes = f.at(157).call(address, String_contains, DOUBLE_COLON);
-    if (containsCompressedZeroes && f.at(158).call(address, String_indexOf, DOUBLE_COLON) !=
-                                        f.at(158).call(address, String_lastIndexOf, DOUBLE_COLON))
-      return JNI_FALSE;
-    if ((f.at(161).call(address, String_startsWith, COLON) &&
-         !f.at(161).call(address, String_startsWith, DOUBLE_COLON)) ||
-        (f.at(161).call(address, String_endsWith, COLON) &&
-         !f.at(161).call(address, String_endsWith, DOUBLE_COLON)))
-      return JNI_FALSE;
-
-    Local<jobjectArray> octets = f.at(165).call(address, String_split, COLON);
-    if (containsCompressedZeroes) {
-      Local<jobject> octetList = f.at(167).construct(ArrayList_init_copy, f.call(Arrays_asList, octets));
-      if (f.at(168).call(address, String_endsWith, DOUBLE_COLON)) {
-        f.at(170).call(octetList, List_add, EMPTY);
-      } else if (f.at(171).call(address, String_startsWith, DOUBLE_COLON) &&
-                 !f.at(171).call(octetList, List_isEmpty)) {
-        f.at(172).call(octetList, List_remove, jint{0});
-      }
-      Local<jobjectArray> target = f.at(174).new_object_array(String, f.at(174).call(octetList, List_size));
-      octets = f.at(174).cast<jobjectArray>(f.at(174).call(octetList, List_toArray, target), StringArray);
-    }
-
-    if (f.at(176).length(octets) > kMaxGroups) return JNI_FALSE;
-    jint validOctets = 0;
-    jint emptyOctets = 0;
-    for (jint index = 0; index < f.at(181).length(octets); ++index) {
-      const StringInHand octet(f.at(182).aaload<jstring>(octets, index));
-      if (f.at(183).call(octet, String_length) == 0) {
-        if (++emptyOctets > 1) return JNI_FALSE;
-      } else {
-        emptyOctets = 0;
-        if (index == f.at(191).length(octets) - 1 && f.at(191).call(octet, String_contains, DOT)) {
-          if (!f.at(192).call(self, InetAddressValidator_isValidInet4Address, octet)) return JNI_FALSE;
-          validOctets += kIpv4TailGroups;
-          continue;
-        }
-        const StringChars& digits = octet.chars(f.env());
-        if (digits.size() > kMaxGroupDigits) return JNI_FALSE;
-        if (!std::all_of(digits.data(), digits.data() + digits.size(), is_hex_digit)) return JNI_FALSE;
-        jint octetInt = 0;
-        const bool refused = f.guarded(
-            NumberFormatException, [&] { octetInt = f.call(Integer_parseInt_radix, octet, kGroupRadix); });
-        if (refused) return JNI_FALSE;
-        if (static_cast<std::uint32_t>(octetInt) > kMaxGroupValue) return JNI_FALSE;
-      }
-      ++validOctets;
-    }
-    if (validOctets > kMaxGroups || (validOctets < kMaxGroups && !containsCompressedZeroes)) return JNI_FALSE;
-    return JNI_TRUE;
+    parts = split_on(parts[0], u'%', true);
+    if (parts.size() > kMaxParts) return JNI_FALSE;
+    if (parts.size() == kMaxParts && !is_zone_id(parts[1])) return JNI_FALSE;
+    return plain_ipv6(f, self, inet6Address, text.view().size(), parts[0]);
   });
 }
 

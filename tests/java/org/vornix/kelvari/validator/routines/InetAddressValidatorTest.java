@@ -211,19 +211,25 @@ class InetAddressValidatorTest {
     }
 
     /**
-     * Addresses without a prefix or zone are judged from their characters;
-     * those with one take the calls. Both against the plain Java method, with
-     * the IPv4 tail's check seen by a subclass exactly where Java makes it.
+     * IPv6 addresses are judged from their characters, with the IPv4 tail's
+     * check still made through the instance: a subclass sees exactly the
+     * calls, with the same arguments, that the plain Java method makes.
      */
     @Test
-    void ipv6AddressesAnswerAsTheJavaMethod() {
+    void ipv6AddressesAnswerAsTheJavaMethod() throws Exception {
         String[] addresses = {"::", ":::", "1::", "::1", "1:2:3:4:5:6:7:8", "1:2:3:4:5:6:7:8:9", "1::2::3",
             ":1:2:3:4:5:6:7", "1:2:3:4:5:6:7:", "::ffff:1.2.3.4", "1.2.3.4", "::1.2.3.4", "1:2:3:4:5:6:1.2.3.4",
             "1:2:3:4:5:6:7:1.2.3.4", "12345::", "g::", "::0ffff", "1::00001", "", ":", "1:2:3:4:5:6:7::",
-            "::2:3:4:5:6:7:8", "::2:3:4:5:6:7:8:9", "1::1.2.3", "1.2.3.4::", "::1.2.3.4:5", "fe80::1%eth0",
-            "fe80::1%", "::1/128", "::1/129", "::1/1x", "1:2:3:4:5:6:7:8/64%z", "\uff11::", "a:b:c:d:e:f:a:b",
-            "A:B:C:D:E:F:A:B", "::\u0661", "0:0:0:0:0:0:0:0", "1:2:3:4::5:6:7", "1:2:3:4:5::6:7:8"};
-        InetAddressValidator validator = InetAddressValidator.getInstance();
+            "::2:3:4:5:6:7:8", "::2:3:4:5:6:7:8:9", "1::1.2.3", "1.2.3.4::", "::1.2.3.4:5", "\uff11::",
+            "a:b:c:d:e:f:a:b", "A:B:C:D:E:F:A:B", "::\u0661", "0:0:0:0:0:0:0:0", "1:2:3:4::5:6:7",
+            "1:2:3:4:5::6:7:8",
+            // prefix lengths: one to three ASCII digits, at most 128
+            "::1/128", "::1/129", "::1/1x", "::1/00", "::1/000", "::1/0000", "::1/\u0661", "::1/", "/64", "::1//64",
+            "::ffff:1.2.3.4/96", "1.2.3.4/8", "::1.2.3.4/", "1:2:3:4:5:6:7:8/64%z",
+            // zones: white space is only space, tab, line and form feed, vertical tab, carriage return
+            "fe80::1%eth0", "fe80::1%", "%", "fe80::1%a%b", "fe80::1%a b", "fe80::1%a\u000bb", "fe80::1%a\rb",
+            "fe80::1%a\u0085b", "fe80::1%\u00a0", "fe80::1%\u001c", "fe80::1%\ud800", "fe80::1%\ud83d\ude00",
+            "fe80::1%eth0/64", "fe80::1/64%eth0", "::1.2.3.4%eth0", "1.2.3.4%z", "::256.1.1.1%z/1"};
         List<String> seen = new ArrayList<>();
         InetAddressValidator watching = new InetAddressValidator() {
             @Override
@@ -232,14 +238,21 @@ class InetAddressValidatorTest {
                 return super.isValidInet4Address(inet4Address);
             }
         };
+        InetAddressValidator validator = InetAddressValidator.getInstance();
         for (String address : addresses) {
-            boolean expected = org.vornix.kelvari.validator.twin.TwinInet.isValidInet6Address(validator, address);
+            seen.clear();
+            boolean expected = org.vornix.kelvari.validator.twin.Dispatch.toInstances(
+                    () -> org.vornix.kelvari.validator.twin.TwinInet.isValidInet6Address(watching, address));
+            List<String> javaCalls = new ArrayList<>(seen);
             assertEquals(expected, validator.isValidInet6Address(address), address);
             seen.clear();
             assertEquals(expected, watching.isValidInet6Address(address), address);
-            String tail = address.substring(address.lastIndexOf(':') + 1);
-            boolean checksTail = !address.contains("/") && !address.contains("%") && seen.size() == 1;
-            if (checksTail) assertEquals(tail, seen.get(0), address);
+            assertEquals(javaCalls, seen, address);
+            for (String tail : seen) {
+                boolean wholeAddress = !address.contains("/") && !address.contains("%") && !address.contains(":");
+                assertEquals(wholeAddress, tail == address,
+                        address + ": split hands over the address itself only where nothing is split off");
+            }
         }
         seen.clear();
         String whole = new String("1.2.3.4");

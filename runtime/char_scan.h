@@ -39,17 +39,21 @@ inline std::size_t find(std::u16string_view text, char16_t c, std::size_t from =
   return std::u16string_view::npos;
 }
 
-// The index of the first unit at or after from that is one of the (at most
-// four) units of set, or npos.
+// The index of the first unit at or after from that is one of the units of
+// set, or npos. Words are skipped four units at a time for a set of at most
+// four units; a larger set is searched a unit at a time.
 inline std::size_t find_any(std::u16string_view text, std::u16string_view set, std::size_t from = 0) {
-  std::uint64_t patterns[4] = {};
-  for (std::size_t k = 0; k < set.size() && k < 4; ++k) patterns[k] = kLowBits * set[k];
+  constexpr std::size_t kMostWordUnits = 4;
   std::size_t i = from;
-  for (; i + 4 <= text.size(); i += 4) {
-    const std::uint64_t word = word_at(text.data() + i);
-    bool hit = false;
-    for (std::size_t k = 0; k < set.size() && k < 4; ++k) hit |= has_zero_unit(word ^ patterns[k]);
-    if (hit) break;
+  if (set.size() <= kMostWordUnits) {
+    std::uint64_t patterns[kMostWordUnits] = {};
+    for (std::size_t k = 0; k < set.size(); ++k) patterns[k] = kLowBits * set[k];
+    for (; i + 4 <= text.size(); i += 4) {
+      const std::uint64_t word = word_at(text.data() + i);
+      bool hit = false;
+      for (std::size_t k = 0; k < set.size(); ++k) hit |= has_zero_unit(word ^ patterns[k]);
+      if (hit) break;
+    }
   }
   for (; i < text.size(); ++i)
     if (set.find(text[i]) != std::u16string_view::npos) return i;

@@ -350,7 +350,8 @@ TEST(CharScan, AgreesWithTheStandardSearches) {
     for (std::size_t from = 0; from <= view.size() + 1; ++from)
       ASSERT_EQ(char_scan::find(view, part, from), view.find(part, from)) << "from " << from;
   }
-  for (const std::u16string& set : {u"a"s, u".:"s, u"\u0000\uffff"s, u"zyx\u8000"s}) {
+  // The last set finds only its fifth and sixth units in the text.
+  for (const std::u16string& set : {u"a"s, u".:"s, u"\u0000\uffff"s, u"zyx\u8000"s, u"zyxw\u0080b"s}) {
     for (std::size_t from = 0; from <= view.size() + 1; ++from)
       ASSERT_EQ(char_scan::find_any(view, set, from), view.find_first_of(set, from)) << "from " << from;
   }

@@ -228,6 +228,7 @@ class InetAddressValidatorTest {
             "::ffff:1.2.3.4/96", "1.2.3.4/8", "::1.2.3.4/", "1:2:3:4:5:6:7:8/64%z",
             // zones: white space is only space, tab, line and form feed, vertical tab, carriage return
             "fe80::1%eth0", "fe80::1%", "%", "fe80::1%a%b", "fe80::1%a b", "fe80::1%a\u000bb", "fe80::1%a\rb",
+            "fe80::1%eth0\r1234", "fe80::1%eth0\f1234", "fe80::1%eth0\u000b1234", "fe80::1%eth0 1234",
             "fe80::1%a\u0085b", "fe80::1%\u00a0", "fe80::1%\u001c", "fe80::1%\ud800", "fe80::1%\ud83d\ude00",
             "fe80::1%eth0/64", "fe80::1/64%eth0", "::1.2.3.4%eth0", "1.2.3.4%z", "::256.1.1.1%z/1"};
         List<String> seen = new ArrayList<>();

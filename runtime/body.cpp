@@ -33,7 +33,7 @@ const ClassRef::Fill* Frame::exact_class(jobject receiver, const ClassRef& owner
   const bool is_self = receiver == self_ && self_ != nullptr;
   if (is_self && self_exact_ == declared) return declared;
   // Against the weak reference itself: a cleared one compares unequal.
-  Local<jclass> actual = local(env_->GetObjectClass(receiver));
+  Local<jclass> actual = keep(env_->GetObjectClass(receiver));
   if (!env_->IsSameObject(actual, declared->clazz)) return nullptr;
   if (is_self) self_exact_ = declared;
   return declared;
@@ -111,7 +111,9 @@ jint Site::length(Borrow<jarray> array) {
 Local<jobject> Site::aaload_object(Borrow<jobjectArray> array, jint index) {
   if (array == nullptr) npe("AALOAD npe");
   Local<jobject> element = f_.local(f_.env_->GetObjectArrayElement(array, index));
-  f_.check();
+  // An element in hand is proof that the index was in range: only a null
+  // one needs the exception check.
+  if (element == nullptr) f_.check();
   return element;
 }
 

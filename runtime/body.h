@@ -32,10 +32,14 @@ namespace detail {
 
 // The local references one body may hold at once.
 constexpr jint kLocalCapacity = 64;
+// How many references to values that are reachable anyway (a class, a
+// field's value) a native entered from the virtual machine leaves for its
+// return to free instead of deleting each, which is a JNI call.
+constexpr jint kKeptLocals = 64;
 // What a native entered from the virtual machine reserves: bodies it runs
 // directly share its frame, a few deep (a URL's authority reaches the TLD
-// checks through four of them).
-constexpr jint kEntryCapacity = 4 * kLocalCapacity;
+// checks through four of them), and the references it keeps.
+constexpr jint kEntryCapacity = 4 * kLocalCapacity + kKeptLocals;
 
 // What a body run directly and its caller hand each other, per thread and
 // in one block, so that each side finds all of it at once.
@@ -56,6 +60,9 @@ struct DirectHandoff {
   // whether the body made it (a local reference its caller takes over) or
   // lent it (an argument, a literal: the caller needs a reference of its own).
   bool result_made;
+  // How many more references the current native entry may keep (see
+  // Frame::keep); each entry from the virtual machine has its own.
+  int kept_left;
 };
 inline constinit thread_local DirectHandoff handoff{};
 
@@ -315,8 +322,9 @@ class Frame {
   explicit Frame(JNIEnv* env) : env_(env) {}
   // A body's frame: `self` is its receiver (null for a static body), whose
   // class is known to be exactly `exact`'s class when that is not null.
-  Frame(JNIEnv* env, jobject self, const ClassRef::Fill* exact, const FixedExpression* expected = nullptr)
-      : env_(env), self_(self), self_exact_(exact), expected_(expected) {}
+  // kept_left counts what the native entry may still keep (see keep).
+  Frame(JNIEnv* env, jobject self, const ClassRef::Fill* exact, const FixedExpression* expected, int* kept_left)
+      : env_(env), self_(self), self_exact_(exact), expected_(expected), kept_left_(kept_left) {}
 
   // The expression the caller expects this body's receiver to match with,
   // if any (see Expecting).
@@ -336,6 +344,16 @@ class Frame {
   template <class T>
   Local<T> local(T ref) {
     return Local<T>(env_, ref);
+  }
+  // Takes over a new local reference to a value reachable anyway while the
+  // native runs (a class, a field's value), so that holding it longer costs
+  // no memory: it is left for the native's return to free, while the
+  // entry's allowance lasts, else deleted as any other.
+  template <class T>
+  Local<T> keep(T ref) {
+    if (kept_left_ == nullptr || *kept_left_ == 0) return local(ref);
+    --*kept_left_;
+    return Local<T>::kept(ref);
   }
 
   // The characters of a String in hand (not null), read once: a loop over
@@ -430,6 +448,7 @@ class Frame {
   jobject self_ = nullptr;
   const ClassRef::Fill* self_exact_ = nullptr;
   const FixedExpression* expected_ = nullptr;
+  int* kept_left_ = nullptr;
 };
 
 // ---- entry wrapper --------------------------------------------------------
@@ -495,6 +514,24 @@ R to_java(V&& value, bool direct) {
   }
 }
 
+// A native entered from the virtual machine has a local frame of its own, and
+// so an allowance of kept references of its own; the one it interrupted (a
+// call into Java that calls the library again) gets its own back after.
+class KeptAllowance {
+ public:
+  KeptAllowance(int& left, bool direct)
+      : left_(left), own_(!direct), outer_(own_ ? std::exchange(left, kKeptLocals) : 0) {}
+  ~KeptAllowance() {
+    if (own_) left_ = outer_;
+  }
+  KeptAllowance(const KeptAllowance&) = delete;
+
+ private:
+  int& left_;
+  bool own_;
+  int outer_;
+};
+
 template <class R, class Body>
 R run_body(JNIEnv* env, jobject self, Body&& body) noexcept {
   DirectHandoff& taken = handoff;
@@ -507,8 +544,9 @@ R run_body(JNIEnv* env, jobject self, Body&& body) noexcept {
     // from the virtual machine, even one inside another call into the
     // library, reserves its own.
     if (!direct && env->EnsureLocalCapacity(kEntryCapacity) != JNI_OK) return default_result<R>();
+    KeptAllowance allowance(taken.kept_left, direct);
     EntryStrings strings(env);
-    Frame frame(env, self, exact, expected);
+    Frame frame(env, self, exact, expected, &taken.kept_left);
     if constexpr (std::is_void_v<R>) {
       body(frame);
       return;
@@ -646,7 +684,7 @@ detail::Result<T> Frame::get(const StaticField<T>& field) {
   ClassInHand clazz = hold(field.owner);
   // Reading a field with its own identifier cannot throw.
   if constexpr (detail::is_reference<T>) {
-    return local(static_cast<T>(env_->GetStaticObjectField(clazz, field_id)));
+    return keep(static_cast<T>(env_->GetStaticObjectField(clazz, field_id)));
   } else {
     if constexpr (std::is_same_v<T, jboolean>) return env_->GetStaticBooleanField(clazz, field_id);
     else if constexpr (std::is_same_v<T, jint>) return env_->GetStaticIntField(clazz, field_id);
@@ -802,7 +840,7 @@ detail::Result<T> Site::get(Borrow<jobject> object, const Field<T>& field) {
   // Reading a field of an object in hand cannot throw.
   JNIEnv* e = f_.env_;
   if constexpr (detail::is_reference<T>) {
-    return f_.local(static_cast<T>(e->GetObjectField(object, id)));
+    return f_.keep(static_cast<T>(e->GetObjectField(object, id)));
   } else {
     if constexpr (std::is_same_v<T, jboolean>) return e->GetBooleanField(object, id);
     else if constexpr (std::is_same_v<T, jint>) return e->GetIntField(object, id);

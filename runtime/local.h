@@ -20,6 +20,9 @@ class Local {
   Local() = default;
   // Takes over a new local reference (or null).
   Local(JNIEnv* env, T ref) noexcept : env_(env), ref_(ref) {}
+  // A local reference left for the native's return to free: never deleted
+  // here (see Frame::keep).
+  static Local kept(T ref) noexcept { return Local(nullptr, ref); }
   Local(std::nullptr_t) noexcept {}
   Local(Local&& other) noexcept : env_(other.env_), ref_(std::exchange(other.ref_, nullptr)) {}
   template <class U>
@@ -58,10 +61,12 @@ class Local {
   T release() noexcept { return std::exchange(ref_, nullptr); }
 
   void reset() noexcept {
-    if (ref_ != nullptr) env_->DeleteLocalRef(std::exchange(ref_, nullptr));
+    if (ref_ != nullptr && env_ != nullptr) env_->DeleteLocalRef(ref_);
+    ref_ = nullptr;
   }
 
  private:
+  // Null for a kept reference.
   JNIEnv* env_ = nullptr;
   T ref_ = nullptr;
 };

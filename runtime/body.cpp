@@ -93,9 +93,7 @@ Local<jstring> MatcherInHand::group(Site at, jint n) {
 }
 
 Local<jstring> Frame::new_string(std::u16string_view text) {
-  Local<jstring> made = local(env_->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size())));
-  check();
-  return made;
+  return made(env_->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size())));
 }
 
 Local<jstring> Frame::substring(jstring whole, std::size_t whole_size, std::u16string_view part) {
@@ -110,11 +108,7 @@ jint Site::length(Borrow<jarray> array) {
 
 Local<jobject> Site::aaload_object(Borrow<jobjectArray> array, jint index) {
   if (array == nullptr) npe("AALOAD npe");
-  Local<jobject> element = f_.local(f_.env_->GetObjectArrayElement(array, index));
-  // An element in hand is proof that the index was in range: only a null
-  // one needs the exception check.
-  if (element == nullptr) f_.check();
-  return element;
+  return f_.made(f_.env_->GetObjectArrayElement(array, index));
 }
 
 void Site::aastore(Borrow<jobjectArray> array, jint index, Borrow<jobject> value) {
@@ -140,16 +134,12 @@ void Site::iastore(Borrow<jintArray> array, jint index, jint value) {
 Local<jobjectArray> Site::new_object_array(ClassRef& element_class, jint size) {
   if (size < 0) raise("java/lang/NegativeArraySizeException", "ANEWARRAY array size < 0");
   ClassInHand clazz = f_.hold(element_class);
-  Local<jobjectArray> array = f_.local(f_.env_->NewObjectArray(size, clazz, nullptr));
-  f_.check();
-  return array;
+  return f_.made(f_.env_->NewObjectArray(size, clazz, nullptr));
 }
 
 Local<jintArray> Site::new_int_array(jint size) {
   if (size < 0) raise("java/lang/NegativeArraySizeException", "NEWARRAY Int array size < 0");
-  Local<jintArray> array = f_.local(f_.env_->NewIntArray(size));
-  f_.check();
-  return array;
+  return f_.made(f_.env_->NewIntArray(size));
 }
 
 void Site::athrow(Borrow<jobject> throwable) {

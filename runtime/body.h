@@ -345,6 +345,15 @@ class Frame {
   Local<T> local(T ref) {
     return Local<T>(env_, ref);
   }
+  // Takes over the reference a JNI function made (a new String or array, an
+  // array element). Each gives null when it fails, so a reference in hand is
+  // proof that nothing is pending: only null needs the exception check.
+  template <class T>
+  Local<T> made(T ref) {
+    Local<T> held = local(ref);
+    if (held == nullptr) check();
+    return held;
+  }
   // Takes over a new local reference to a value reachable anyway while the
   // native runs (a class, a field's value), so that holding it longer costs
   // no memory: it is left for the native's return to free, while the
@@ -646,6 +655,8 @@ detail::Result<R> Frame::invoke(jobject target, jclass clazz, jmethodID id, A...
     if constexpr (D == Dispatch::Static) result = e->CallStaticObjectMethod(clazz, id, args...);
     else if constexpr (D == Dispatch::Special) result = e->CallNonvirtualObjectMethod(target, clazz, id, args...);
     else result = e->CallObjectMethod(target, id, args...);
+    // After a call into Java the check is made whatever the result, as
+    // -Xcheck:jni wants.
     Local<R> held = local(static_cast<R>(result));
     check();
     return held;
@@ -826,8 +837,7 @@ template <class... P>
 Local<jobject> Site::construct(const Constructor<P...>& constructor, detail::Arg<P>... args) {
   jmethodID id = f_.id(constructor);
   ClassInHand clazz = f_.hold(constructor.owner);
-  Local<jobject> object = f_.local(f_.env_->AllocObject(clazz));
-  f_.check();
+  Local<jobject> object = f_.made(f_.env_->AllocObject(clazz));
   if (object == nullptr) npe("INVOKESPECIAL Void npe");
   f_.invoke<void, Dispatch::Special>(object, clazz, id, args...);
   return object;

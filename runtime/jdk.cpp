@@ -33,9 +33,7 @@ Local<jstring> same(JNIEnv* env, const Text& receiver) {
 }
 
 Local<jstring> new_string(JNIEnv* env, const jchar* chars, jsize length) {
-  Local<jstring> made(env, env->NewString(chars, length));
-  if (env->ExceptionCheck()) throw JavaPending{};
-  return made;
+  return Frame(env).made(env->NewString(chars, length));
 }
 
 Maybe<jint> length(JNIEnv*, const Text& receiver) { return receiver.length(); }
@@ -150,8 +148,8 @@ Maybe<jobjectArray> split_limit(JNIEnv* env, const Text& receiver, jstring regex
   if (limit == 0 && offset != 0)
     while (count > 0 && parts[count - 1].empty()) --count;
 
-  Local<jobjectArray> result(env, env->NewObjectArray(static_cast<jsize>(count), string_class(), nullptr));
-  if (env->ExceptionCheck()) throw JavaPending{};
+  Local<jobjectArray> result =
+      Frame(env).made(env->NewObjectArray(static_cast<jsize>(count), string_class(), nullptr));
   for (std::size_t i = 0; i < count; ++i) {
     // The whole text is the receiver itself, as substring gives it.
     if (parts[i].size() == whole.size()) {

@@ -229,6 +229,7 @@ extern "C" JNIEXPORT void JNICALL Java_org_vornix_kelvari_bench_JniCensus_start(
 // With JNI_CENSUS_BY_FUNCTION set, each stretch also lists its calls by function on stderr.
 static void print_calls_by_function() {
   if (std::getenv("JNI_CENSUS_BY_FUNCTION") == nullptr) return;
+  std::fprintf(stderr, "JNI calls by function:\n");
   for (std::size_t i = 0; i < function_count; ++i) {
     if (const long long count = calls_by_function[i].load(); count != 0) {
       std::fprintf(stderr, "  %-32s %lld\n", function_names[i], count);

@@ -320,9 +320,10 @@ public final class Bench {
         Map<String, Function<String, Object>> sides = new LinkedHashMap<>();
         sides.put("native", url::isValid);
         sides.put("twin", s -> TwinUrl.isValid(url, s));
-        for (Map.Entry<String, Function<String, Object>> side : sides.entrySet()) {
-            throughput(urls, side.getValue(), 1, 2_000);  // warm-up
-            for (int threads : THREADS) {
+        for (Function<String, Object> side : sides.values()) throughput(urls, side, 1, 2_000);  // warm-up
+        // Side by side at each thread count, so that both see the machine as it is then.
+        for (int threads : THREADS) {
+            for (Map.Entry<String, Function<String, Object>> side : sides.entrySet()) {
                 throughput(urls, side.getValue(), threads, 500);  // settle at this thread count
                 System.out.printf(Locale.ROOT, "scaling\t%s\t%d\t%.0f%n", side.getKey(), threads,
                         throughput(urls, side.getValue(), threads, 1_500));

@@ -470,9 +470,10 @@ void find_direct_body(JNIEnv* env, const DirectBody& direct, const ClassRef& own
 
 // Runs a body found by find_direct_body as the virtual machine would have
 // called it: the receiver (or the class) first, then the arguments. It
-// shares the caller's local frame: every reference the body makes it deletes
-// itself, except a reference result it made, which the caller takes over; a
-// borrowed result (an argument, a literal) gets a new local reference.
+// shares the caller's local frame and its allowance of kept references:
+// every other reference the body makes it deletes itself, except a reference
+// result it made, which the caller takes over; a borrowed result (an
+// argument, a literal) gets a new local reference.
 inline void unwind_if_direct_body_failed() {
   if (std::exchange(handoff.failed, false)) throw JavaPending{};
 }

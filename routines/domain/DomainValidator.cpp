@@ -273,6 +273,75 @@ std::optional<bool> certainly_contains(JNIEnv* env, jobjectArray array, KeyChars
   }
 }
 
+// An ASCII label's characters as the key: lower case, a leading dot dropped
+// (begin 1). Longer labels are in no table; they take the calls.
+struct KeyChars {
+  static constexpr jsize kMost = 64;
+  jsize size = 0;
+  jsize begin = 0;
+  bool changed = false;  // some letter lowered
+  char16_t chars[kMost];
+
+  std::u16string_view key() const {
+    return std::u16string_view(chars + begin, static_cast<std::size_t>(size - begin));
+  }
+  // Reads the label (not null); false where its key cannot be worked out.
+  bool read(JNIEnv* env, jstring label) {
+    size = env->GetStringLength(label);
+    if (size > kMost) return false;
+    env->GetStringRegion(label, 0, size, reinterpret_cast<jchar*>(chars));
+    for (jsize i = 0; i < size; ++i) {
+      char16_t& c = chars[i];
+      if (c > 0x7F) return false;
+      if (c >= u'A' && c <= u'Z') {
+        c = static_cast<char16_t>(c - u'A' + u'a');
+        changed = true;
+      }
+    }
+    begin = size > 0 && chars[0] == u'.' ? 1 : 0;
+    return true;
+  }
+};
+
+// The label isValidTld checks, for the category checks it runs directly:
+// they read it once between them. The label's reference stays live while
+// isValidTld runs (its argument, held by its caller), so a reference of the
+// same value in that time is that label.
+class LabelInScope {
+ public:
+  explicit LabelInScope(jstring label) : label_(label), outer_(std::exchange(innermost, this)) {}
+  ~LabelInScope() { innermost = outer_; }
+  LabelInScope(const LabelInScope&) = delete;
+
+  // The label's key as worked out before, into `key`; nothing where it was
+  // not read yet (or this is not the label in scope), false where it could
+  // not be worked out.
+  static std::optional<bool> read_before(jstring label, KeyChars& key) {
+    const LabelInScope* scope = innermost;
+    if (scope == nullptr || scope->label_ != label || scope->state_ == Unread) return std::nullopt;
+    if (scope->state_ == Unworkable) return false;
+    key.size = scope->key_.size;
+    key.begin = scope->key_.begin;
+    key.changed = scope->key_.changed;
+    std::copy(scope->key_.chars, scope->key_.chars + key.size, key.chars);
+    return true;
+  }
+  static void remember(jstring label, const KeyChars* key) {
+    LabelInScope* scope = innermost;
+    if (scope == nullptr || scope->label_ != label || scope->state_ != Unread) return;
+    scope->state_ = key != nullptr ? Worked : Unworkable;
+    if (key != nullptr) scope->key_ = *key;
+  }
+
+ private:
+  enum State { Unread, Worked, Unworkable };
+  static inline constinit thread_local LabelInScope* innermost = nullptr;
+  jstring label_;
+  LabelInScope* outer_;
+  State state_ = Unread;
+  KeyChars key_;
+};
+
 // The lookup key of the category checks and its searches, arrayContains(array, key).
 //
 // For an ASCII label the key is worked out from its characters: unicodeToASCII
@@ -293,54 +362,42 @@ class LookupKey {
         !f.runs_directly(DomainValidator_arrayContains))
       return std::nullopt;
     std::optional<LookupKey> key(std::in_place, label);
-    if (!key->read(f.env())) key.reset();
+    std::optional<bool> workable = LabelInScope::read_before(label, key->chars_);
+    if (!workable) {
+      workable = key->chars_.read(f.env(), label);
+      LabelInScope::remember(label, *workable ? &key->chars_ : nullptr);
+    }
+    if (!*workable) return std::nullopt;
+    key->worked_ = true;
     return key;
   }
   explicit LookupKey(jstring label) : label_(label) {}
 
-  // arrayContains(array, key)
-  bool in(Frame& f, Borrow<jobjectArray> array) {
-    if (size_ >= 0 && array != nullptr) {
-      const auto chars = [&] { return std::u16string_view(chars_ + begin_, static_cast<std::size_t>(size_ - begin_)); };
+  // arrayContains(array, key), where the array is most likely `expected`
+  // (the table the caller read), if that is given.
+  template <std::size_t N = 0>
+  bool in(Frame& f, Borrow<jobjectArray> array, const TldTable<N>* expected = nullptr) {
+    if (worked_ && array != nullptr) {
+      const auto chars = [&] { return chars_.key(); };
+      // Its identity alone tells that table.
+      if (expected != nullptr && expected->is(f.env(), array)) return expected->contains(chars());
       if (auto certain = certainly_contains(f.env(), array, chars)) return *certain;
     }
     return f.call(DomainValidator_arrayContains, array, string(f));
   }
 
  private:
-  // Longer labels are in no table; they take the calls.
-  static constexpr jsize kMostChars = 64;
-
-  bool read(JNIEnv* env) {
-    const jsize size = env->GetStringLength(label_);
-    if (size > kMostChars) return false;
-    env->GetStringRegion(label_, 0, size, reinterpret_cast<jchar*>(chars_));
-    for (jsize i = 0; i < size; ++i) {
-      char16_t& c = chars_[i];
-      if (c > 0x7F) return false;
-      if (c >= u'A' && c <= u'Z') {
-        c = static_cast<char16_t>(c - u'A' + u'a');
-        changed_ = true;
-      }
-    }
-    begin_ = size > 0 && chars_[0] == u'.' ? 1 : 0;
-    size_ = size;
-    return true;
-  }
-
   // The key as a String: the label itself where Java would hand that back.
   jstring string(Frame& f) {
-    if (size_ < 0 || string_ != nullptr) return string_;
-    if (!changed_ && begin_ == 0) return label_;
-    string_ = f.new_string(std::u16string_view(chars_ + begin_, static_cast<std::size_t>(size_ - begin_)));
+    if (!worked_ || string_ != nullptr) return string_;
+    if (!chars_.changed && chars_.begin == 0) return label_;
+    string_ = f.new_string(chars_.key());
     return string_;
   }
 
   jstring label_ = nullptr;
-  jsize size_ = -1;  // of the characters worked out; -1: the calls were made
-  jsize begin_ = 0;  // 1 where a leading dot was dropped
-  bool changed_ = false;
-  char16_t chars_[kMostChars];
+  bool worked_ = false;  // false: the calls were made
+  KeyChars chars_;
   Local<jstring> string_;
 };
 
@@ -352,15 +409,17 @@ LookupKey lookup_key(Frame& f, jint line, jobject self, jstring label) {
   return LookupKey(f.at(line).call(self, DomainValidator_chompLeadingDot, lower));
 }
 
-// The generic, country-code and local checks:
+// The generic, country-code and local checks (TABLE holds `expected`'s array
+// unless replaced):
 //   final String key = chompLeadingDot(unicodeToASCII(label).toLowerCase(Locale.ENGLISH));   // first_line
 //   return (arrayContains(TABLE, key) || arrayContains(myPlus, key))                         // second_line
 //       && !arrayContains(myMinus, key);
+template <std::size_t N>
 jboolean listed_for_instance(Frame& f, jobject self, jstring label, StaticField<jobjectArray>& table,
-                             Field<jobjectArray>& plus, Field<jobjectArray>& minus, jint first_line,
-                             jint second_line) {
+                             const TldTable<N>& expected, Field<jobjectArray>& plus, Field<jobjectArray>& minus,
+                             jint first_line, jint second_line) {
   LookupKey key = lookup_key(f, first_line, self, label);
-  bool listed = key.in(f, f.get(table));
+  bool listed = key.in(f, f.get(table), &expected);
   if (!listed) listed = key.in(f, f.at(second_line).get(self, plus));
   if (!listed) return false;
   return !key.in(f, f.at(second_line).get(self, minus));
@@ -503,6 +562,7 @@ jboolean JNICALL isValidDomainSyntax(JNIEnv* env, jobject self, jstring domain) 
 // }
 jboolean JNICALL isValidTld(JNIEnv* env, jobject self, jstring tld) {
   return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+    const LabelInScope checked(tld);  // the checks run directly read it once between them
     if (f.at(322).get(self, allowLocal) && f.at(322).call(self, DomainValidator_isValidLocalTld, tld)) return true;
     if (f.at(325).call(self, DomainValidator_isValidInfrastructureTld, tld)) return true;
     if (f.at(325).call(self, DomainValidator_isValidGenericTld, tld)) return true;
@@ -517,7 +577,7 @@ jboolean JNICALL isValidTld(JNIEnv* env, jobject self, jstring tld) {
 jboolean JNICALL isValidInfrastructureTld(JNIEnv* env, jobject self, jstring iTld) {
   return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
     LookupKey key = lookup_key(f, 338, self, iTld);
-    return key.in(f, f.get(INFRASTRUCTURE_TLDS));
+    return key.in(f, f.get(INFRASTRUCTURE_TLDS), &INFRASTRUCTURE);
   });
 }
 
@@ -528,7 +588,7 @@ jboolean JNICALL isValidInfrastructureTld(JNIEnv* env, jobject self, jstring iTl
 // }
 jboolean JNICALL isValidGenericTld(JNIEnv* env, jobject self, jstring gTld) {
   return native_body<jboolean>(env, self, [&](Frame& f) {
-    return listed_for_instance(f, self, gTld, GENERIC_TLDS, mygenericTLDsPlus, mygenericTLDsMinus, 350, 351);
+    return listed_for_instance(f, self, gTld, GENERIC_TLDS, GENERIC, mygenericTLDsPlus, mygenericTLDsMinus, 350, 351);
   });
 }
 
@@ -539,7 +599,7 @@ jboolean JNICALL isValidGenericTld(JNIEnv* env, jobject self, jstring gTld) {
 // }
 jboolean JNICALL isValidCountryCodeTld(JNIEnv* env, jobject self, jstring ccTld) {
   return native_body<jboolean>(env, self, [&](Frame& f) {
-    return listed_for_instance(f, self, ccTld, COUNTRY_CODE_TLDS, mycountryCodeTLDsPlus, mycountryCodeTLDsMinus, 363,
+    return listed_for_instance(f, self, ccTld, COUNTRY_CODE_TLDS, COUNTRY_CODE, mycountryCodeTLDsPlus, mycountryCodeTLDsMinus, 363,
                                364);
   });
 }
@@ -551,7 +611,7 @@ jboolean JNICALL isValidCountryCodeTld(JNIEnv* env, jobject self, jstring ccTld)
 // }
 jboolean JNICALL isValidLocalTld(JNIEnv* env, jobject self, jstring lTld) {
   return native_body<jboolean>(env, self, [&](Frame& f) {
-    return listed_for_instance(f, self, lTld, LOCAL_TLDS, mylocalTLDsPlus, mylocalTLDsMinus, 376, 377);
+    return listed_for_instance(f, self, lTld, LOCAL_TLDS, LOCAL, mylocalTLDsPlus, mylocalTLDsMinus, 376, 377);
   });
 }
 

@@ -45,14 +45,17 @@ class TldTable final : public GlobalRefHolder {
   static constexpr std::size_t size() { return N; }
   const LiteralTable<N>& literals() const { return literals_; }
 
+  // Held strongly: a String[] of interned literals holds nothing of the
+  // class's loader, and identity against a strong reference is the cheaper
+  // test.
   void remember(JNIEnv* env, jobjectArray array) {
-    jweak weak = env->NewWeakGlobalRef(array);
-    if (weak == nullptr || env->ExceptionCheck()) throw JavaPending{};
-    if (jweak previous = array_.exchange(weak)) env->DeleteWeakGlobalRef(previous);
+    jobject global = env->NewGlobalRef(array);
+    if (global == nullptr || env->ExceptionCheck()) throw JavaPending{};
+    if (jobject previous = array_.exchange(global)) env->DeleteGlobalRef(previous);
   }
   bool is(JNIEnv* env, jobjectArray array) const {
-    jweak weak = array_.load(std::memory_order_acquire);
-    return weak != nullptr && env->IsSameObject(array, weak);
+    jobject global = array_.load(std::memory_order_acquire);
+    return global != nullptr && env->IsSameObject(array, global);
   }
   // Arrays.binarySearch(table, key) >= 0, by String.compareTo's order. No
   // label is longer than kLongestLabel: a longer key is in no table.
@@ -78,12 +81,12 @@ class TldTable final : public GlobalRefHolder {
   };
 
   void release(JNIEnv* env) override {
-    if (jweak weak = array_.exchange(nullptr)) env->DeleteWeakGlobalRef(weak);
+    if (jobject global = array_.exchange(nullptr)) env->DeleteGlobalRef(global);
   }
 
   const std::array<const char*, N>& labels_;
   LiteralTable<N> literals_;
-  std::atomic<jweak> array_{nullptr};
+  std::atomic<jobject> array_{nullptr};
 };
 
 TldTable INFRASTRUCTURE(klass, kInfrastructure);
@@ -353,25 +356,25 @@ class LabelInScope {
 // search the tables cannot answer gets the key as a String.
 class LookupKey {
  public:
-  // The key the calls gave.
-  explicit LookupKey(Local<jstring>&& key) : string_(std::move(key)) {}
-  // The key worked out from the label, if that is certain.
-  static std::optional<LookupKey> worked_out(Frame& f, jstring label) {
-    if (label == nullptr || f.get(Locale_ENGLISH) == nullptr || !f.runs_directly(DomainValidator_unicodeToASCII) ||
+  explicit LookupKey(jstring label) : label_(label) {}
+  LookupKey(const LookupKey&) = delete;
+
+  // Works the key out from the label, if that is certain.
+  bool work_out(Frame& f) {
+    if (label_ == nullptr || f.get(Locale_ENGLISH) == nullptr || !f.runs_directly(DomainValidator_unicodeToASCII) ||
         !f.runs_directly(DomainValidator_isOnlyASCII) || !f.runs_directly(DomainValidator_chompLeadingDot) ||
         !f.runs_directly(DomainValidator_arrayContains))
-      return std::nullopt;
-    std::optional<LookupKey> key(std::in_place, label);
-    std::optional<bool> workable = LabelInScope::read_before(label, key->chars_);
+      return false;
+    std::optional<bool> workable = LabelInScope::read_before(label_, chars_);
     if (!workable) {
-      workable = key->chars_.read(f.env(), label);
-      LabelInScope::remember(label, *workable ? &key->chars_ : nullptr);
+      workable = chars_.read(f.env(), label_);
+      LabelInScope::remember(label_, *workable ? &chars_ : nullptr);
     }
-    if (!*workable) return std::nullopt;
-    key->worked_ = true;
-    return key;
+    worked_ = *workable;
+    return worked_;
   }
-  explicit LookupKey(jstring label) : label_(label) {}
+  // The key the calls gave.
+  void take(Local<jstring>&& key) { string_ = std::move(key); }
 
   // arrayContains(array, key), where the array is most likely `expected`
   // (the table the caller read), if that is given.
@@ -402,11 +405,12 @@ class LookupKey {
 };
 
 // final String key = chompLeadingDot(unicodeToASCII(label).toLowerCase(Locale.ENGLISH));   // line
-LookupKey lookup_key(Frame& f, jint line, jobject self, jstring label) {
-  if (std::optional<LookupKey> key = LookupKey::worked_out(f, label)) return std::move(*key);
+// (filling key, which the caller made for the label: no copy of it is made).
+void lookup_key(Frame& f, jint line, jobject self, LookupKey& key, jstring label) {
+  if (key.work_out(f)) return;
   Local<jstring> ascii = f.call(DomainValidator_unicodeToASCII, label);
   Local<jstring> lower = f.at(line).call(ascii, String_toLowerCase, f.get(Locale_ENGLISH));
-  return LookupKey(f.at(line).call(self, DomainValidator_chompLeadingDot, lower));
+  key.take(f.at(line).call(self, DomainValidator_chompLeadingDot, lower));
 }
 
 // The generic, country-code and local checks (TABLE holds `expected`'s array
@@ -418,7 +422,8 @@ template <std::size_t N>
 jboolean listed_for_instance(Frame& f, jobject self, jstring label, StaticField<jobjectArray>& table,
                              const TldTable<N>& expected, Field<jobjectArray>& plus, Field<jobjectArray>& minus,
                              jint first_line, jint second_line) {
-  LookupKey key = lookup_key(f, first_line, self, label);
+  LookupKey key(label);
+  lookup_key(f, first_line, self, key, label);
   bool listed = key.in(f, f.get(table), &expected);
   if (!listed) listed = key.in(f, f.at(second_line).get(self, plus));
   if (!listed) return false;
@@ -576,7 +581,8 @@ jboolean JNICALL isValidTld(JNIEnv* env, jobject self, jstring tld) {
 // }
 jboolean JNICALL isValidInfrastructureTld(JNIEnv* env, jobject self, jstring iTld) {
   return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
-    LookupKey key = lookup_key(f, 338, self, iTld);
+    LookupKey key(iTld);
+    lookup_key(f, 338, self, key, iTld);
     return key.in(f, f.get(INFRASTRUCTURE_TLDS), &INFRASTRUCTURE);
   });
 }

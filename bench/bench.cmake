@@ -1,4 +1,4 @@
-# The bench's JNI census agent (bench/agent), and its check.
+# The bench's JNI census agent (bench/agent), and its check; the floors' natives (bench/floor).
 
 # The JNI function table's entries, as jni.h declares them: one
 # JNI_FUNCTION(name) line each, for the agent's wrappers.
@@ -19,6 +19,12 @@ target_include_directories(jni_census PRIVATE ${CMAKE_BINARY_DIR}/bench)
 target_include_directories(jni_census SYSTEM PRIVATE ${JNI_INCLUDES})
 target_compile_options(jni_census PRIVATE ${NATIVE_WARNINGS})
 set_target_properties(jni_census PROPERTIES CXX_VISIBILITY_PRESET hidden)
+
+# Natives that do only what any native body must, for the bench's floors.
+add_library(bench_floors SHARED ${CMAKE_CURRENT_LIST_DIR}/floor/floors.cpp)
+target_include_directories(bench_floors SYSTEM PRIVATE ${JNI_INCLUDES})
+target_compile_options(bench_floors PRIVATE ${NATIVE_WARNINGS})
+set_target_properties(bench_floors PROPERTIES CXX_VISIBILITY_PRESET hidden)
 
 if(NOT BUILD_TESTING)
   return()

@@ -18,6 +18,7 @@ rm -rf "$classes" && mkdir -p "$classes"
   -d "$classes" $(find bench/src -name '*.java')
 mkdir -p bench/results
 "$JDK/bin/java" -Dbench.corpus=bench/corpus -Dbench.source=. -Dbench.census.agent=build/libjni_census.so \
+  -Dbench.floors=build/libbench_floors.so \
   -cp "build/native_library.jar:build/java/test-classes:$classes" \
   org.vornix.kelvari.validator.routines.Bench report "${BENCH_FORKS:-3}" "${BENCH_ROUNDS:-5}" bench/results/latest.json
 /usr/bin/python3 bench/plot.py bench/results/latest.json bench/results/latest.png bench/baseline.json

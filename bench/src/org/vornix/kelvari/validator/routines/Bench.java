@@ -21,6 +21,7 @@ import java.util.concurrent.atomic.LongAdder;
 import java.util.function.Function;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
+import org.vornix.kelvari.bench.Floors;
 import org.vornix.kelvari.bench.JniCensus;
 import org.vornix.kelvari.validator.twin.TwinDomain;
 import org.vornix.kelvari.validator.twin.TwinInet;
@@ -43,7 +44,8 @@ import org.vornix.kelvari.validator.twin.TwinUrl;
  *
  * Corpora come from bench/corpus (the system property bench.corpus); the twin
  * reads the TLD lists from the source tree (bench.source); the report finds
- * the census agent at bench.census.agent.
+ * the census agent at bench.census.agent, and the floors' natives at
+ * bench.floors.
  */
 public final class Bench {
     private static final long BATCH_NANOS = 100_000_000L;
@@ -94,11 +96,16 @@ public final class Bench {
     }
 
     /** The workloads whose floor is the crossing alone (see workloads()). */
-    static final List<String> CROSSING_FLOORS = List.of("DomainValidator.isValidTld",
-            "DomainValidator.unicodeToASCII", "InetAddressValidator.isValid");
+    static final List<String> CROSSING_FLOORS = List.of("InetAddressValidator.isValid");
 
     static String floorWhat(String workload) {
-        return CROSSING_FLOORS.contains(workload) ? "crossing" : "URI parse + expression matches";
+        if (CROSSING_FLOORS.contains(workload)) return "crossing";
+        return switch (workload) {
+            case "DomainValidator.unicodeToASCII" -> "String in, read, out";
+            case "RegexValidator.match" -> "its calls into Java";
+            case "DomainValidator.isValidTld" -> "its reads";
+            default -> "URI parse + expression matches";
+        };
     }
 
     static List<Workload> workloads() {
@@ -107,6 +114,8 @@ public final class Bench {
         List<String> hosts = corpus("hosts.txt");
         List<String> ips = corpus("ips.txt");
         List<String> tlds = hosts.stream().map(h -> h.substring(h.lastIndexOf('.', h.length() - 2) + 1)).toList();
+        // unicodeToASCII's target is on ASCII names: others are IDN.toASCII's work.
+        List<String> asciiHosts = hosts.stream().filter(h -> h.chars().allMatch(c -> c < 0x80)).toList();
         UrlValidator url = new UrlValidator();
         DomainValidator domain = DomainValidator.getInstance();
         InetAddressValidator inet = InetAddressValidator.getInstance();
@@ -119,7 +128,7 @@ public final class Bench {
         all.add(new Workload("DomainValidator.isValid", hosts, domain::isValid, s -> TwinDomain.isValid(domain, s)));
         all.add(new Workload("DomainValidator.isValidTld", tlds, domain::isValidTld,
                 s -> TwinDomain.isValidTld(domain, s)));
-        all.add(new Workload("DomainValidator.unicodeToASCII", hosts, DomainValidator::unicodeToASCII,
+        all.add(new Workload("DomainValidator.unicodeToASCII", asciiHosts, DomainValidator::unicodeToASCII,
                 TwinDomain::unicodeToASCII));
         all.add(new Workload("InetAddressValidator.isValid", ips, inet::isValid, s -> TwinInet.isValid(inet, s)));
         all.add(new Workload("RegexValidator.match", ips, regex::match, s -> TwinRegex.match(regex, s)));
@@ -128,7 +137,25 @@ public final class Bench {
         for (String crossed : CROSSING_FLOORS) {
             all.add(new Workload(crossed, crossed.contains("Inet") ? ips : hosts, s -> domain.isAllowLocal(), null));
         }
+        // Natives that do only the JNI work any native body must: read the
+        // String and hand it back; make isValidTld's reads; make match's calls
+        // into Java.
+        all.add(new Workload("DomainValidator.unicodeToASCII", asciiHosts, Floors::readString, null));
+        Floors.prepareTld(DomainValidator.class);
+        all.add(new Workload("DomainValidator.isValidTld", tlds, s -> Floors.isValidTld(domain, s), null));
+        Pattern[] patterns = patternsOf(regex);
+        all.add(new Workload("RegexValidator.match", ips, s -> Floors.match(patterns, s), null));
         return all;
+    }
+
+    static Pattern[] patternsOf(RegexValidator regex) {
+        try {
+            java.lang.reflect.Field patterns = RegexValidator.class.getDeclaredField("patterns");
+            patterns.setAccessible(true);
+            return (Pattern[]) patterns.get(regex);
+        } catch (ReflectiveOperationException e) {
+            throw new IllegalStateException(e);
+        }
     }
 
     /**
@@ -401,6 +428,7 @@ public final class Bench {
         command.addAll(jvmOptions);
         command.add("-Dbench.corpus=" + System.getProperty("bench.corpus"));
         command.add("-Dbench.source=" + System.getProperty("bench.source"));
+        command.add("-Dbench.floors=" + System.getProperty("bench.floors"));
         command.add("-cp");
         command.add(System.getProperty("java.class.path"));
         command.add(Bench.class.getName());

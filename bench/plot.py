@@ -38,12 +38,14 @@ for x, w in zip(xs, steady):
     aim = aims.get(w["workload"])
     if aim:
         label += f"\ntarget x{aim['target']:.1f}, before x{aim['before']['ratio']:.1f}"
+        if "inputs" in aim["before"]:
+            label += f" ({aim['before']['inputs']})"
     left.text(x, top * 1.15, label, ha="center", fontsize=8)
     if "floor" in w:
         floor = w["floor"]["median"]
         left.hlines(floor, x - width, x + width, colors="black", linestyles="dashed")
-        left.text(x, floor * 1.08, f"{w.get('floor_what', 'floor')}\nx{w['native_above_floor']:.1f} / x{w['twin_above_floor']:.2f}",
-                  ha="center", va="bottom", fontsize=6)
+        left.text(x, floor * 0.92, f"floor: {w.get('floor_what', 'floor')}\n= twin x{1 / w['twin_above_floor']:.2f}, "
+                  f"native = floor x{w['native_above_floor']:.2f}", ha="center", va="top", fontsize=6)
 left.set_yscale("log")
 left.tick_params(labelbottom=False)
 left.set_ylabel("ns per call (median, log scale)")

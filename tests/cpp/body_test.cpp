@@ -106,6 +106,38 @@ TEST_F(BodyTest, NegativeArraySizeCreatesNothing) {
   }
 }
 
+// A JNI function that makes a reference gives null when it fails, with the
+// exception pending: the body unwinds there and the native hands it to Java.
+TEST_F(BodyTest, AFailedAllocationOrElementUnwindsWithItsException) {
+  static ClassRef Number("java.lang.Number");
+  static Constructor<> Number_init(Number, "()V");
+  struct Case {
+    int operation;
+    const char* expected_class;
+  } cases[] = {{0, "java.lang.ArrayIndexOutOfBoundsException"},
+               {1, "java.lang.InstantiationException"},
+               {2, "java.lang.OutOfMemoryError"},
+               {3, "java.lang.OutOfMemoryError"}};
+  for (const Case& c : cases) {
+    bool went_on = false;
+    jobject made = native_body<jobject>(e, [&](Frame& f) -> Returned<jobject> {
+      Local<jobject> result;
+      switch (c.operation) {
+        case 0: result = f.at(6).aaload(f.at(6).new_object_array(String, 2), 2); break;
+        case 1: result = f.at(6).construct(Number_init); break;  // abstract
+        case 2: result = f.at(6).new_object_array(String, 0x7fffffff); break;
+        default: result = f.at(6).new_int_array(0x7fffffff);
+      }
+      went_on = true;
+      return std::move(result);
+    });
+    EXPECT_EQ(made, nullptr);
+    EXPECT_FALSE(went_on) << c.expected_class;
+    const std::string thrown = pending();
+    EXPECT_EQ(thrown.substr(0, thrown.find(':')), c.expected_class);
+  }
+}
+
 TEST_F(BodyTest, ArrayOperationsCheckForNull) {
   struct Case {
     int operation;

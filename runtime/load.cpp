@@ -87,21 +87,39 @@ void JNICALL registerNativesForClass(JNIEnv* env, jclass library_class, jint cla
 
 // Runs when this copy of the library is unloaded, which the virtual machine
 // does once the class loader that loaded it is collected: every global and
-// weak global reference is given back. Registered with atexit during
-// JNI_OnLoad, after every static object of the library exists, so it runs
-// before any of them is destroyed (at the unload, atexit functions of a
-// library run in reverse order with its static destructors). At process
-// exit the thread running it is not attached (or the virtual machine is
-// gone), and nothing is touched.
-void release_at_unload() {
-  JavaVM* vm = loaded_into.load(std::memory_order_acquire);
-  JNIEnv* env = nullptr;
-  if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), kVersion) != JNI_OK || env == nullptr) return;
-  GlobalRefHolder::release_all(env);
-}
+// weak global reference is given back. Made during JNI_OnLoad, after every
+// other static object of the library exists, so its destructor runs before
+// any of theirs (at the unload, a library's static destructors run in
+// reverse order of construction). A static destructor is registered with the
+// library's own handle, so it runs at the unload wherever the C library's
+// atexit would wait for the process to end (an old glibc's atexit, as some
+// toolchains link it, does). At process exit the thread running it is not
+// attached (or the virtual machine is gone), and nothing is touched.
+struct ReleaseAtUnload {
+  ReleaseAtUnload() = default;
+  ReleaseAtUnload(const ReleaseAtUnload&) = delete;
+  ~ReleaseAtUnload() {
+    JavaVM* vm = loaded_into.load(std::memory_order_acquire);
+    JNIEnv* env = nullptr;
+    if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), kVersion) != JNI_OK || env == nullptr) return;
+    GlobalRefHolder::release_all(env);
+  }
+};
 
 }  // namespace
 }  // namespace native0
+
+#if defined(__ELF__)
+// A library's static destructors are registered with the C library against
+// the library's own handle, and run at its unload by __cxa_finalize, which
+// GCC's start files call from the library's finaliser. Zig's shared
+// libraries have no such call: their destructors would wait for the process
+// to exit, after the unload, and run unmapped code. Calling it here runs
+// them at the unload under either toolchain; a second call finds nothing left.
+extern "C" void __cxa_finalize(void* dso);
+extern "C" void* __dso_handle;
+__attribute__((destructor)) static void finalize_at_unload() { __cxa_finalize(&__dso_handle); }
+#endif
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
   using namespace native0;
@@ -111,7 +129,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     init_core_refs(env);
     if (env->ExceptionCheck()) return kVersion;
     loaded_into.store(vm, std::memory_order_release);
-    std::atexit(release_at_unload);
+    static ReleaseAtUnload release_at_unload;
     const std::span<TranslatedClass* const> classes = translated_classes();
     for (std::size_t i = 0; i < kClassCount; ++i) registration_table[i].store(classes[i], std::memory_order_release);
     jclass loader = env->FindClass("native0/Loader");

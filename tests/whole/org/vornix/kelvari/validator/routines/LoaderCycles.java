@@ -1,20 +1,33 @@
 package org.vornix.kelvari.validator.routines;
 
 import java.io.IOException;
+import java.lang.reflect.Method;
 import java.net.URL;
 import java.net.URLClassLoader;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.concurrent.CompletableFuture;
+import java.util.concurrent.CountDownLatch;
+import java.util.concurrent.atomic.AtomicReference;
 import java.util.stream.Stream;
 
 /**
  * Loads the jar in many class loaders, one after the other, and lets each be
  * collected: each loader gets its own copy of the library, which must give
  * back every JNI reference and leave no extracted file once it is unloaded.
+ * Each copy is also used by a thread of its own, which lives on until every
+ * copy is unloaded and only then ends: what a thread leaves of a copy (its
+ * C++ exception state) must not be cleaned up by the unloaded copy's code.
  * Argument: the number of loader cycles. Run with a fresh java.io.tmpdir.
  */
 public final class LoaderCycles {
     private static final String URL = "http://example.com/";
+    /** A URL whose parse fails inside the library, so that a body unwinds on the calling thread. */
+    private static final String REFUSED = "http://exa mple.com/";
+    private static final CountDownLatch UNLOADED = new CountDownLatch(1);
+    private static final List<Thread> OUTLIVING = new ArrayList<>();
 
     public static void main(String[] args) throws Exception {
         int cycles = args.length > 0 ? Integer.parseInt(args[0]) : 200;
@@ -26,6 +39,9 @@ public final class LoaderCycles {
             cycle(jar);
             if (i % 25 == 0) System.gc();
         }
+        settle(tmp, before);
+        UNLOADED.countDown();
+        for (Thread thread : OUTLIVING) thread.join();
         Counts after = settle(tmp, before);
         System.out.println("LoaderCycles: " + cycles + " loaders");
         System.out.println("  before: " + before);
@@ -42,7 +58,27 @@ public final class LoaderCycles {
             Object instance = validator.getConstructor().newInstance();
             Object valid = validator.getMethod("isValid", String.class).invoke(instance, URL);
             if (!Boolean.TRUE.equals(valid)) throw new AssertionError("isValid gave " + valid);
+            outliveTheLoader(validator.getMethod("isValid", String.class), instance);
         }
+    }
+
+    private static void outliveTheLoader(Method isValid, Object instance) throws Exception {
+        CompletableFuture<Object> refused = new CompletableFuture<>();
+        // Dropped once used: the thread must not keep the loader alive.
+        AtomicReference<Object[]> call = new AtomicReference<>(new Object[] {isValid, instance});
+        Thread thread = new Thread(() -> {
+            try {
+                Object[] target = call.getAndSet(null);
+                refused.complete(((Method) target[0]).invoke(target[1], REFUSED));
+                target = null;
+                UNLOADED.await();
+            } catch (Throwable e) {
+                refused.completeExceptionally(e);
+            }
+        });
+        thread.start();
+        if (!Boolean.FALSE.equals(refused.get())) throw new AssertionError("isValid(" + REFUSED + ") gave true");
+        OUTLIVING.add(thread);
     }
 
     /** Collects until the counts stop falling (unloading runs on a cleaner thread), at most 60 s. */

@@ -6,12 +6,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+zig=$(bash scripts/setup-zig.sh)
 commit=$(git rev-parse --verify "${1:-HEAD}^{commit}")
 work=$(mktemp -d "${TMPDIR:-/tmp}/reproducible.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 artifacts=(
   libnative_library.so
+  native/linux-x86_64/libnative_library.so
+  native/linux-aarch64/libnative_library.so
   windows/native_library.dll
   native_library.jar
   native_library-client.jar
@@ -27,7 +30,7 @@ build() {  # folder, time zone, umask
   (
     umask "$3"
     export TZ=$2
-    cmake -S "$source" -B "$source/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+    cmake -S "$source" -B "$source/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DZIG="$zig" >/dev/null
     cmake --build "$source/build" -j"$(nproc)" >"$work/$1.log" 2>&1 ||
       { tail -40 "$work/$1.log" >&2; echo "check-reproducible: the build in $source failed" >&2; exit 1; }
   )

@@ -24,3 +24,5 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 # The arm64 JVM that the Linux aarch64 library's tests run on.
 bash "$(dirname "$0")/setup-aarch64.sh"
+# Zig, which cross-compiles the bundled libraries.
+bash "$(dirname "$0")/setup-zig.sh" >/dev/null

@@ -1,0 +1,70 @@
+# The native libraries the jar bundles, one folder a platform:
+# native/<platform>/<file>. Each is cross-compiled in a sub-build of its own
+# into build/native/<platform>/ (the Windows DLL: build/windows/) and copied
+# into the jar's staging folder by the commands collected in JAR_NATIVE_COPIES.
+# BUNDLED_PLATFORMS lists the platforms in the jar; BUNDLED_LIBRARY_<platform>
+# is the path of each library as built, for the tests.
+#
+# The Linux libraries are built by Zig against glibc 2.17 with libc++ linked
+# in, so that they load on every maintained distribution whatever its C++
+# runtime. The sanitizer build bundles the host build instead (instrumented,
+# and the only one its preloaded runtimes fit).
+set(BUNDLED_PLATFORMS "")
+set(JAR_NATIVE_COPIES "")
+
+if(NATIVE_LIBRARY_SANITIZE)
+  set(portable_default OFF)
+else()
+  set(portable_default ON)
+endif()
+option(NATIVE_LIBRARY_PORTABLE "Bundle the Zig-built Linux libraries (glibc 2.17 on) instead of the host build" ${portable_default})
+option(NATIVE_LIBRARY_AARCH64 "Cross-compile the Linux aarch64 library too" ${portable_default})
+set(AARCH64_JRE_ROOT ${CMAKE_SOURCE_DIR}/build-deps/aarch64-jre CACHE PATH
+    "Unpacked arm64 JRE and its libraries, set up by scripts/setup-aarch64.sh")
+
+if(NATIVE_LIBRARY_PORTABLE OR NATIVE_LIBRARY_AARCH64)
+  set(ZIG ${CMAKE_SOURCE_DIR}/build-deps/zig-0.11.0/zig CACHE FILEPATH "The zig executable (scripts/setup-zig.sh)")
+  if(NOT EXISTS ${ZIG})
+    execute_process(COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/setup-zig.sh RESULT_VARIABLE zig_setup)
+    if(NOT zig_setup EQUAL 0 OR NOT EXISTS ${ZIG})
+      message(FATAL_ERROR "scripts/setup-zig.sh could not unpack Zig into ${ZIG}")
+    endif()
+  endif()
+endif()
+
+# A library built in a sub-build (add_cross_build) and bundled for `platform`.
+macro(bundle_built platform target file)
+  set(BUNDLED_LIBRARY_${platform} ${ARGN})
+  list(APPEND BUNDLED_PLATFORMS ${platform})
+  list(APPEND JAR_DEPENDS ${target} ${BUNDLED_LIBRARY_${platform}})
+  list(APPEND JAR_NATIVE_COPIES
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${JAVA_STAGE}/native/${platform}
+    COMMAND ${CMAKE_COMMAND} -E copy ${BUNDLED_LIBRARY_${platform}} ${JAVA_STAGE}/native/${platform}/${file})
+endmacro()
+
+# Zig's target triple for `platform`; the library is built into
+# build/native/<platform>/.
+macro(bundle_zig platform zig_target file)
+  string(MAKE_C_IDENTIFIER "native_library_${platform}" zig_build)
+  add_cross_build(${zig_build} zig.cmake native/${platform} ${file} -DZIG=${ZIG} -DZIG_TARGET=${zig_target})
+  bundle_built(${platform} ${zig_build} ${file} ${CMAKE_BINARY_DIR}/native/${platform}/${file})
+endmacro()
+
+if(NATIVE_LIBRARY_PORTABLE)
+  bundle_zig(linux-x86_64 x86_64-linux-gnu.2.17 libnative_library.so)
+else()
+  # The host build, as it is: the sanitizer build keeps its debug information.
+  list(APPEND BUNDLED_PLATFORMS linux-x86_64)
+  set(BUNDLED_LIBRARY_linux-x86_64 $<TARGET_FILE:native_library>)
+  list(APPEND JAR_DEPENDS native_library)
+  list(APPEND JAR_NATIVE_COPIES
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${JAVA_STAGE}/native/linux-x86_64
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:native_library> ${JAVA_STAGE}/native/linux-x86_64/libnative_library.so)
+endif()
+if(NATIVE_LIBRARY_AARCH64)
+  bundle_zig(linux-aarch64 aarch64-linux-gnu.2.17 libnative_library.so)
+  set(AARCH64_LIBRARY ${BUNDLED_LIBRARY_linux-aarch64})
+endif()
+if(NATIVE_LIBRARY_WINDOWS)
+  bundle_built(windows-x86_64 native_library_windows native_library.dll ${WINDOWS_DLL})
+endif()

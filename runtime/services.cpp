@@ -12,15 +12,12 @@ namespace {
 // Written once by init_core_refs, during JNI_OnLoad, before any other entry of
 // the library can run; only read afterwards.
 struct CoreRefs {
-  jclass boolean_array = nullptr;
   jclass String = nullptr;
   jmethodID String_intern = nullptr;
   jclass Class = nullptr;
   jmethodID Class_getClassLoader = nullptr;
   jmethodID Class_getName = nullptr;
   jmethodID Class_forName = nullptr;
-  jclass Object = nullptr;
-  jmethodID Object_getClass = nullptr;
   jclass ClassLoader = nullptr;
   jmethodID ClassLoader_loadClass = nullptr;
   jclass NoClassDefFoundError = nullptr;
@@ -28,11 +25,6 @@ struct CoreRefs {
   jclass Throwable = nullptr;
   jmethodID Throwable_getMessage = nullptr;
   jmethodID Throwable_initCause = nullptr;
-  jclass Lookup = nullptr;
-  jmethodID Lookup_init = nullptr;
-  jclass MethodHandleNatives = nullptr;
-  jmethodID linkCallSite = nullptr;
-  unsigned char call_site_form = 0;
 };
 CoreRefs core;
 std::atomic<jweak> library_class{nullptr};
@@ -40,21 +32,13 @@ std::atomic<jweak> library_class{nullptr};
 // The core refs are given back with the rest when the library is unloaded.
 class CoreRefHolder final : public GlobalRefHolder {
   void release(JNIEnv* env) override {
-    for (jclass* clazz : {&core.boolean_array, &core.String, &core.Class, &core.Object, &core.ClassLoader,
-                          &core.NoClassDefFoundError, &core.Throwable, &core.Lookup, &core.MethodHandleNatives}) {
+    for (jclass* clazz : {&core.String, &core.Class, &core.ClassLoader, &core.NoClassDefFoundError, &core.Throwable}) {
       if (*clazz != nullptr) env->DeleteGlobalRef(*clazz);
       *clazz = nullptr;
     }
     if (jweak weak = library_class.exchange(nullptr)) env->DeleteWeakGlobalRef(weak);
   }
 } core_ref_holder;
-
-constexpr const char* kLinkCallSite6 =
-    "(Ljava/lang/Object;Ljava/lang/Object;Ljava/lang/Object;Ljava/lang/Object;"
-    "Ljava/lang/Object;[Ljava/lang/Object;)Ljava/lang/invoke/MemberName;";
-constexpr const char* kLinkCallSite7 =
-    "(Ljava/lang/Object;ILjava/lang/Object;Ljava/lang/Object;Ljava/lang/Object;"
-    "Ljava/lang/Object;[Ljava/lang/Object;)Ljava/lang/invoke/MemberName;";
 
 // FindClass, keep a global reference, delete the local one.
 bool keep_class(JNIEnv* env, const char* name, jclass& slot) {
@@ -73,8 +57,6 @@ bool method(JNIEnv* env, jclass clazz, const char* name, const char* descriptor,
 }  // namespace
 
 void init_core_refs(JNIEnv* env) {
-  if (!keep_class(env, "[Z", core.boolean_array)) return;
-
   jclass string_class = env->FindClass("java/lang/String");
   if (env->ExceptionCheck()) return;
   core.String_intern = env->GetMethodID(string_class, "intern", "()Ljava/lang/String;");
@@ -89,8 +71,6 @@ void init_core_refs(JNIEnv* env) {
   core.Class_forName = env->GetStaticMethodID(core.Class, "forName",
                                               "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;");
   if (env->ExceptionCheck()) return;
-  if (!keep_class(env, "java/lang/Object", core.Object)) return;
-  if (!method(env, core.Object, "getClass", "()Ljava/lang/Class;", core.Object_getClass)) return;
   if (!keep_class(env, "java/lang/ClassLoader", core.ClassLoader)) return;
   if (!method(env, core.ClassLoader, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;",
               core.ClassLoader_loadClass))
@@ -103,22 +83,9 @@ void init_core_refs(JNIEnv* env) {
   if (!method(env, core.Throwable, "initCause", "(Ljava/lang/Throwable;)Ljava/lang/Throwable;",
               core.Throwable_initCause))
     return;
-  if (!keep_class(env, "java/lang/invoke/MethodHandles$Lookup", core.Lookup)) return;
-  if (!method(env, core.Lookup, "<init>", "(Ljava/lang/Class;)V", core.Lookup_init)) return;
-  if (!keep_class(env, "java/lang/invoke/MethodHandleNatives", core.MethodHandleNatives)) return;
-
-  core.linkCallSite = env->GetStaticMethodID(core.MethodHandleNatives, "linkCallSite", kLinkCallSite6);
-  core.call_site_form = 0;
-  if (env->ExceptionCheck()) {
-    env->ExceptionClear();
-    core.linkCallSite = env->GetStaticMethodID(core.MethodHandleNatives, "linkCallSite", kLinkCallSite7);
-    core.call_site_form = 1;
-  }
 }
 
 jclass string_class() { return core.String; }
-
-unsigned char call_site_form() { return core.call_site_form; }
 
 jclass resolve_class(JNIEnv* env, jobject loader, jstring name) {
   // Without a loader, as the bootstrap loader resolves: Class.forName with null.
@@ -164,10 +131,6 @@ jobject call_or_null(JNIEnv* env, jobject receiver, jmethodID method) {
   return env->ExceptionCheck() ? nullptr : result;
 }
 }  // namespace
-
-jclass class_of(JNIEnv* env, jobject object) {
-  return static_cast<jclass>(call_or_null(env, object, core.Object_getClass));
-}
 
 jobject loader_of_class(JNIEnv* env, jclass clazz) { return call_or_null(env, clazz, core.Class_getClassLoader); }
 

@@ -23,7 +23,6 @@ void set_library_class(JNIEnv* env, jclass clazz);
 // bootstrap loader; false with an exception pending when there is none.
 bool library_loader(JNIEnv* env, jobject& loader);
 
-jclass class_of(JNIEnv* env, jobject object);
 // java.lang.String, held since the load (a global reference).
 jclass string_class();
 // Class.getName(), e.g. "int" or "[Ljava.lang.String;".
@@ -42,8 +41,5 @@ bool is_synchronized(JNIEnv* env, jclass clazz, jmethodID method, bool is_static
 
 // Throws a new exception_class with the message as it stands.
 void throw_new(JNIEnv* env, const char* exception_class, const char* message);
-
-// The one-byte flag telling which linkCallSite form the virtual machine has.
-unsigned char call_site_form();
 
 }  // namespace native0

@@ -64,9 +64,6 @@ TEST(LoaderOfClass, BootstrapClassHasNoLoaderAndNoException) {
   jclass support = find(e, "CountingLoader");
   jobject loader = native0::loader_of_class(e, support);
   EXPECT_NE(loader, nullptr);
-  jclass same = native0::class_of(e, support);
-  EXPECT_EQ(class_name(e, same), "java.lang.Class");
-  e->DeleteLocalRef(same);
   e->DeleteLocalRef(loader);
   e->DeleteLocalRef(support);
   e->DeleteLocalRef(string_class);
@@ -263,13 +260,6 @@ TEST(ClassRefCache, FailedLoadCachesNothing) {
   EXPECT_EQ(missing.cached(), nullptr);
   e->DeleteLocalRef(pending);
   e->DeleteLocalRef(loader);
-}
-
-TEST(InitCoreRefs, FallsBackToTheSevenArgumentCallSiteForm) {
-  // JDK 17 has only the seven-argument linkCallSite; the first lookup's
-  // failure must not stay pending.
-  EXPECT_EQ(native0::call_site_form(), 1);
-  EXPECT_FALSE(env()->ExceptionCheck());
 }
 
 }  // namespace

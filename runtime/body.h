@@ -141,9 +141,9 @@ struct FastMethod<R(P...)> : MethodSlot<R(P...), Dispatch::Virtual> {
 };
 
 // A getter of a final platform class that hands back one of its fields as
-// it stands (java.net.URI's getRawAuthority and the like). On the platform
-// version whose code is known to do exactly that, the field is read instead
-// of calling; on any other, or where the field is not there, the call is made.
+// it stands (java.net.URI's getRawAuthority and the like). Where the platform
+// is known to do exactly that (platform_known, asked once), the field is read
+// instead of calling; elsewhere, or where the field is not there, the call is made.
 template <class T>
 struct FieldGetter : MethodSlot<T(), Dispatch::Virtual> {
   FieldGetter(ClassRef& owner, const char* name, Descriptor<T()> descriptor, const char* field_name,

@@ -195,25 +195,55 @@ Maybe<jint> parse_with_radix(JNIEnv*, const Text& text, jint radix) {
 
 }  // namespace
 
-// Java SE 17, whose java.net.URI getters return their fields as they stand.
-bool java_17(JNIEnv* env) {
+namespace {
+
+// The feature release of the running Java: "17.0.15", "21", "25-ea" begin with it.
+int feature_release(Frame& f) {
+  Local<jstring> version = f.call(System_getProperty, f.made(f.env()->NewStringUTF("java.version")));
+  if (version == nullptr) return 0;
+  int release = 0;
+  for (const char16_t c : f.chars(version).view()) {
+    if (c < u'0' || c > u'9' || release > 1000) break;
+    release = release * 10 + (c - u'0');
+  }
+  return release;
+}
+
+// The releases the suite runs on, whose java.net.URI getters it has seen hand
+// back their fields as they stand.
+constexpr int kReleasesReadingUriFields[] = {17, 21, 25};
+
+// Each getter of a URI whose every part is there answers with the very
+// object its field holds.
+bool getters_answer_fields(Frame& f) {
+  Local<jobject> sample = f.at(0).construct(URI_init, f.made(f.env()->NewStringUTF("s://u@h:1/p%41?q%41#f%41")));
+  for (const FieldGetter<jstring>* getter :
+       {&URI_getScheme, &URI_getRawAuthority, &URI_getRawPath, &URI_getRawQuery, &URI_getRawFragment}) {
+    const MethodSlot<jstring(), Dispatch::Virtual>& call = *getter;
+    Local<jstring> answered = f.at(0).call(sample, call);
+    Local<jstring> held = f.at(0).get(sample, getter->field);
+    if (answered == nullptr || !f.env()->IsSameObject(answered, held)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Decided once per JVM, before the first field is read in place of a call.
+bool uri_getters_return_fields(JNIEnv* env) {
   static std::atomic<int> known{0};  // 0 unknown, 1 yes, 2 no
   if (int answer = known.load(std::memory_order_acquire)) return answer == 1;
   Frame f(env);
-  bool is_17 = false;
+  bool fields = false;
   try {
-    // "17", "17.0.15", "17-ea": the feature release first.
-    Local<jstring> version = f.call(System_getProperty, Local<jstring>(f.local(env->NewStringUTF("java.version"))));
-    if (version != nullptr) {
-      const StringChars text = f.chars(version);
-      const std::u16string_view release = text.view();
-      is_17 = release.starts_with(u"17") && (release.size() == 2 || release[2] == u'.' || release[2] == u'-');
-    }
+    fields = std::ranges::find(kReleasesReadingUriFields, feature_release(f)) != std::end(kReleasesReadingUriFields) &&
+             getters_answer_fields(f);
   } catch (const JavaPending&) {
-    env->ExceptionClear();  // a security manager may refuse: then the calls
+    env->ExceptionClear();  // a security manager may refuse, a field be missing: then the calls
+    fields = false;
   }
-  known.store(is_17 ? 1 : 2, std::memory_order_release);
-  return is_17;
+  known.store(fields ? 1 : 2, std::memory_order_release);
+  return fields;
 }
 
 }  // namespace fast
@@ -281,11 +311,11 @@ Method<jint()> Matcher_groupCount(Matcher, "groupCount", "()I");
 ClassRef URI("java.net.URI");
 Constructor<jstring> URI_init(URI, "(Ljava/lang/String;)V");
 Constructor<jstring, jstring, jstring, jstring> URI_init_parts(URI, "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
-FieldGetter<jstring> URI_getScheme(URI, "getScheme", "()Ljava/lang/String;", "scheme", "Ljava/lang/String;", fast::java_17);
-FieldGetter<jstring> URI_getRawAuthority(URI, "getRawAuthority", "()Ljava/lang/String;", "authority", "Ljava/lang/String;", fast::java_17);
-FieldGetter<jstring> URI_getRawPath(URI, "getRawPath", "()Ljava/lang/String;", "path", "Ljava/lang/String;", fast::java_17);
-FieldGetter<jstring> URI_getRawQuery(URI, "getRawQuery", "()Ljava/lang/String;", "query", "Ljava/lang/String;", fast::java_17);
-FieldGetter<jstring> URI_getRawFragment(URI, "getRawFragment", "()Ljava/lang/String;", "fragment", "Ljava/lang/String;", fast::java_17);
+FieldGetter<jstring> URI_getScheme(URI, "getScheme", "()Ljava/lang/String;", "scheme", "Ljava/lang/String;", fast::uri_getters_return_fields);
+FieldGetter<jstring> URI_getRawAuthority(URI, "getRawAuthority", "()Ljava/lang/String;", "authority", "Ljava/lang/String;", fast::uri_getters_return_fields);
+FieldGetter<jstring> URI_getRawPath(URI, "getRawPath", "()Ljava/lang/String;", "path", "Ljava/lang/String;", fast::uri_getters_return_fields);
+FieldGetter<jstring> URI_getRawQuery(URI, "getRawQuery", "()Ljava/lang/String;", "query", "Ljava/lang/String;", fast::uri_getters_return_fields);
+FieldGetter<jstring> URI_getRawFragment(URI, "getRawFragment", "()Ljava/lang/String;", "fragment", "Ljava/lang/String;", fast::uri_getters_return_fields);
 Method<jstring()> URI_getPath(URI, "getPath", "()Ljava/lang/String;");
 Method<jobject()> URI_normalize(URI, "normalize", "()Ljava/net/URI;");
 ClassRef URISyntaxException("java.net.URISyntaxException");

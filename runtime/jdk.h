@@ -86,6 +86,8 @@ extern Method<jint()> Matcher_groupCount;
 extern ClassRef URI;
 extern Constructor<jstring> URI_init;
 extern Constructor<jstring, jstring, jstring, jstring> URI_init_parts;
+// Read as fields on the releases the suite verifies, once this JVM's getters
+// are seen to answer with their fields.
 extern FieldGetter<jstring> URI_getScheme;
 extern FieldGetter<jstring> URI_getRawAuthority;
 extern FieldGetter<jstring> URI_getRawPath;
@@ -97,5 +99,10 @@ extern ClassRef URISyntaxException;
 
 extern ClassRef IDN;
 extern StaticMethod<jstring(jstring)> IDN_toASCII;
+
+namespace fast {
+// Whether java.net.URI's getters hand back their fields as they stand here.
+bool uri_getters_return_fields(JNIEnv* env);
+}  // namespace fast
 
 }  // namespace native0::jdk

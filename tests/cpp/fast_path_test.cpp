@@ -295,8 +295,9 @@ TEST(LiteralTexts, KnownByTheirReferenceOnly) {
   e->DeleteLocalRef(local);
 }
 
-// java.net.URI's getters read as fields on Java 17, and called where the
-// platform is another or the field is not there; all three answer alike.
+// java.net.URI's getters read as fields where the platform is known to hand
+// them back, and called where it is not or the field is not there; all three
+// answer alike.
 bool any_platform(JNIEnv*) { return true; }
 bool no_platform(JNIEnv*) { return false; }
 FieldGetter<jstring> authority_read(jdk::URI, "getRawAuthority", "()Ljava/lang/String;", "authority",
@@ -327,6 +328,12 @@ TEST_F(FastPathTest, UriGettersReadTheirFieldsOnlyWhereThatIsTheCode) {
   EXPECT_EQ(authority_missing.state.load(), FieldGetter<jstring>::Called);
   EXPECT_EQ(run(nullptr, [&](Frame& f) { return std::to_string(f.at(7).call(nullptr, authority_read) == nullptr); }),
             Outcome{"throws java.lang.NullPointerException: \"INVOKEVIRTUAL Object npe\" on 7"});
+}
+
+// The JDK the gtests embed is one whose URI fields the library reads.
+TEST_F(FastPathTest, UriGettersOfThisJdkAreSeenToReturnTheirFields) {
+  EXPECT_TRUE(jdk::fast::uri_getters_return_fields(e));
+  EXPECT_FALSE(e->ExceptionCheck());
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ set(CENSUS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/src/org/vornix/kelvari/bench/JniCen
                    ${CMAKE_CURRENT_LIST_DIR}/agent/JniCensusCheck.java)
 include(${CMAKE_SOURCE_DIR}/cmake/java_classes.cmake)
 add_classes_against_jar(census_classes ${CENSUS_CLASSES} jni_census ${CENSUS_SOURCES})
-add_test(NAME jni_census
-         COMMAND ${CHECKED} ${JAVA_CHECKED} -agentpath:$<TARGET_FILE:jni_census> -cp ${NATIVE_JAR}:${CENSUS_CLASSES}
-                 org.vornix.kelvari.bench.JniCensusCheck)
+# The counts hold on every test JDK alike.
+function(add_census_test)
+  add_test(NAME jni_census@${JDK}
+           COMMAND ${CHECKED} ${JAVA_CHECKED} -agentpath:$<TARGET_FILE:jni_census> -cp ${NATIVE_JAR}:${CENSUS_CLASSES}
+                   org.vornix.kelvari.bench.JniCensusCheck)
+endfunction()
+for_each_test_jdk(add_census_test)

@@ -8,7 +8,9 @@ set(CLIENT_CLASSES ${CMAKE_BINARY_DIR}/java/client-classes)
 set(CLIENT_JAR ${CMAKE_BINARY_DIR}/native_library-client.jar)
 set(CLIENT_SOURCES ${CMAKE_SOURCE_DIR}/java/client/HelloWorldClient.java)
 set(CLIENT_MANIFEST ${CMAKE_BINARY_DIR}/java/client.mf)
-file(WRITE ${CLIENT_MANIFEST} "Class-Path: native_library.jar\n")
+# Enable-Native-Access lets java -jar load the library, which is in the
+# unnamed module there, without a warning (and at all under deny).
+file(WRITE ${CLIENT_MANIFEST} "Class-Path: native_library.jar\nEnable-Native-Access: ALL-UNNAMED\n")
 add_custom_command(
   OUTPUT ${CLIENT_JAR}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${CLIENT_CLASSES}

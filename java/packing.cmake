@@ -12,4 +12,5 @@ file(CONFIGURE OUTPUT ${NATIVE_JAR_MANIFEST} CONTENT [[
 Implementation-Title: native_library
 Implementation-Version: @PROJECT_VERSION@
 Implementation-Vendor: org.vornix.kelvari
+Multi-Release: true
 ]] @ONLY)

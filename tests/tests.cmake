@@ -1,6 +1,61 @@
 set(CHECKED ${CMAKE_CURRENT_LIST_DIR}/scripts/checked_run.sh)
-set(JAVA_CHECKED ${JAVA} -Xcheck:jni -Xss4m)
 set(JUNIT_JAR /usr/share/java/junit-platform-console-standalone.jar)
+set(LIBRARY_MODULE org.vornix.kelvari.validator)
+
+# ---- the JDKs the JVM tests run on -------------------------------------------
+# The classes are built once (--release 17) by JDK_HOME's javac; every test
+# that runs the library in a JVM runs once on each JDK of TEST_JDK_HOMES,
+# named with @jdk<release> and labelled jdk<release> (ctest -L jdk25).
+# scripts/setup-jdk21.sh unpacks Debian's JDK 21 into build-deps/jdk21.
+set(default_test_jdks ${JDK_HOME} /usr/lib/jvm/temurin-25-jdk-amd64)
+if(EXISTS ${CMAKE_SOURCE_DIR}/build-deps/jdk21/bin/java)
+  list(INSERT default_test_jdks 1 ${CMAKE_SOURCE_DIR}/build-deps/jdk21)
+endif()
+set(TEST_JDK_HOMES "${default_test_jdks}" CACHE STRING "JDK homes (a list) whose JVMs run the tests")
+set(TEST_JDK_FEATURES "")
+foreach(home ${TEST_JDK_HOMES})
+  set(version "")
+  if(EXISTS ${home}/release AND EXISTS ${home}/bin/java)
+    file(STRINGS ${home}/release version REGEX "^JAVA_VERSION=")
+  endif()
+  if(NOT version MATCHES "\"([0-9]+)")
+    message(FATAL_ERROR "TEST_JDK_HOMES names ${home}, which is no JDK (no bin/java, or no JAVA_VERSION in "
+                        "its release file). Install it, or configure with -DTEST_JDK_HOMES=<homes> to leave it out.")
+  endif()
+  if(CMAKE_MATCH_1 IN_LIST TEST_JDK_FEATURES)
+    message(FATAL_ERROR "TEST_JDK_HOMES holds two JDKs of release ${CMAKE_MATCH_1}")
+  endif()
+  list(APPEND TEST_JDK_FEATURES ${CMAKE_MATCH_1})
+endforeach()
+message(STATUS "JVM tests run on Java ${TEST_JDK_FEATURES}")
+
+# Runs the java command of each test JDK under -Xcheck:jni, with native access
+# granted to the library on the class path (JAVA_CHECKED) or as a module on
+# the module path (JAVA_CHECKED_MODULES).
+macro(set_checked_java home)
+  set(JAVA_CHECKED ${home}/bin/java -Xcheck:jni -Xss4m --enable-native-access=ALL-UNNAMED)
+  set(JAVA_CHECKED_MODULES ${home}/bin/java -Xcheck:jni -Xss4m --enable-native-access=${LIBRARY_MODULE})
+endmacro()
+# Tests that run once, on the build's JDK.
+set_checked_java(${JDK_HOME})
+
+# Calls the function add_tests once per test JDK, with JAVA_CHECKED and
+# JAVA_CHECKED_MODULES running it, JDK (jdk17, jdk25...) for the test names
+# to end with (@${JDK}) and JDK_FEATURE (17, 25...); labels what it adds.
+function(for_each_test_jdk add_tests)
+  foreach(home feature IN ZIP_LISTS TEST_JDK_HOMES TEST_JDK_FEATURES)
+    set(JDK jdk${feature})
+    set(JDK_FEATURE ${feature})
+    set_checked_java(${home})
+    get_directory_property(before TESTS)
+    cmake_language(CALL ${add_tests})
+    get_directory_property(added TESTS)
+    if(before)
+      list(REMOVE_ITEM added ${before})
+    endif()
+    set_tests_properties(${added} PROPERTIES LABELS ${JDK})
+  endforeach()
+endfunction()
 
 # ---- exports ---------------------------------------------------------------
 add_test(NAME exports_linux
@@ -46,49 +101,87 @@ add_custom_target(java_test_classes ALL DEPENDS ${CMAKE_BINARY_DIR}/java/test-cl
 # The jar is packed once, by its own target, before anything compiles against it.
 add_dependencies(java_test_classes native_jar client_jar)
 
-foreach(source ${JAVA_TEST_SOURCES})
-  get_filename_component(name ${source} NAME_WE)
-  if(NOT name MATCHES "Test$")
-    continue()
-  endif()
-  file(RELATIVE_PATH relative ${CMAKE_CURRENT_LIST_DIR}/java ${source})
-  string(REGEX REPLACE "\\.java$" "" class_name ${relative})
-  string(REPLACE "/" "." class_name ${class_name})
-  add_test(NAME java:${name}
-           COMMAND ${CHECKED} ${JAVA_CHECKED} -jar ${JUNIT_JAR} --disable-banner --disable-ansi-colors
-                   --details=tree --fail-if-no-tests
-                   --class-path ${NATIVE_JAR}:${CLIENT_JAR}:${TEST_CLASSES} --select-class ${class_name})
-endforeach()
+function(add_java_tests)
+  foreach(source ${JAVA_TEST_SOURCES})
+    get_filename_component(name ${source} NAME_WE)
+    if(NOT name MATCHES "Test$")
+      continue()
+    endif()
+    file(RELATIVE_PATH relative ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/java ${source})
+    string(REGEX REPLACE "\\.java$" "" class_name ${relative})
+    string(REPLACE "/" "." class_name ${class_name})
+    add_test(NAME java:${name}@${JDK}
+             COMMAND ${CHECKED} ${JAVA_CHECKED} -jar ${JUNIT_JAR} --disable-banner --disable-ansi-colors
+                     --details=tree --fail-if-no-tests
+                     --class-path ${NATIVE_JAR}:${CLIENT_JAR}:${TEST_CLASSES} --select-class ${class_name})
+  endforeach()
 
-# The differential fuzzers seed their inputs from tests/corpus; FUZZ_COUNT and
-# FUZZ_SEED, when set at test time, reach them through the environment. Hot
-# JIT-compiled code would throw message-less NullPointerExceptions, which the
-# comparison of messages must not see.
-foreach(fuzz_test java:DifferentialFuzzTest java:TldOverrideFuzzTest java:CallOrderFuzzTest)
-  if(TEST ${fuzz_test})
-    set_tests_properties(${fuzz_test} PROPERTIES ENVIRONMENT
-      "FUZZ_CORPUS=${CMAKE_CURRENT_LIST_DIR}/corpus;JDK_JAVA_OPTIONS=-XX:-OmitStackTraceInFastThrow")
-  endif()
-endforeach()
+  # The differential fuzzers seed their inputs from tests/corpus; FUZZ_COUNT and
+  # FUZZ_SEED, when set at test time, reach them through the environment. Hot
+  # JIT-compiled code would throw message-less NullPointerExceptions, which the
+  # comparison of messages must not see.
+  foreach(fuzz_test DifferentialFuzzTest TldOverrideFuzzTest CallOrderFuzzTest)
+    if(TEST java:${fuzz_test}@${JDK})
+      set_tests_properties(java:${fuzz_test}@${JDK} PROPERTIES ENVIRONMENT
+        "FUZZ_CORPUS=${CMAKE_CURRENT_FUNCTION_LIST_DIR}/corpus;JDK_JAVA_OPTIONS=-XX:-OmitStackTraceInFastThrow")
+    endif()
+  endforeach()
+endfunction()
+for_each_test_jdk(add_java_tests)
 
 # ---- the client end to end ---------------------------------------------------
-# Its jar names the library jar in its Class-Path.
-add_test(NAME client_prints_verdict
-         COMMAND ${CHECKED} ${JAVA_CHECKED} -cp ${CLIENT_JAR} HelloWorldClient)
-add_test(NAME client_jar_runs
-         COMMAND ${CHECKED} ${JAVA_CHECKED} -jar ${CLIENT_JAR})
-# The library as a named module, the client in the unnamed one: needs native0 exported.
-add_test(NAME client_with_library_on_module_path
-         COMMAND ${CHECKED} ${JAVA_CHECKED} --module-path ${NATIVE_JAR} --add-modules org.vornix.kelvari.validator
-                 -cp ${CLIENT_CLASSES} HelloWorldClient)
-set_tests_properties(client_prints_verdict client_jar_runs client_with_library_on_module_path PROPERTIES
-                     ENVIRONMENT "EXPECT_STDOUT=Is URL valid: true;EXPECT_STDERR_EMPTY=1")
-# On the boot class path the classes have no loader: names resolve as the
-# bootstrap loader resolves them.
-add_test(NAME client_on_boot_class_path
-         COMMAND ${CHECKED} ${JAVA_CHECKED} -Xbootclasspath/a:${NATIVE_JAR}:${CLIENT_JAR} HelloWorldClient)
-set_tests_properties(client_on_boot_class_path PROPERTIES
-                     ENVIRONMENT "EXPECT_STDOUT=Is URL valid: true;EXPECT_STDERR_EMPTY=1")
+function(add_client_tests)
+  # Its jar names the library jar in its Class-Path, and grants it native access.
+  add_test(NAME client_prints_verdict@${JDK}
+           COMMAND ${CHECKED} ${JAVA_CHECKED} -cp ${CLIENT_JAR} HelloWorldClient)
+  list(GET JAVA_CHECKED 0 java)
+  add_test(NAME client_jar_runs@${JDK}
+           COMMAND ${CHECKED} ${java} -Xcheck:jni -jar ${CLIENT_JAR})
+  # The library as a named module, the client in the unnamed one: needs native0 exported.
+  add_test(NAME client_with_library_on_module_path@${JDK}
+           COMMAND ${CHECKED} ${JAVA_CHECKED_MODULES} --module-path ${NATIVE_JAR} --add-modules ${LIBRARY_MODULE}
+                   -cp ${CLIENT_CLASSES} HelloWorldClient)
+  # On the boot class path the classes have no loader: names resolve as the
+  # bootstrap loader resolves them.
+  add_test(NAME client_on_boot_class_path@${JDK}
+           COMMAND ${CHECKED} ${JAVA_CHECKED} -Xbootclasspath/a:${NATIVE_JAR}:${CLIENT_JAR} HelloWorldClient)
+  set(passing client_prints_verdict@${JDK} client_jar_runs@${JDK} client_with_library_on_module_path@${JDK}
+              client_on_boot_class_path@${JDK})
+
+  # From Java 24 on a JVM may refuse native access: with the flag (or the
+  # client jar's manifest) the client runs as before; without it the loader
+  # says which flag the library's module needs, and keeps the JVM's refusal.
+  if(JDK_FEATURE GREATER_EQUAL 24)
+    set(deny --illegal-native-access=deny)
+    add_test(NAME client_runs_where_native_access_is_denied_unless_granted@${JDK}
+             COMMAND ${CHECKED} ${JAVA_CHECKED} ${deny} -cp ${CLIENT_JAR} HelloWorldClient)
+    add_test(NAME client_jar_runs_where_native_access_is_denied_unless_granted@${JDK}
+             COMMAND ${CHECKED} ${java} -Xcheck:jni ${deny} -jar ${CLIENT_JAR})
+    add_test(NAME client_on_module_path_runs_where_native_access_is_denied_unless_granted@${JDK}
+             COMMAND ${CHECKED} ${JAVA_CHECKED_MODULES} ${deny} --module-path ${NATIVE_JAR}
+                     --add-modules ${LIBRARY_MODULE} -cp ${CLIENT_CLASSES} HelloWorldClient)
+    list(APPEND passing client_runs_where_native_access_is_denied_unless_granted@${JDK}
+                client_jar_runs_where_native_access_is_denied_unless_granted@${JDK}
+                client_on_module_path_runs_where_native_access_is_denied_unless_granted@${JDK})
+    add_test(NAME refused_native_access_names_the_flag_on_class_path@${JDK}
+             COMMAND ${CHECKED} ${java} -Xcheck:jni ${deny} -cp ${CLIENT_JAR} HelloWorldClient)
+    add_test(NAME refused_native_access_names_the_flag_on_module_path@${JDK}
+             COMMAND ${CHECKED} ${java} -Xcheck:jni ${deny} --module-path ${NATIVE_JAR} --add-modules ${LIBRARY_MODULE}
+                     -cp ${CLIENT_CLASSES} HelloWorldClient)
+    foreach(place class_path module_path)
+      set(granted ALL-UNNAMED)
+      set(refused "the class path")
+      if(place STREQUAL module_path)
+        set(granted ${LIBRARY_MODULE})
+        set(refused "module ${LIBRARY_MODULE}")
+      endif()
+      set_tests_properties(refused_native_access_names_the_flag_on_${place}@${JDK} PROPERTIES ENVIRONMENT
+        "EXPECT_EXIT=1;EXPECT_STDERR_HAS=java.lang.UnsatisfiedLinkError: cannot load native_library: this JVM refuses native access to ${refused}\; run java with --enable-native-access=${granted}\nCaused by: java.lang.IllegalCallerException")
+    endforeach()
+  endif()
+  set_tests_properties(${passing} PROPERTIES ENVIRONMENT "EXPECT_STDOUT=Is URL valid: true;EXPECT_STDERR_EMPTY=1")
+endfunction()
+for_each_test_jdk(add_client_tests)
 include(${CMAKE_CURRENT_LIST_DIR}/consumer/consumer.cmake)
 
 # Stubs that the registrar cannot bind against, each on a class path of its own.
@@ -105,8 +198,16 @@ foreach(dir ${FIXTURE_DIRS})
     DEPENDS ${fixture_sources} ${NATIVE_JAR})
   add_custom_target(fixture_${fixture} ALL DEPENDS ${out}.stamp)
   add_dependencies(fixture_${fixture} native_jar)
-  include(${dir}/test.cmake)
 endforeach()
+# Each fixture's test.cmake adds its tests with its folder in dir, its classes in out.
+function(add_fixture_tests)
+  foreach(dir ${FIXTURE_DIRS})
+    get_filename_component(fixture ${dir} NAME)
+    set(out ${CMAKE_BINARY_DIR}/java/fixtures/${fixture})
+    include(${dir}/test.cmake)
+  endforeach()
+endfunction()
+for_each_test_jdk(add_fixture_tests)
 include(${CMAKE_SOURCE_DIR}/tests/whole/whole.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/aarch64/aarch64.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/windows/windows.cmake)

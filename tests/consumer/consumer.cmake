@@ -19,15 +19,18 @@ file(READ ${CMAKE_CURRENT_LIST_DIR}/expected.txt CONSUMER_EXPECTED)
 string(STRIP "${CONSUMER_EXPECTED}" CONSUMER_EXPECTED)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/expected.txt)
 
-add_test(NAME consumer_on_module_path
-         COMMAND ${CHECKED} ${JAVA_CHECKED} --module-path ${NATIVE_JAR}:${CONSUMER_CLASSES}
-                 --module org.vornix.kelvari.consumer/${CONSUMER_MAIN} ${CONSUMER_RESOURCE})
-set_tests_properties(consumer_on_module_path PROPERTIES ENVIRONMENT
-  "EXPECT_STDOUT=library module: org.vornix.kelvari.validator\n${CONSUMER_EXPECTED};EXPECT_STDERR_EMPTY=1")
-add_test(NAME consumer_on_class_path
-         COMMAND ${CHECKED} ${JAVA_CHECKED} -cp ${NATIVE_JAR}:${CONSUMER_CLASSES} ${CONSUMER_MAIN} ${CONSUMER_RESOURCE})
-set_tests_properties(consumer_on_class_path PROPERTIES ENVIRONMENT
-  "EXPECT_STDOUT=library module: unnamed\n${CONSUMER_EXPECTED};EXPECT_STDERR_EMPTY=1")
+function(add_consumer_tests)
+  add_test(NAME consumer_on_module_path@${JDK}
+           COMMAND ${CHECKED} ${JAVA_CHECKED_MODULES} --module-path ${NATIVE_JAR}:${CONSUMER_CLASSES}
+                   --module org.vornix.kelvari.consumer/${CONSUMER_MAIN} ${CONSUMER_RESOURCE})
+  set_tests_properties(consumer_on_module_path@${JDK} PROPERTIES ENVIRONMENT
+    "EXPECT_STDOUT=library module: org.vornix.kelvari.validator\n${CONSUMER_EXPECTED};EXPECT_STDERR_EMPTY=1")
+  add_test(NAME consumer_on_class_path@${JDK}
+           COMMAND ${CHECKED} ${JAVA_CHECKED} -cp ${NATIVE_JAR}:${CONSUMER_CLASSES} ${CONSUMER_MAIN} ${CONSUMER_RESOURCE})
+  set_tests_properties(consumer_on_class_path@${JDK} PROPERTIES ENVIRONMENT
+    "EXPECT_STDOUT=library module: unnamed\n${CONSUMER_EXPECTED};EXPECT_STDERR_EMPTY=1")
+endfunction()
+for_each_test_jdk(add_consumer_tests)
 
 # The same consumer as a Maven project that takes the library from a local
 # repository filled by scripts/install-maven.sh.

@@ -5,7 +5,8 @@
 #   EXPECT_STDOUT        the exact standard output
 #   EXPECT_STDERR_EMPTY  1: standard error must be empty
 #   EXPECT_STDERR_START  standard error must begin with this text
-#   EXPECT_STDERR_HAS    standard error must contain this text
+#   EXPECT_STDERR_HAS    standard error must contain each line of this text
+#   EXPECT_EXIT          the exit code (default 0)
 set -u
 out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
@@ -14,7 +15,7 @@ rc=$?
 cat "$out"
 cat "$err" >&2
 fail=0
-if [ "$rc" -ne 0 ]; then echo "checked_run: exit code $rc" >&2; fail=1; fi
+if [ "$rc" -ne "${EXPECT_EXIT:-0}" ]; then echo "checked_run: exit code $rc, expected ${EXPECT_EXIT:-0}" >&2; fail=1; fi
 if grep -E -n '^(WARNING in native method|WARNING: JNI|FATAL ERROR in native method)|JNI (local refs|call made)' "$out" "$err" >&2; then
   echo "checked_run: the JVM reported JNI warnings or errors (above)" >&2; fail=1
 fi
@@ -27,7 +28,11 @@ fi
 if [ -n "${EXPECT_STDERR_START+x}" ] && ! head -c "${#EXPECT_STDERR_START}" "$err" | cmp -s - <(printf '%s' "$EXPECT_STDERR_START"); then
   echo "checked_run: standard error does not start with: $EXPECT_STDERR_START" >&2; fail=1
 fi
-if [ -n "${EXPECT_STDERR_HAS+x}" ] && ! grep -q -F -- "$EXPECT_STDERR_HAS" "$err"; then
-  echo "checked_run: standard error does not contain: $EXPECT_STDERR_HAS" >&2; fail=1
+if [ -n "${EXPECT_STDERR_HAS+x}" ]; then
+  while IFS= read -r wanted; do
+    if ! grep -q -F -- "$wanted" "$err"; then
+      echo "checked_run: standard error does not contain: $wanted" >&2; fail=1
+    fi
+  done <<<"$EXPECT_STDERR_HAS"
 fi
 exit $fail

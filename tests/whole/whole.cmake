@@ -7,22 +7,25 @@ file(GLOB_RECURSE WHOLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.ja
 include(${CMAKE_SOURCE_DIR}/cmake/java_classes.cmake)
 add_classes_against_jar(whole_classes ${WHOLE_CLASSES} ref_census ${WHOLE_SOURCES})
 
-# STRESS_RUNS fresh JVMs (default 6).
-add_test(NAME thread_stress
-         COMMAND ${CMAKE_CURRENT_LIST_DIR}/stress.sh ${CHECKED} ${JAVA_CHECKED} -cp ${NATIVE_JAR}:${WHOLE_CLASSES}
-                 org.vornix.kelvari.validator.routines.ThreadStress)
-# LEAK_CALLS calls (default 600,000; set it to millions for the long check).
-# -Xbatch: a compilation in flight holds a global reference to its method's
-# class, which the census would count in one snapshot and not the next.
-add_test(NAME leak_check
-         COMMAND ${CMAKE_CURRENT_LIST_DIR}/leak.sh ${CHECKED} ${JAVA_CHECKED} -Xbatch -Xms96m -Xmx96m -XX:+AlwaysPreTouch
-                 -Dref.census.library=$<TARGET_FILE:ref_census> -cp ${NATIVE_JAR}:${WHOLE_CLASSES}
-                 org.vornix.kelvari.validator.routines.LeakCheck)
-# LOADER_CYCLES class loaders, each loading and unloading its own copy.
-add_test(NAME loader_cycles
-         COMMAND ${CMAKE_CURRENT_LIST_DIR}/cycles.sh ${CHECKED} ${JAVA_CHECKED} -Xmx256m
-                 -Dref.census.library=$<TARGET_FILE:ref_census> -cp ${NATIVE_JAR}:${WHOLE_CLASSES}
-                 org.vornix.kelvari.validator.routines.LoaderCycles)
-add_test(NAME reregistration_interns_once
-         COMMAND ${CHECKED} ${JAVA_CHECKED} -Dref.census.library=$<TARGET_FILE:ref_census>
-                 -cp ${NATIVE_JAR}:${WHOLE_CLASSES} org.vornix.kelvari.validator.routines.Reregistration)
+function(add_whole_library_tests)
+  # STRESS_RUNS fresh JVMs (default 6).
+  add_test(NAME thread_stress@${JDK}
+           COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/stress.sh ${CHECKED} ${JAVA_CHECKED} -cp ${NATIVE_JAR}:${WHOLE_CLASSES}
+                   org.vornix.kelvari.validator.routines.ThreadStress)
+  # LEAK_CALLS calls (default 600,000; set it to millions for the long check).
+  # -Xbatch: a compilation in flight holds a global reference to its method's
+  # class, which the census would count in one snapshot and not the next.
+  add_test(NAME leak_check@${JDK}
+           COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/leak.sh ${CHECKED} ${JAVA_CHECKED} -Xbatch -Xms96m -Xmx96m -XX:+AlwaysPreTouch
+                   -Dref.census.library=$<TARGET_FILE:ref_census> -cp ${NATIVE_JAR}:${WHOLE_CLASSES}
+                   org.vornix.kelvari.validator.routines.LeakCheck)
+  # LOADER_CYCLES class loaders, each loading and unloading its own copy.
+  add_test(NAME loader_cycles@${JDK}
+           COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/cycles.sh ${CHECKED} ${JAVA_CHECKED} -Xmx256m
+                   -Dref.census.library=$<TARGET_FILE:ref_census> -cp ${NATIVE_JAR}:${WHOLE_CLASSES}
+                   org.vornix.kelvari.validator.routines.LoaderCycles)
+  add_test(NAME reregistration_interns_once@${JDK}
+           COMMAND ${CHECKED} ${JAVA_CHECKED} -Dref.census.library=$<TARGET_FILE:ref_census>
+                   -cp ${NATIVE_JAR}:${WHOLE_CLASSES} org.vornix.kelvari.validator.routines.Reregistration)
+endfunction()
+for_each_test_jdk(add_whole_library_tests)

@@ -16,8 +16,6 @@ import java.nio.file.attribute.BasicFileAttributes;
 import java.nio.file.attribute.FileAttribute;
 import java.nio.file.attribute.PosixFilePermissions;
 import java.nio.file.attribute.UserPrincipal;
-import java.security.AccessController;
-import java.security.PrivilegedAction;
 import java.util.ArrayList;
 import java.util.HashSet;
 import java.util.List;
@@ -34,11 +32,16 @@ import java.util.Set;
  * and loaded from there; without a bundled copy, or when neither place works,
  * the library is looked up on {@code java.library.path}.
  *
- * <p>Nothing extracted outlives its use. Where a loaded library may be
- * unlinked, the copy and its directory go right after loading. Elsewhere
- * (Windows locks a loaded DLL) the directory stays while its JVM lives, marked
- * by an exclusive lock on {@value #LOCK_FILE}, and every later load removes
- * the directories whose lock nobody holds any more.
+ * <p>Nothing extracted outlives its use. Each extraction directory is marked
+ * by an exclusive lock on {@value #LOCK_FILE} while its JVM uses it, and every
+ * load removes the directories whose lock nobody holds any more: those of JVMs
+ * killed before they could clean up. Where a loaded library may be unlinked,
+ * the copy and its directory go right after loading; elsewhere (Windows locks
+ * a loaded DLL) the directory stays while its JVM lives.
+ *
+ * <p>A JVM that refuses native access to this class's module (from Java 24
+ * on, under {@code --illegal-native-access=deny}) gets an error naming the
+ * {@code --enable-native-access} flag that allows it.
  *
  * <p>The loading runs with the permissions of this jar, not of the code that
  * happened to touch a validator first.
@@ -56,21 +59,13 @@ public final class Loader {
     private static Extraction keptExtraction;
 
     static {
-        runAsThisJar(() -> {
-            load();
-            return null;
-        });
+        JarPrivileges.run(Loader::load);
     }
 
     private Loader() {}
 
     /** Binds the natives of the translated class with the given number on {@code clazz}. */
     public static native void registerNativesForClass(int classNumber, Class<?> clazz);
-
-    @SuppressWarnings("removal")
-    private static <T> T runAsThisJar(PrivilegedAction<T> action) {
-        return AccessController.doPrivileged(action);
-    }
 
     /** The resource folder of this platform's bundled library, or null if none is built for it. */
     static String platformFolder() {
@@ -120,6 +115,8 @@ public final class Loader {
                     try {
                         loadBundled(resource, place.directory(), fileName, deletesWhileLoaded(os));
                         return;
+                    } catch (IllegalCallerException e) {
+                        throw nativeAccessRefused(e);
                     } catch (IOException | UnsatisfiedLinkError | RuntimeException e) {
                         failures.add(e);
                         failure = e.toString();
@@ -130,6 +127,8 @@ public final class Loader {
         }
         try {
             System.loadLibrary(LIBRARY);
+        } catch (IllegalCallerException e) {
+            throw nativeAccessRefused(e);
         } catch (UnsatisfiedLinkError | SecurityException e) {
             String bundled = resource == null ? "no bundled library for this platform"
                     : "bundled " + resource + (bundledTried.isEmpty() ? " (not in the jar)"
@@ -141,6 +140,22 @@ public final class Loader {
             if (e instanceof SecurityException) error.addSuppressed(e);
             throw error;
         }
+    }
+
+    /** What --enable-native-access names to let this class load libraries: its module, or ALL-UNNAMED. */
+    static String nativeAccessName() {
+        Module module = Loader.class.getModule();
+        return module.isNamed() ? module.getName() : "ALL-UNNAMED";
+    }
+
+    /** No other place can succeed where the JVM refuses native access itself. */
+    private static UnsatisfiedLinkError nativeAccessRefused(IllegalCallerException refusal) {
+        Module module = Loader.class.getModule();
+        UnsatisfiedLinkError error = new UnsatisfiedLinkError("cannot load " + LIBRARY
+                + ": this JVM refuses native access to " + (module.isNamed() ? module : "the class path")
+                + "; run java with --enable-native-access=" + nativeAccessName());
+        error.initCause(refusal);
+        return error;
     }
 
     /** A directory to extract into, where its name came from, and why it cannot be used (null if it can). */
@@ -176,12 +191,10 @@ public final class Loader {
         Extraction extraction = Extraction.create(base);
         boolean loaded = false;
         try {
-            if (!deleteAfterLoad) {
-                try {
-                    sweepLeftovers(base, fileName, extraction.owner());
-                } catch (IOException | RuntimeException e) {
-                    // Without knowing who we are nothing is provably ours; loading goes on.
-                }
+            try {
+                sweepLeftovers(base, fileName, extraction.owner());
+            } catch (IOException | RuntimeException e) {
+                // Without knowing who we are nothing is provably ours; loading goes on.
             }
             Path file;
             try (InputStream in = Loader.class.getResourceAsStream(resource)) {
@@ -271,10 +284,6 @@ public final class Loader {
      * have exited, and nothing else: only directories of ours (name prefix,
      * owner, exactly the lock file and the library inside, no links), and
      * only when their lock can be taken. Returns the directories removed.
-     *
-     * <p>Only for where the library is not deleted after loading: on POSIX,
-     * closing our channel to a lock file would also release a lock that
-     * another class loader in this JVM holds on it.
      */
     static List<Path> sweepLeftovers(Path base, String libraryFileName, UserPrincipal owner) {
         List<Path> removed = new ArrayList<>();
@@ -289,17 +298,29 @@ public final class Loader {
         return removed;
     }
 
+    /** Channels to lock files this JVM holds elsewhere, never closed (see removeIfDead). */
+    private static final List<FileChannel> LOCKS_OF_OTHERS = new ArrayList<>();
+
     private static boolean removeIfDead(Path directory, String libraryFileName, UserPrincipal owner) {
         try {
             if (!isOursAsExpected(directory, libraryFileName, owner)) return false;
             Path lock = directory.resolve(LOCK_FILE);
-            try (FileChannel channel = FileChannel.open(lock, StandardOpenOption.WRITE, LinkOption.NOFOLLOW_LINKS)) {
-                FileLock taken;
-                try {
-                    taken = channel.tryLock();
-                } catch (OverlappingFileLockException e) {
-                    return false;  // held in this JVM
+            FileChannel channel = FileChannel.open(lock, StandardOpenOption.WRITE, LinkOption.NOFOLLOW_LINKS);
+            FileLock taken;
+            try {
+                taken = channel.tryLock();
+            } catch (OverlappingFileLockException e) {
+                // Held by another class loader in this JVM. On POSIX, closing any
+                // channel to the file would release that lock with it.
+                synchronized (LOCKS_OF_OTHERS) {
+                    LOCKS_OF_OTHERS.add(channel);
                 }
+                return false;
+            } catch (IOException | RuntimeException e) {
+                closeQuietly(channel);
+                throw e;
+            }
+            try (channel) {
                 if (taken == null) return false;  // held by a live JVM
                 Files.delete(directory.resolve(libraryFileName));
                 Files.delete(lock);

@@ -35,6 +35,8 @@ class ExtractionTest {
     private static final Pattern JNI_WARNING = Pattern.compile(
             "^(WARNING in native method|WARNING: JNI|FATAL ERROR in native method)|JNI (local refs|call made)",
             Pattern.MULTILINE);
+    /** The JDK's own notices (say, that java.io.tmpdir does not exist), which these tests do not judge. */
+    private static final Pattern JDK_NOTICE = Pattern.compile("^WARNING: (?!JNI).*\\R", Pattern.MULTILINE);
 
     @TempDir
     Path scratch;
@@ -49,7 +51,7 @@ class ExtractionTest {
                 .collect(Collectors.joining(java.io.File.pathSeparator));
         List<String> command = new ArrayList<>(List.of(
                 Path.of(System.getProperty("java.home"), "bin", "java").toString(), "-Xcheck:jni",
-                "-Djava.library.path=/nonexistent"));
+                "--enable-native-access=ALL-UNNAMED", "-Djava.library.path=/nonexistent"));
         command.addAll(jvmOptions);
         command.addAll(List.of("-cp", classPath, main.getName()));
         command.addAll(List.of(args));
@@ -64,14 +66,14 @@ class ExtractionTest {
         }
     }
 
-    /** Runs LoadingChild to its end; returns its output, checked for JNI complaints. */
+    /** Runs LoadingChild to its end; returns its output, checked for JNI complaints, without the JDK's notices. */
     private static String runChild(List<String> jvmOptions) throws IOException, InterruptedException {
         Process child = new ProcessBuilder(childCommand(jvmOptions)).redirectErrorStream(true).start();
         child.getOutputStream().close();
         String output = new String(child.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
         assertEquals(0, child.waitFor(), output);
         assertFalse(JNI_WARNING.matcher(output).find(), output);
-        return output;
+        return JDK_NOTICE.matcher(output).replaceAll("");
     }
 
     private static String mappedPath(String output) {
@@ -210,6 +212,20 @@ class ExtractionTest {
         try (Stream<Path> paths = Files.walk(root)) {
             return paths.map(p -> root.relativize(p).toString()).sorted().collect(Collectors.toList());
         }
+    }
+
+    @Test
+    void leftoverOfAKilledJvmIsRemovedByTheNextLoad() throws Exception {
+        String library = Loader.libraryFileName(System.getProperty("os.name"));
+        Path tmp = folder("tmp");
+        Path killed = leftover(tmp, "native_library-killed", library);
+        Path withMore = leftover(tmp, "native_library-with-more", library);
+        Files.writeString(withMore.resolve("more"), "not ours to delete");
+        String output = runChild(List.of("-Djava.io.tmpdir=" + tmp));
+        assertTrue(mappedPath(output).startsWith(tmp + "/native_library-"), output);
+        assertFalse(Files.exists(killed, LinkOption.NOFOLLOW_LINKS), output);
+        assertEquals(List.of("", "native_library-with-more", "native_library-with-more/" + Loader.LOCK_FILE,
+                "native_library-with-more/" + library, "native_library-with-more/more"), tree(tmp));
     }
 
     @Test

@@ -51,6 +51,29 @@ class LoaderTest {
     }
 
     @Test
+    void nativeAccessIsAskedForTheClassPath() {
+        assertEquals("ALL-UNNAMED", Loader.nativeAccessName());
+    }
+
+    /**
+     * From Java 24 on the multi-release jar gives JarPrivileges without
+     * AccessController, which a later Java may remove; before 24 the one
+     * that runs the loading as the jar.
+     */
+    @Test
+    void privilegesComeFromTheJarsClassesForThisRelease() throws IOException {
+        URL used = Loader.class.getResource("JarPrivileges.class");
+        assertTrue(used.getPath().contains("native_library.jar!/"), used.toString());
+        boolean release24On = Runtime.version().feature() >= 24;
+        assertEquals(release24On, used.getPath().contains("!/META-INF/versions/24/native0/"), used.toString());
+        String constants;
+        try (var in = used.openStream()) {
+            constants = new String(in.readAllBytes(), StandardCharsets.ISO_8859_1);
+        }
+        assertEquals(!release24On, constants.contains("java/security/AccessController"), used.toString());
+    }
+
+    @Test
     void registeringAClassAgainLeavesItUsable() {
         assertEquals("Is URL valid: true" + System.lineSeparator(), runClient(new String[0]));
         Loader.registerNativesForClass(0, HelloWorldClientAccess.clientClass());

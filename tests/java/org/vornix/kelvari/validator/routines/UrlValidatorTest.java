@@ -88,8 +88,11 @@ class UrlValidatorTest {
 
     @Test
     void parserNumberFailureIsARefusalNotAnException() {
-        // java.net.URI throws NumberFormatException here, not URISyntaxException.
-        assertThrows(NumberFormatException.class, () -> new java.net.URI("http://[::1.2.3.4294967296]/"));
+        // Java 17's java.net.URI throws NumberFormatException here; from 21 on it is
+        // a URISyntaxException. Either way the validator refuses, and throws nothing.
+        Class<? extends Exception> thrown = Runtime.version().feature() < 21
+                ? NumberFormatException.class : java.net.URISyntaxException.class;
+        assertThrows(thrown, () -> new java.net.URI("http://[::1.2.3.4294967296]/"));
         assertFalse(PLAIN.isValid("http://[::1.2.3.4294967296]/"));
     }
 

@@ -3,7 +3,8 @@
 # Writes bench/results/latest.json and bench/results/latest.png and prints a table;
 # beside the times, JNI calls, calls into Java and native entries per native call,
 # counted in a JVM with the jni_census agent (bench/agent).
-# BENCH_FORKS fresh JVMs (default 3), BENCH_ROUNDS measured rounds each (default 5).
+# BENCH_FORKS fresh JVMs (default 3), BENCH_ROUNDS measured rounds each (default 5),
+# of the JDK of NATIVE_LIBRARY_JDK (default: the one the build uses).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh >/dev/null
@@ -11,13 +12,13 @@ dpkg-query -W -f='${Status}' python3-matplotlib 2>/dev/null | grep -q "install o
   SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
   $SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends python3-matplotlib
 }
-JDK=/usr/lib/jvm/java-17-openjdk-amd64
+JDK=$(bash scripts/jdk.sh)
 classes=build/bench/classes
 rm -rf "$classes" && mkdir -p "$classes"
 "$JDK/bin/javac" --release 17 -encoding UTF-8 -cp build/native_library.jar:build/java/test-classes \
   -d "$classes" $(find bench/src -name '*.java')
 mkdir -p bench/results
-"$JDK/bin/java" -Dbench.corpus=bench/corpus -Dbench.source=. -Dbench.census.agent=build/libjni_census.so \
+"$JDK/bin/java" --enable-native-access=ALL-UNNAMED -Dbench.corpus=bench/corpus -Dbench.source=. -Dbench.census.agent=build/libjni_census.so \
   -Dbench.floors=build/libbench_floors.so \
   -cp "build/native_library.jar:build/java/test-classes:$classes" \
   org.vornix.kelvari.validator.routines.Bench report "${BENCH_FORKS:-3}" "${BENCH_ROUNDS:-5}" bench/results/latest.json

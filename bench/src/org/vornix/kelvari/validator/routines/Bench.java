@@ -425,6 +425,7 @@ public final class Bench {
         List<String> command = new ArrayList<>();
         command.add(Path.of(System.getProperty("java.home"), "bin", "java").toString());
         command.add("-Xss4m");
+        command.add("--enable-native-access=ALL-UNNAMED");
         command.addAll(jvmOptions);
         command.add("-Dbench.corpus=" + System.getProperty("bench.corpus"));
         command.add("-Dbench.source=" + System.getProperty("bench.source"));

@@ -26,3 +26,7 @@ fi
 bash "$(dirname "$0")/setup-aarch64.sh"
 # Zig, which cross-compiles the bundled libraries.
 bash "$(dirname "$0")/setup-zig.sh" >/dev/null
+# A third test JDK, where Debian's archive can be reached; the tests run on
+# the others without it.
+bash "$(dirname "$0")/setup-jdk21.sh" ||
+  echo "setup.sh: notice: Debian trixie's JDK 21 could not be unpacked; the tests run on Java 17 and 25 only" >&2

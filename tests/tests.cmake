@@ -5,29 +5,35 @@ set(LIBRARY_MODULE org.vornix.kelvari.validator)
 # ---- the JDKs the JVM tests run on -------------------------------------------
 # The classes are built once (--release 17) by JDK_HOME's javac; every test
 # that runs the library in a JVM runs once on each JDK of TEST_JDK_HOMES,
-# named with @jdk<release> and labelled jdk<release> (ctest -L jdk25).
-# scripts/setup-jdk21.sh unpacks Debian's JDK 21 into build-deps/jdk21.
-set(default_test_jdks ${JDK_HOME} /usr/lib/jvm/temurin-25-jdk-amd64)
-if(EXISTS ${CMAKE_SOURCE_DIR}/build-deps/jdk21/bin/java)
-  list(INSERT default_test_jdks 1 ${CMAKE_SOURCE_DIR}/build-deps/jdk21)
+# named with @jdk<release> and labelled jdk<release> (ctest -L jdk25). Unless
+# given, they are JDK_HOME, Debian's JDK 21 where scripts/setup-jdk21.sh could
+# unpack it, and the Temurin 25 every machine of ours has.
+set(TEST_JDK_HOMES "" CACHE STRING "JDK homes (a list) whose JVMs run the tests; empty: the defaults")
+set(test_jdk_homes ${TEST_JDK_HOMES})
+if(NOT test_jdk_homes)
+  set(jdk21 ${CMAKE_SOURCE_DIR}/build-deps/jdk21/usr/lib/jvm/java-21-openjdk-amd64)
+  set(test_jdk_homes ${JDK_HOME})
+  if(EXISTS ${jdk21}/bin/java)
+    list(APPEND test_jdk_homes ${jdk21})
+  endif()
+  list(APPEND test_jdk_homes /usr/lib/jvm/temurin-25-jdk-amd64)
 endif()
-set(TEST_JDK_HOMES "${default_test_jdks}" CACHE STRING "JDK homes (a list) whose JVMs run the tests")
-set(TEST_JDK_FEATURES "")
-foreach(home ${TEST_JDK_HOMES})
+set(test_jdk_releases "")
+foreach(home ${test_jdk_homes})
   set(version "")
   if(EXISTS ${home}/release AND EXISTS ${home}/bin/java)
     file(STRINGS ${home}/release version REGEX "^JAVA_VERSION=")
   endif()
   if(NOT version MATCHES "\"([0-9]+)")
-    message(FATAL_ERROR "TEST_JDK_HOMES names ${home}, which is no JDK (no bin/java, or no JAVA_VERSION in "
+    message(FATAL_ERROR "The test JDK ${home} is missing or no JDK (no bin/java, or no JAVA_VERSION in "
                         "its release file). Install it, or configure with -DTEST_JDK_HOMES=<homes> to leave it out.")
   endif()
-  if(CMAKE_MATCH_1 IN_LIST TEST_JDK_FEATURES)
-    message(FATAL_ERROR "TEST_JDK_HOMES holds two JDKs of release ${CMAKE_MATCH_1}")
+  if(CMAKE_MATCH_1 IN_LIST test_jdk_releases)
+    message(FATAL_ERROR "The test JDKs hold two of release ${CMAKE_MATCH_1}: ${test_jdk_homes}")
   endif()
-  list(APPEND TEST_JDK_FEATURES ${CMAKE_MATCH_1})
+  list(APPEND test_jdk_releases ${CMAKE_MATCH_1})
 endforeach()
-message(STATUS "JVM tests run on Java ${TEST_JDK_FEATURES}")
+message(STATUS "JVM tests run on Java ${test_jdk_releases}")
 
 # Runs the java command of each test JDK under -Xcheck:jni, with native access
 # granted to the library on the class path (JAVA_CHECKED) or as a module on
@@ -43,7 +49,7 @@ set_checked_java(${JDK_HOME})
 # JAVA_CHECKED_MODULES running it, JDK (jdk17, jdk25...) for the test names
 # to end with (@${JDK}) and JDK_FEATURE (17, 25...); labels what it adds.
 function(for_each_test_jdk add_tests)
-  foreach(home feature IN ZIP_LISTS TEST_JDK_HOMES TEST_JDK_FEATURES)
+  foreach(home feature IN ZIP_LISTS test_jdk_homes test_jdk_releases)
     set(JDK jdk${feature})
     set(JDK_FEATURE ${feature})
     set_checked_java(${home})

@@ -41,3 +41,8 @@ function(add_census_test)
                    org.vornix.kelvari.bench.JniCensusCheck)
 endfunction()
 for_each_test_jdk(add_census_test)
+list(JOIN test_jdk_homes " " homes)
+add_test(NAME jni_census_alike_on_every_jdk
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/agent/census_alike.sh ${CHECKED} "${homes}"
+                 -agentpath:$<TARGET_FILE:jni_census> -cp ${NATIVE_JAR}:${CENSUS_CLASSES}
+                 org.vornix.kelvari.bench.JniCensusCheck)

@@ -1,11 +1,36 @@
 #include "body.h"
 
+#include <atomic>
 #include <string>
 
 #include "fixed_expression.h"
 #include "jdk.h"
 
 namespace native0 {
+
+namespace {
+// What the virtual machine grants an entry: learnt by the first refusal.
+// HotSpot refuses any capacity above -XX:MaxJNILocalCapacity and throws
+// nothing, but its count is not a limit: a body runs correctly past it, and
+// only -Xcheck:jni's accounting asks that the references stay within what
+// was granted. So an entry takes the most it can have, and keeps nothing.
+std::atomic<jint> granted_capacity{detail::kEntryCapacity};
+// JNI's promise to every native, granted without asking.
+constexpr jint kPromisedCapacity = 16;
+constexpr jint kCapacityStep = 16;
+}  // namespace
+
+int detail::reserve_entry_capacity(JNIEnv* env) noexcept {
+  jint capacity = granted_capacity.load(std::memory_order_relaxed);
+  while (capacity > kPromisedCapacity && env->EnsureLocalCapacity(capacity) != JNI_OK) {
+    // A virtual machine that throws on a refusal (as JNI allows) threw for
+    // this request: nothing else can be pending at a native's entry.
+    env->ExceptionClear();
+    capacity -= kCapacityStep;
+    granted_capacity.store(capacity, std::memory_order_relaxed);
+  }
+  return capacity == kEntryCapacity ? kKeptLocals : 0;
+}
 
 void detail::raise_native_failure(JNIEnv* env, const char* exception_class, const char* what) noexcept {
   if (!env->ExceptionCheck()) throw_new(env, exception_class, what);

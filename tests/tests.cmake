@@ -71,6 +71,18 @@ foreach(fuzz_test java:DifferentialFuzzTest java:TldOverrideFuzzTest java:CallOr
   endif()
 endforeach()
 
+# HotSpot refuses EnsureLocalCapacity above -XX:MaxJNILocalCapacity and throws
+# nothing: every method must still give the twin's answer under a low limit.
+foreach(capacity 64 200)
+  add_test(NAME local_capacity_${capacity}_agrees_with_twins
+           COMMAND ${CHECKED} ${JAVA_CHECKED} -XX:MaxJNILocalCapacity=${capacity} -XX:-OmitStackTraceInFastThrow
+                   -jar ${JUNIT_JAR} --disable-banner --disable-ansi-colors --details=tree --fail-if-no-tests
+                   --class-path ${NATIVE_JAR}:${CLIENT_JAR}:${TEST_CLASSES}
+                   --select-class org.vornix.kelvari.validator.routines.DifferentialFuzzTest)
+  set_tests_properties(local_capacity_${capacity}_agrees_with_twins PROPERTIES
+                       ENVIRONMENT "FUZZ_CORPUS=${CMAKE_CURRENT_LIST_DIR}/corpus;FUZZ_COUNT=300")
+endforeach()
+
 # ---- the client end to end ---------------------------------------------------
 # Its jar names the library jar in its Class-Path.
 add_test(NAME client_prints_verdict

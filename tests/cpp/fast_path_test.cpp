@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "jni_spy.h"
 #include "jvm.h"
 #include "runtime/body.h"
 #include "runtime/char_scan.h"
@@ -293,6 +294,100 @@ TEST(LiteralTexts, KnownByTheirReferenceOnly) {
   e->DeleteGlobalRef(literal);
   e->DeleteGlobalRef(accented);
   e->DeleteLocalRef(local);
+}
+
+// A literal of any length reads safely, on either side of the inline
+// buffer and of the longest text the table keeps (128 characters): the
+// table's text up to that (the test registers capitals to tell it from the
+// string's own), the string's own beyond.
+TEST(LiteralTexts, EveryLengthReadsSafely) {
+  JNIEnv* e = env();
+  resolve_through_application_loader(e);
+  for (std::size_t length : {1, 96, 97, 128, 129, 5000}) {
+    std::string own(length, 'a'), registered(length, 'A');
+    for (std::size_t i = 0; i < length; ++i) {
+      own[i] = static_cast<char>('a' + i % 26);
+      registered[i] = static_cast<char>('A' + i % 26);
+    }
+    jstring local = e->NewStringUTF(own.c_str());
+    auto literal = static_cast<jstring>(e->NewGlobalRef(local));
+    literal_texts::add(literal, registered.c_str());
+    std::u16string read;
+    native_body<void>(e, [&](Frame& f) {
+      const StringChars chars = f.chars(literal);
+      read.assign(chars.view());
+    });
+    const std::string& expected = length <= 128 ? registered : own;
+    EXPECT_EQ(read, std::u16string(expected.begin(), expected.end())) << "a literal of " << length << " characters";
+    literal_texts::remove(literal);
+    e->DeleteGlobalRef(literal);
+    e->DeleteLocalRef(local);
+  }
+}
+
+jstring repeated(JNIEnv* e, std::size_t length, char16_t unit) {
+  std::u16string text(length, unit);
+  return e->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(length));
+}
+
+// However many long strings an entry has read, one more is copied once:
+// after eight others, a long path read again and again (as countToken's
+// indexOf calls read it) costs its characters once.
+TEST(EntryStrings, ALongStringIsCopiedOnceHoweverManyCameBefore) {
+  JNIEnv* e = env();
+  resolve_through_application_loader(e);
+  constexpr jsize kOthers = 8, kOtherLength = 5000, kPathLength = 160000, kReads = 20;
+  jstring others[kOthers];
+  for (jsize i = 0; i < kOthers; ++i) others[i] = repeated(e, kOtherLength, static_cast<char16_t>(u'a' + i));
+  jstring path = repeated(e, kPathLength, u'/');
+  long copied = 0;
+  bool contents_right = true;
+  {
+    JniSpy spy;
+    native_body<void>(e, [&](Frame& f) {
+      for (jstring other : others) f.chars(other);
+      for (jsize i = 0; i < kReads; ++i) {
+        const StringChars chars = f.chars(path);
+        contents_right = contents_right && chars.size() == kPathLength && chars[kPathLength - 1] == u'/';
+      }
+      for (jsize i = 0; i < kOthers; ++i) contents_right = contents_right && f.chars(others[i])[0] == u'a' + i;
+    });
+    copied = JniSpy::chars_copied();
+  }
+  EXPECT_TRUE(contents_right);
+  EXPECT_EQ(copied, long{kOthers} * kOtherLength + kPathLength);
+  for (jstring other : others) e->DeleteLocalRef(other);
+  e->DeleteLocalRef(path);
+}
+
+// A native entered while another runs on the thread (a call into Java that
+// calls the library again) shares the outer entry's long strings and frees
+// none of them: the outer one still reads what it read before.
+TEST(EntryStrings, ANestedEntryLeavesTheOuterEntrysStrings) {
+  JNIEnv* e = env();
+  resolve_through_application_loader(e);
+  jstring outer_text = repeated(e, 5000, u'o');
+  jstring inner_text = repeated(e, 5000, u'i');
+  long copied = 0;
+  bool outer_intact = false, inner_shared = false;
+  {
+    JniSpy spy;
+    native_body<void>(e, [&](Frame& f) {
+      const StringChars outer = f.chars(outer_text);
+      native_body<void>(e, [&](Frame& nested) {
+        inner_shared = nested.chars(outer_text).data() == outer.data();
+        nested.chars(inner_text);
+      });
+      outer_intact = outer.view() == std::u16string(5000, u'o') && f.chars(outer_text).data() == outer.data() &&
+                     f.chars(inner_text)[4999] == u'i';
+    });
+    copied = JniSpy::chars_copied();
+  }
+  EXPECT_TRUE(outer_intact) << "the nested entry freed or replaced a string its outer entry reads";
+  EXPECT_TRUE(inner_shared) << "the nested entry read again what its outer entry holds";
+  EXPECT_EQ(copied, 2 * 5000);
+  e->DeleteLocalRef(outer_text);
+  e->DeleteLocalRef(inner_text);
 }
 
 // java.net.URI's getters read as fields on Java 17, and called where the

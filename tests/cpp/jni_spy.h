@@ -23,6 +23,7 @@ class JniSpy {
     strings_made_ = 0;
     calls_with_exception_pending_ = 0;
     lookups_ = 0;
+    chars_copied_ = 0;
     EXPECT_EQ(vm()->GetEnv(reinterpret_cast<void**>(&jvmti_), JVMTI_VERSION_1_2), JNI_OK);
     EXPECT_EQ(jvmti_->GetJNIFunctionTable(&original_), JVMTI_ERROR_NONE);
     patched_ = *original_;
@@ -36,6 +37,7 @@ class JniSpy {
     patched_.GetStaticMethodID = GetStaticMethodID;
     patched_.GetFieldID = GetFieldID;
     patched_.GetStaticFieldID = GetStaticFieldID;
+    patched_.GetStringRegion = GetStringRegion;
     EXPECT_EQ(jvmti_->SetJNIFunctionTable(&patched_), JVMTI_ERROR_NONE);
   }
   ~JniSpy() {
@@ -47,6 +49,8 @@ class JniSpy {
   static int calls_with_exception_pending() { return calls_with_exception_pending_; }
   // Method and field identifier lookups.
   static int lookups() { return lookups_; }
+  // Characters copied out of Strings by GetStringRegion.
+  static long chars_copied() { return chars_copied_; }
 
  private:
   static void note(JNIEnv* env) {
@@ -98,6 +102,11 @@ class JniSpy {
     ++lookups_;
     return original_->GetStaticFieldID(env, clazz, name, sig);
   }
+  static void JNICALL GetStringRegion(JNIEnv* env, jstring string, jsize start, jsize length, jchar* buffer) {
+    note(env);
+    chars_copied_ += length;
+    original_->GetStringRegion(env, string, start, length, buffer);
+  }
   static void JNICALL DeleteLocalRef(JNIEnv* env, jobject object) {
     // Allowed with an exception pending, so not counted.
     original_->DeleteLocalRef(env, object);
@@ -110,6 +119,7 @@ class JniSpy {
   static inline std::atomic<int> strings_made_{0};
   static inline std::atomic<int> calls_with_exception_pending_{0};
   static inline std::atomic<int> lookups_{0};
+  static inline std::atomic<long> chars_copied_{0};
 };
 
 }  // namespace testing_jvm

@@ -195,25 +195,35 @@ Maybe<jint> parse_with_radix(JNIEnv*, const Text& text, jint radix) {
 
 }  // namespace
 
-// Java SE 17, whose java.net.URI getters return their fields as they stand.
-bool java_17(JNIEnv* env) {
-  static std::atomic<int> known{0};  // 0 unknown, 1 yes, 2 no
-  if (int answer = known.load(std::memory_order_acquire)) return answer == 1;
+// The platform's feature release (17 of "17", "17.0.15" or "17-ea"), or 0
+// where it cannot be told.
+int feature_release(JNIEnv* env) {
+  static std::atomic<int> known{-1};
+  if (int answer = known.load(std::memory_order_acquire); answer >= 0) return answer;
   Frame f(env);
-  bool is_17 = false;
+  int release = 0;
   try {
-    // "17", "17.0.15", "17-ea": the feature release first.
     Local<jstring> version = f.call(System_getProperty, Local<jstring>(f.local(env->NewStringUTF("java.version"))));
     if (version != nullptr) {
       const StringChars text = f.chars(version);
-      const std::u16string_view release = text.view();
-      is_17 = release.starts_with(u"17") && (release.size() == 2 || release[2] == u'.' || release[2] == u'-');
+      for (jsize i = 0; i < text.size() && i < 4 && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        release = release * 10 + (text[i] - u'0');
     }
   } catch (const JavaPending&) {
     env->ExceptionClear();  // a security manager may refuse: then the calls
   }
-  known.store(is_17 ? 1 : 2, std::memory_order_release);
-  return is_17;
+  known.store(release, std::memory_order_release);
+  return release;
+}
+
+// Java SE 17, whose java.net.URI getters return their fields as they stand.
+bool java_17(JNIEnv* env) { return feature_release(env) == 17; }
+
+// The releases whose java.util.regex.Pattern.pattern() and flags() return
+// the fields pattern and flags0 as they stand (their code read on each).
+bool pattern_getters_known(JNIEnv* env) {
+  const int release = feature_release(env);
+  return release == 17 || release == 25;
 }
 
 }  // namespace fast
@@ -271,8 +281,9 @@ StaticMethod<jint(jobjectArray, jobject)> Arrays_binarySearch(Arrays, "binarySea
 ClassRef Pattern("java.util.regex.Pattern");
 StaticMethod<jobject(jstring)> Pattern_compile(Pattern, "compile", "(Ljava/lang/String;)Ljava/util/regex/Pattern;");
 Method<jobject(jobject)> Pattern_matcher(Pattern, "matcher", "(Ljava/lang/CharSequence;)Ljava/util/regex/Matcher;");
-Method<jstring()> Pattern_pattern(Pattern, "pattern", "()Ljava/lang/String;");
-Method<jint()> Pattern_flags(Pattern, "flags", "()I");
+FieldGetter<jstring> Pattern_pattern(Pattern, "pattern", "()Ljava/lang/String;", "pattern", "Ljava/lang/String;",
+                                     fast::pattern_getters_known);
+FieldGetter<jint> Pattern_flags(Pattern, "flags", "()I", "flags0", "I", fast::pattern_getters_known);
 ClassRef Matcher("java.util.regex.Matcher");
 Method<jboolean()> Matcher_matches(Matcher, "matches", "()Z");
 Method<jstring(jint)> Matcher_group(Matcher, "group", "(I)Ljava/lang/String;");

@@ -74,8 +74,8 @@ extern StaticMethod<jint(jobjectArray, jobject)> Arrays_binarySearch;
 extern ClassRef Pattern;
 extern StaticMethod<jobject(jstring)> Pattern_compile;
 extern Method<jobject(jobject)> Pattern_matcher;
-extern Method<jstring()> Pattern_pattern;
-extern Method<jint()> Pattern_flags;
+extern FieldGetter<jstring> Pattern_pattern;
+extern FieldGetter<jint> Pattern_flags;
 
 extern ClassRef Matcher;
 extern Method<jboolean()> Matcher_matches;

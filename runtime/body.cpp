@@ -1,6 +1,7 @@
 #include "body.h"
 
 #include <atomic>
+#include <new>
 #include <string>
 
 #include "fixed_expression.h"
@@ -117,7 +118,36 @@ Local<jstring> MatcherInHand::group(Site at, jint n) {
   return f.substring(input_, whole.size(), group);
 }
 
+namespace {
+// The interned "", which String hands out for every empty part of a string:
+// interned on first use, held until the unload.
+class EmptyString final : public GlobalRefHolder {
+ public:
+  jstring get(JNIEnv* env) {
+    if (jstring held = held_.load(std::memory_order_acquire)) return held;
+    Local<jstring> made(env, env->NewString(nullptr, 0));
+    if (made == nullptr) throw JavaPending{};
+    Local<jstring> interned(env, intern_jstring(env, made));
+    if (interned == nullptr) throw JavaPending{};
+    auto global = static_cast<jstring>(env->NewGlobalRef(interned));
+    if (global == nullptr) throw std::bad_alloc();
+    jstring expected = nullptr;
+    if (held_.compare_exchange_strong(expected, global, std::memory_order_acq_rel)) return global;
+    env->DeleteGlobalRef(global);
+    return expected;
+  }
+
+ private:
+  void release(JNIEnv* env) override {
+    if (jstring held = held_.exchange(nullptr)) env->DeleteGlobalRef(held);
+  }
+  std::atomic<jstring> held_{nullptr};
+};
+EmptyString empty_string;
+}  // namespace
+
 Local<jstring> Frame::new_string(std::u16string_view text) {
+  if (text.empty()) return made(static_cast<jstring>(env_->NewLocalRef(empty_string.get(env_))));
   return made(env_->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size())));
 }
 

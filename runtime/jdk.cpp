@@ -33,7 +33,7 @@ Local<jstring> same(JNIEnv* env, const Text& receiver) {
 }
 
 Local<jstring> new_string(JNIEnv* env, const jchar* chars, jsize length) {
-  return Frame(env).made(env->NewString(chars, length));
+  return Frame(env).new_string({reinterpret_cast<const char16_t*>(chars), static_cast<std::size_t>(length)});
 }
 
 Maybe<jint> length(JNIEnv*, const Text& receiver) { return receiver.length(); }

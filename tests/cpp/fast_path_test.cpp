@@ -194,6 +194,35 @@ TEST_F(FastPathTest, StringResultsKeepTheReceiverWhereJavaDoes) {
   e->DeleteGlobalRef(turkish_ref);
 }
 
+// String hands out the interned "" for every empty part: so do the fast
+// paths and the parts a body makes, so that a caller comparing with == sees
+// the same strings.
+TEST_F(FastPathTest, AnEmptyPartIsTheInternedEmptyString) {
+  Method<jstring()> String_intern(jdk::String, "intern", "()Ljava/lang/String;");
+  jstring abc = str(u"abc");
+  jstring blanks = str(u"  ");
+  jstring interned = nullptr;
+  bool parts_interned = false;
+  native_body<void>(e, [&](Frame& f) {
+    Local<jstring> shared = f.at(1).call(str(u""), String_intern);
+    Local<jstring> made = f.new_string(u"");
+    Local<jstring> part = f.substring(abc, 3, std::u16string_view(u"abc").substr(3));
+    Local<jstring> tail = f.at(2).call(abc, jdk::String_substring, 3);
+    Local<jstring> trimmed = f.at(3).call(blanks, jdk::String_trim);
+    parts_interned = e->IsSameObject(made, shared) && e->IsSameObject(part, shared) &&
+                     e->IsSameObject(tail, shared) && e->IsSameObject(trimmed, shared);
+    interned = static_cast<jstring>(e->NewGlobalRef(shared));
+  });
+  EXPECT_TRUE(parts_interned);
+  // What Java's own substring gives, for comparison with the real call.
+  jmethodID substring = e->GetMethodID(find(e, "java.lang.String"), "substring", "(I)Ljava/lang/String;");
+  jobject java_tail = e->CallObjectMethod(abc, substring, 3);
+  ASSERT_FALSE(e->ExceptionCheck());
+  EXPECT_TRUE(e->IsSameObject(java_tail, interned));
+  e->DeleteLocalRef(java_tail);
+  e->DeleteGlobalRef(interned);
+}
+
 TEST_F(FastPathTest, SplitOnOnePlainCharacterAsStringSplitDoes) {
   // Each part's text, and whether it is the receiver itself.
   auto parts = [&](jstring s, const Local<jobjectArray>& array) {

@@ -31,7 +31,8 @@ if(NOT BUILD_TESTING)
 endif()
 set(CENSUS_CLASSES ${CMAKE_BINARY_DIR}/java/census)
 set(CENSUS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/src/org/vornix/kelvari/bench/JniCensus.java
-                   ${CMAKE_CURRENT_LIST_DIR}/agent/JniCensusCheck.java)
+                   ${CMAKE_CURRENT_LIST_DIR}/agent/JniCensusCheck.java
+                   ${CMAKE_SOURCE_DIR}/tests/budgets/JniBudgetCheck.java)
 include(${CMAKE_SOURCE_DIR}/cmake/java_classes.cmake)
 add_classes_against_jar(census_classes ${CENSUS_CLASSES} jni_census ${CENSUS_SOURCES})
 # The counts hold on every test JDK alike.
@@ -46,3 +47,7 @@ add_test(NAME jni_census_alike_on_every_jdk
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/agent/census_alike.sh ${CHECKED} "${homes}"
                  -agentpath:$<TARGET_FILE:jni_census> -cp ${NATIVE_JAR}:${CENSUS_CLASSES}
                  org.vornix.kelvari.bench.JniCensusCheck)
+# Each public method held to its row of the budget table.
+add_test(NAME jni_budgets
+         COMMAND ${CHECKED} ${JAVA_CHECKED} -agentpath:$<TARGET_FILE:jni_census> -cp ${NATIVE_JAR}:${CENSUS_CLASSES}
+                 org.vornix.kelvari.bench.JniBudgetCheck ${CMAKE_SOURCE_DIR}/tests/budgets/jni_budgets.txt)

@@ -1,11 +1,37 @@
 #include "body.h"
 
+#include <atomic>
+#include <new>
 #include <string>
 
 #include "fixed_expression.h"
 #include "jdk.h"
 
 namespace native0 {
+
+namespace {
+// What the virtual machine grants an entry: learnt by the first refusal.
+// HotSpot refuses any capacity above -XX:MaxJNILocalCapacity and throws
+// nothing, but its count is not a limit: a body runs correctly past it, and
+// only -Xcheck:jni's accounting asks that the references stay within what
+// was granted. So an entry takes the most it can have, and keeps nothing.
+std::atomic<jint> granted_capacity{detail::kEntryCapacity};
+// JNI's promise to every native, granted without asking.
+constexpr jint kPromisedCapacity = 16;
+constexpr jint kCapacityStep = 16;
+}  // namespace
+
+int detail::reserve_entry_capacity(JNIEnv* env) noexcept {
+  jint capacity = granted_capacity.load(std::memory_order_relaxed);
+  while (capacity > kPromisedCapacity && env->EnsureLocalCapacity(capacity) != JNI_OK) {
+    // A virtual machine that throws on a refusal (as JNI allows) threw for
+    // this request: nothing else can be pending at a native's entry.
+    env->ExceptionClear();
+    capacity -= kCapacityStep;
+    granted_capacity.store(capacity, std::memory_order_relaxed);
+  }
+  return capacity == kEntryCapacity ? kKeptLocals : 0;
+}
 
 void detail::raise_native_failure(JNIEnv* env, const char* exception_class, const char* what) noexcept {
   if (!env->ExceptionCheck()) throw_new(env, exception_class, what);
@@ -92,7 +118,36 @@ Local<jstring> MatcherInHand::group(Site at, jint n) {
   return f.substring(input_, whole.size(), group);
 }
 
+namespace {
+// The interned "", which String hands out for every empty part of a string:
+// interned on first use, held until the unload.
+class EmptyString final : public GlobalRefHolder {
+ public:
+  jstring get(JNIEnv* env) {
+    if (jstring held = held_.load(std::memory_order_acquire)) return held;
+    Local<jstring> made(env, env->NewString(nullptr, 0));
+    if (made == nullptr) throw JavaPending{};
+    Local<jstring> interned(env, intern_jstring(env, made));
+    if (interned == nullptr) throw JavaPending{};
+    auto global = static_cast<jstring>(env->NewGlobalRef(interned));
+    if (global == nullptr) throw std::bad_alloc();
+    jstring expected = nullptr;
+    if (held_.compare_exchange_strong(expected, global, std::memory_order_acq_rel)) return global;
+    env->DeleteGlobalRef(global);
+    return expected;
+  }
+
+ private:
+  void release(JNIEnv* env) override {
+    if (jstring held = held_.exchange(nullptr)) env->DeleteGlobalRef(held);
+  }
+  std::atomic<jstring> held_{nullptr};
+};
+EmptyString empty_string;
+}  // namespace
+
 Local<jstring> Frame::new_string(std::u16string_view text) {
+  if (text.empty()) return made(static_cast<jstring>(env_->NewLocalRef(empty_string.get(env_))));
   return made(env_->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size())));
 }
 

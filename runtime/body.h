@@ -507,6 +507,11 @@ Result<R> run_direct(Frame& f, void* body, Receiver receiver, Known known, P... 
   }
 }
 
+// Reserves a native entry's local capacity, the most the virtual machine
+// grants up to kEntryCapacity, and returns how many references the entry may
+// keep for its return to free: none unless all of it was granted.
+int reserve_entry_capacity(JNIEnv* env) noexcept;
+
 // Turns a C++ failure into a Java one, unless a Java exception is pending.
 void raise_native_failure(JNIEnv* env, const char* exception_class, const char* what) noexcept;
 
@@ -529,8 +534,8 @@ R to_java(V&& value, bool direct) {
 // call into Java that calls the library again) gets its own back after.
 class KeptAllowance {
  public:
-  KeptAllowance(int& left, bool direct)
-      : left_(left), own_(!direct), outer_(own_ ? std::exchange(left, kKeptLocals) : 0) {}
+  KeptAllowance(int& left, bool direct, int allowance)
+      : left_(left), own_(!direct), outer_(own_ ? std::exchange(left, allowance) : 0) {}
   ~KeptAllowance() {
     if (own_) left_ = outer_;
   }
@@ -553,8 +558,8 @@ R run_body(JNIEnv* env, jobject self, Body&& body) noexcept {
     // A body run directly shares its caller's frame and capacity; a call
     // from the virtual machine, even one inside another call into the
     // library, reserves its own.
-    if (!direct && env->EnsureLocalCapacity(kEntryCapacity) != JNI_OK) return default_result<R>();
-    KeptAllowance allowance(taken.kept_left, direct);
+    const int keepable = direct ? 0 : reserve_entry_capacity(env);
+    KeptAllowance allowance(taken.kept_left, direct, keepable);
     EntryStrings strings(env);
     Frame frame(env, self, exact, expected, &taken.kept_left);
     if constexpr (std::is_void_v<R>) {
@@ -564,6 +569,9 @@ R run_body(JNIEnv* env, jobject self, Body&& body) noexcept {
       return to_java<R>(body(frame), direct);
     }
   } catch (const JavaPending&) {
+    // A step that unwinds has left its exception pending; should one ever
+    // not have, the caller must still not take the default for an answer.
+    raise_native_failure(env, "java/lang/Error", "native_library: a native failed without raising an exception");
   } catch (const std::bad_alloc&) {
     raise_native_failure(env, "java/lang/OutOfMemoryError", "native_library: out of native memory");
   } catch (const std::exception& e) {
@@ -595,8 +603,12 @@ R native_body(JNIEnv* env, jobject self, Body&& body) noexcept {
 template <class Body>
 void static_initialiser(JNIEnv* env, TranslatedClass& owner, Body&& body) noexcept {
   if (!owner.claim_static_initialiser()) return;
-  detail::run_body<void>(env, nullptr, std::forward<Body>(body));
-  if (!env->ExceptionCheck()) owner.mark_initialised();
+  bool completed = false;
+  detail::run_body<void>(env, nullptr, [&](Frame& f) {
+    body(f);
+    completed = true;
+  });
+  if (completed && !env->ExceptionCheck()) owner.mark_initialised();
 }
 
 // ---- Frame ----------------------------------------------------------------

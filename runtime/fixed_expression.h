@@ -24,7 +24,9 @@ class FixedExpression final : public GlobalRefHolder {
   FixedExpression(std::string_view regex, int group_count, Match match)
       : regex_(regex), group_count_(group_count), match_(match) {}
 
-  // Whether pattern (not null) is this expression; verified once per object.
+  // Whether pattern (not null) is this expression. A pattern seen before is
+  // known by identity while a slot holds it; any other is verified, which
+  // reads two fields where the platform's getters are known to return them.
   bool is(JNIEnv* env, jobject pattern) const;
   int group_count() const { return group_count_; }
   bool whole_match(std::u16string_view text) const {
@@ -35,14 +37,27 @@ class FixedExpression final : public GlobalRefHolder {
 
  private:
   bool verify(JNIEnv* env, jobject pattern) const;
+  bool known(JNIEnv* env, jobject pattern) const;
+  // Puts a verified pattern in a free slot, or in one whose pattern was
+  // collected, unless a slot holds it already.
+  void remember(JNIEnv* env, jobject pattern) const;
   void release(JNIEnv* env) override;
 
-  static constexpr int kRemembered = 4;
+  static constexpr int kSlots = 8;
+  // Threads that may be reading the slots, counted apart by thread so that
+  // the count costs them no contention. A slot's replaced reference is
+  // deleted only once every stripe has been seen empty after the swap.
+  static constexpr int kReaderStripes = 16;
+  struct alignas(64) ReaderStripe {
+    std::atomic<int> count{0};
+  };
+
   std::string_view regex_;
   int group_count_;
   Match match_;
-  mutable std::atomic<jweak> verified_[kRemembered] = {};
+  mutable std::atomic<jweak> verified_[kSlots] = {};
   mutable std::mutex remember_lock_;
+  mutable ReaderStripe readers_[kReaderStripes];
 };
 
 }  // namespace native0

@@ -33,7 +33,7 @@ Local<jstring> same(JNIEnv* env, const Text& receiver) {
 }
 
 Local<jstring> new_string(JNIEnv* env, const jchar* chars, jsize length) {
-  return Frame(env).made(env->NewString(chars, length));
+  return Frame(env).new_string({reinterpret_cast<const char16_t*>(chars), static_cast<std::size_t>(length)});
 }
 
 Maybe<jint> length(JNIEnv*, const Text& receiver) { return receiver.length(); }
@@ -195,27 +195,40 @@ Maybe<jint> parse_with_radix(JNIEnv*, const Text& text, jint radix) {
 
 }  // namespace
 
-namespace {
-
-// The feature release of the running Java: "17.0.15", "21", "25-ea" begin with it.
-int feature_release(Frame& f) {
-  Local<jstring> version = f.call(System_getProperty, f.made(f.env()->NewStringUTF("java.version")));
-  if (version == nullptr) return 0;
+// The platform's feature release (17 of "17", "17.0.15" or "17-ea"), or 0
+// where it cannot be told.
+int feature_release(JNIEnv* env) {
+  static std::atomic<int> known{-1};
+  if (int answer = known.load(std::memory_order_acquire); answer >= 0) return answer;
+  Frame f(env);
   int release = 0;
-  for (const char16_t c : f.chars(version).view()) {
-    if (c < u'0' || c > u'9' || release > 1000) break;
-    release = release * 10 + (c - u'0');
+  try {
+    Local<jstring> version = f.call(System_getProperty, Local<jstring>(f.local(env->NewStringUTF("java.version"))));
+    if (version != nullptr) {
+      const StringChars text = f.chars(version);
+      for (jsize i = 0; i < text.size() && i < 4 && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        release = release * 10 + (text[i] - u'0');
+    }
+  } catch (const JavaPending&) {
+    env->ExceptionClear();  // a security manager may refuse: then the calls
   }
+  known.store(release, std::memory_order_release);
   return release;
 }
 
-// The releases the suite runs on, whose java.net.URI getters it has seen hand
-// back their fields as they stand.
-constexpr int kReleasesReadingUriFields[] = {17, 21, 25};
+namespace {
+
+// The releases the suite runs on, whose getters of java.net.URI and
+// java.util.regex.Pattern it has seen hand back their fields as they stand.
+constexpr int kReleasesReadingFields[] = {17, 21, 25};
+
+bool release_reads_fields(JNIEnv* env) {
+  return std::ranges::find(kReleasesReadingFields, feature_release(env)) != std::end(kReleasesReadingFields);
+}
 
 // Each getter of a URI whose every part is there answers with the very
 // object its field holds.
-bool getters_answer_fields(Frame& f) {
+bool uri_sample_agrees(Frame& f) {
   Local<jobject> sample = f.at(0).construct(URI_init, f.made(f.env()->NewStringUTF("s://u@h:1/p%41?q%41#f%41")));
   for (const FieldGetter<jstring>* getter :
        {&URI_getScheme, &URI_getRawAuthority, &URI_getRawPath, &URI_getRawQuery, &URI_getRawFragment}) {
@@ -227,23 +240,46 @@ bool getters_answer_fields(Frame& f) {
   return true;
 }
 
-}  // namespace
+// A compiled pattern's pattern() is the very String its field holds, and
+// flags() its flags field.
+bool pattern_sample_agrees(Frame& f) {
+  Local<jobject> sample = f.call(Pattern_compile, f.made(f.env()->NewStringUTF("a+")));
+  const MethodSlot<jstring(), Dispatch::Virtual>& pattern_call = Pattern_pattern;
+  const MethodSlot<jint(), Dispatch::Virtual>& flags_call = Pattern_flags;
+  Local<jstring> answered = f.at(0).call(sample, pattern_call);
+  Local<jstring> held = f.at(0).get(sample, Pattern_pattern.field);
+  return answered != nullptr && f.env()->IsSameObject(answered, held) &&
+         f.at(0).call(sample, flags_call) == f.at(0).get(sample, Pattern_flags.field);
+}
 
-// Decided once per JVM, before the first field is read in place of a call.
-bool uri_getters_return_fields(JNIEnv* env) {
-  static std::atomic<int> known{0};  // 0 unknown, 1 yes, 2 no
-  if (int answer = known.load(std::memory_order_acquire)) return answer == 1;
-  Frame f(env);
+// Decided once per JVM, before the first field is read in place of a call:
+// on a release the suite verified, and where a sample's getters agree.
+bool fields_agree_once(JNIEnv* env, std::atomic<int>& known, bool (*sample_agrees)(Frame&)) {
+  if (int answer = known.load(std::memory_order_acquire)) return answer == 1;  // 0 unknown, 1 yes, 2 no
   bool fields = false;
-  try {
-    fields = std::ranges::find(kReleasesReadingUriFields, feature_release(f)) != std::end(kReleasesReadingUriFields) &&
-             getters_answer_fields(f);
-  } catch (const JavaPending&) {
-    env->ExceptionClear();  // a security manager may refuse, a field be missing: then the calls
-    fields = false;
+  if (release_reads_fields(env)) {
+    Frame f(env);
+    try {
+      fields = sample_agrees(f);
+    } catch (const JavaPending&) {
+      env->ExceptionClear();  // a security manager may refuse, a field be missing: then the calls
+      fields = false;
+    }
   }
   known.store(fields ? 1 : 2, std::memory_order_release);
   return fields;
+}
+
+}  // namespace
+
+bool uri_getters_return_fields(JNIEnv* env) {
+  static std::atomic<int> known{0};
+  return fields_agree_once(env, known, uri_sample_agrees);
+}
+
+bool pattern_getters_known(JNIEnv* env) {
+  static std::atomic<int> known{0};
+  return fields_agree_once(env, known, pattern_sample_agrees);
 }
 
 }  // namespace fast
@@ -301,8 +337,9 @@ StaticMethod<jint(jobjectArray, jobject)> Arrays_binarySearch(Arrays, "binarySea
 ClassRef Pattern("java.util.regex.Pattern");
 StaticMethod<jobject(jstring)> Pattern_compile(Pattern, "compile", "(Ljava/lang/String;)Ljava/util/regex/Pattern;");
 Method<jobject(jobject)> Pattern_matcher(Pattern, "matcher", "(Ljava/lang/CharSequence;)Ljava/util/regex/Matcher;");
-Method<jstring()> Pattern_pattern(Pattern, "pattern", "()Ljava/lang/String;");
-Method<jint()> Pattern_flags(Pattern, "flags", "()I");
+FieldGetter<jstring> Pattern_pattern(Pattern, "pattern", "()Ljava/lang/String;", "pattern", "Ljava/lang/String;",
+                                     fast::pattern_getters_known);
+FieldGetter<jint> Pattern_flags(Pattern, "flags", "()I", "flags0", "I", fast::pattern_getters_known);
 ClassRef Matcher("java.util.regex.Matcher");
 Method<jboolean()> Matcher_matches(Matcher, "matches", "()Z");
 Method<jstring(jint)> Matcher_group(Matcher, "group", "(I)Ljava/lang/String;");

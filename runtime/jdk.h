@@ -74,8 +74,8 @@ extern StaticMethod<jint(jobjectArray, jobject)> Arrays_binarySearch;
 extern ClassRef Pattern;
 extern StaticMethod<jobject(jstring)> Pattern_compile;
 extern Method<jobject(jobject)> Pattern_matcher;
-extern Method<jstring()> Pattern_pattern;
-extern Method<jint()> Pattern_flags;
+extern FieldGetter<jstring> Pattern_pattern;
+extern FieldGetter<jint> Pattern_flags;
 
 extern ClassRef Matcher;
 extern Method<jboolean()> Matcher_matches;
@@ -103,6 +103,8 @@ extern StaticMethod<jstring(jstring)> IDN_toASCII;
 namespace fast {
 // Whether java.net.URI's getters hand back their fields as they stand here.
 bool uri_getters_return_fields(JNIEnv* env);
+// Whether java.util.regex.Pattern's pattern() and flags() do.
+bool pattern_getters_known(JNIEnv* env);
 }  // namespace fast
 
 }  // namespace native0::jdk

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
 namespace native0 {
@@ -12,7 +14,7 @@ namespace {
 
 // Worth remembering: below this, reading again costs less than looking up.
 constexpr jsize kRemembered = 1024;
-constexpr std::size_t kMostStrings = 8;
+constexpr std::size_t kFirstStrings = 8;
 
 struct Remembered {
   jobject string;   // a global reference, deleted when the entry closes
@@ -26,9 +28,33 @@ struct Remembered {
 struct Strings {
   bool entry_open;
   std::size_t remembered_count;
-  Remembered remembered[kMostStrings];
+  // Grown as an entry reads more long strings, freed when it closes.
+  std::size_t remembered_room;
+  Remembered* remembered;
 };
 constinit thread_local Strings strings{};
+
+// The characters of a long string (size of them) read during the open entry:
+// read once, kept until the entry closes.
+const jchar* remembered_contents(JNIEnv* env, jstring string, jsize size) {
+  Strings& s = strings;
+  for (std::size_t i = 0; i < s.remembered_count; ++i)
+    if (env->IsSameObject(string, s.remembered[i].string)) return s.remembered[i].contents;
+  if (s.remembered_count == s.remembered_room) {
+    const std::size_t room = s.remembered_room == 0 ? kFirstStrings : 2 * s.remembered_room;
+    auto grown = std::make_unique<Remembered[]>(room);
+    std::copy(s.remembered, s.remembered + s.remembered_count, grown.get());
+    delete[] s.remembered;
+    s.remembered = grown.release();
+    s.remembered_room = room;
+  }
+  auto contents = std::make_unique<jchar[]>(static_cast<std::size_t>(size));
+  env->GetStringRegion(string, 0, size, contents.get());
+  jobject global = env->NewGlobalRef(string);
+  if (global == nullptr) throw std::bad_alloc();
+  s.remembered[s.remembered_count++] = {global, contents.get()};
+  return contents.release();
+}
 
 // Open addressing by the reference's address; a slot once taken keeps its
 // reference until the unload. A text is published after its reference, so a
@@ -53,7 +79,9 @@ void add(jstring literal, const char* text) {
     return;
   for (std::size_t i = 0, slot = first_slot(literal); i < kLiteralSlots; ++i, slot = (slot + 1) % kLiteralSlots) {
     jstring expected = nullptr;
-    if (literal_refs[slot].compare_exchange_strong(expected, literal, std::memory_order_acq_rel)) {
+    // A reference released before (at an unload) may be handed out again.
+    if (literal_refs[slot].compare_exchange_strong(expected, literal, std::memory_order_acq_rel) ||
+        expected == literal) {
       literal_text_of[slot].store(text, std::memory_order_release);
       return;
     }
@@ -77,36 +105,19 @@ const char* find(jobject string) {
 }  // namespace literal_texts
 
 StringChars::StringChars(JNIEnv* env, jstring string) {
-  if (const char* text = literal_texts::find(string)) {
-    size_ = static_cast<jsize>(std::strlen(text));
-    std::copy(text, text + size_, inline_);
-    data_ = inline_;
+  const char* literal = literal_texts::find(string);
+  size_ = literal != nullptr ? static_cast<jsize>(std::strlen(literal)) : env->GetStringLength(string);
+  if (literal == nullptr && size_ >= kRemembered && strings.entry_open) {
+    data_ = remembered_contents(env, string, size_);
     return;
-  }
-  size_ = env->GetStringLength(string);
-  Strings& s = strings;
-  if (size_ >= kRemembered && s.entry_open) {
-    for (std::size_t i = 0; i < s.remembered_count; ++i)
-      if (env->IsSameObject(string, s.remembered[i].string)) {
-        data_ = s.remembered[i].contents;
-        return;
-      }
-    if (s.remembered_count < kMostStrings) {
-      auto contents = std::make_unique<jchar[]>(static_cast<std::size_t>(size_));
-      env->GetStringRegion(string, 0, size_, contents.get());
-      if (jobject global = env->NewGlobalRef(string)) {
-        data_ = contents.get();
-        s.remembered[s.remembered_count++] = {global, contents.release()};
-        return;
-      }
-    }
   }
   jchar* buffer = inline_;
   if (size_ > static_cast<jsize>(kInline)) {
     heap_ = std::make_unique<jchar[]>(static_cast<std::size_t>(size_));
     buffer = heap_.get();
   }
-  env->GetStringRegion(string, 0, size_, buffer);
+  if (literal != nullptr) std::copy(literal, literal + size_, buffer);
+  else env->GetStringRegion(string, 0, size_, buffer);
   data_ = buffer;
 }
 
@@ -128,6 +139,9 @@ EntryStrings::~EntryStrings() {
     delete[] s.remembered[i].contents;
   }
   s.remembered_count = 0;
+  delete[] s.remembered;
+  s.remembered = nullptr;
+  s.remembered_room = 0;
 }
 
 }  // namespace native0

@@ -135,6 +135,18 @@ function(add_java_tests)
 endfunction()
 for_each_test_jdk(add_java_tests)
 
+# HotSpot refuses EnsureLocalCapacity above -XX:MaxJNILocalCapacity and throws
+# nothing: every method must still give the twin's answer under a low limit.
+foreach(capacity 64 200)
+  add_test(NAME local_capacity_${capacity}_agrees_with_twins
+           COMMAND ${CHECKED} ${JAVA_CHECKED} -XX:MaxJNILocalCapacity=${capacity} -XX:-OmitStackTraceInFastThrow
+                   -jar ${JUNIT_JAR} --disable-banner --disable-ansi-colors --details=tree --fail-if-no-tests
+                   --class-path ${NATIVE_JAR}:${CLIENT_JAR}:${TEST_CLASSES}
+                   --select-class org.vornix.kelvari.validator.routines.DifferentialFuzzTest)
+  set_tests_properties(local_capacity_${capacity}_agrees_with_twins PROPERTIES
+                       ENVIRONMENT "FUZZ_CORPUS=${CMAKE_CURRENT_LIST_DIR}/corpus;FUZZ_COUNT=300")
+endforeach()
+
 # ---- the client end to end ---------------------------------------------------
 function(add_client_tests)
   # Its jar names the library jar in its Class-Path, and grants it native access.

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "jni_spy.h"
 #include "jvm.h"
 #include "runtime/body.h"
 #include "runtime/char_scan.h"
@@ -193,6 +194,35 @@ TEST_F(FastPathTest, StringResultsKeepTheReceiverWhereJavaDoes) {
   e->DeleteGlobalRef(turkish_ref);
 }
 
+// String hands out the interned "" for every empty part: so do the fast
+// paths and the parts a body makes, so that a caller comparing with == sees
+// the same strings.
+TEST_F(FastPathTest, AnEmptyPartIsTheInternedEmptyString) {
+  Method<jstring()> String_intern(jdk::String, "intern", "()Ljava/lang/String;");
+  jstring abc = str(u"abc");
+  jstring blanks = str(u"  ");
+  jstring interned = nullptr;
+  bool parts_interned = false;
+  native_body<void>(e, [&](Frame& f) {
+    Local<jstring> shared = f.at(1).call(str(u""), String_intern);
+    Local<jstring> made = f.new_string(u"");
+    Local<jstring> part = f.substring(abc, 3, std::u16string_view(u"abc").substr(3));
+    Local<jstring> tail = f.at(2).call(abc, jdk::String_substring, 3);
+    Local<jstring> trimmed = f.at(3).call(blanks, jdk::String_trim);
+    parts_interned = e->IsSameObject(made, shared) && e->IsSameObject(part, shared) &&
+                     e->IsSameObject(tail, shared) && e->IsSameObject(trimmed, shared);
+    interned = static_cast<jstring>(e->NewGlobalRef(shared));
+  });
+  EXPECT_TRUE(parts_interned);
+  // What Java's own substring gives, for comparison with the real call.
+  jmethodID substring = e->GetMethodID(find(e, "java.lang.String"), "substring", "(I)Ljava/lang/String;");
+  jobject java_tail = e->CallObjectMethod(abc, substring, 3);
+  ASSERT_FALSE(e->ExceptionCheck());
+  EXPECT_TRUE(e->IsSameObject(java_tail, interned));
+  e->DeleteLocalRef(java_tail);
+  e->DeleteGlobalRef(interned);
+}
+
 TEST_F(FastPathTest, SplitOnOnePlainCharacterAsStringSplitDoes) {
   // Each part's text, and whether it is the receiver itself.
   auto parts = [&](jstring s, const Local<jobjectArray>& array) {
@@ -295,6 +325,100 @@ TEST(LiteralTexts, KnownByTheirReferenceOnly) {
   e->DeleteLocalRef(local);
 }
 
+// A literal of any length reads safely, on either side of the inline
+// buffer and of the longest text the table keeps (128 characters): the
+// table's text up to that (the test registers capitals to tell it from the
+// string's own), the string's own beyond.
+TEST(LiteralTexts, EveryLengthReadsSafely) {
+  JNIEnv* e = env();
+  resolve_through_application_loader(e);
+  for (std::size_t length : {1, 96, 97, 128, 129, 5000}) {
+    std::string own(length, 'a'), registered(length, 'A');
+    for (std::size_t i = 0; i < length; ++i) {
+      own[i] = static_cast<char>('a' + i % 26);
+      registered[i] = static_cast<char>('A' + i % 26);
+    }
+    jstring local = e->NewStringUTF(own.c_str());
+    auto literal = static_cast<jstring>(e->NewGlobalRef(local));
+    literal_texts::add(literal, registered.c_str());
+    std::u16string read;
+    native_body<void>(e, [&](Frame& f) {
+      const StringChars chars = f.chars(literal);
+      read.assign(chars.view());
+    });
+    const std::string& expected = length <= 128 ? registered : own;
+    EXPECT_EQ(read, std::u16string(expected.begin(), expected.end())) << "a literal of " << length << " characters";
+    literal_texts::remove(literal);
+    e->DeleteGlobalRef(literal);
+    e->DeleteLocalRef(local);
+  }
+}
+
+jstring repeated(JNIEnv* e, std::size_t length, char16_t unit) {
+  std::u16string text(length, unit);
+  return e->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(length));
+}
+
+// However many long strings an entry has read, one more is copied once:
+// after eight others, a long path read again and again (as countToken's
+// indexOf calls read it) costs its characters once.
+TEST(EntryStrings, ALongStringIsCopiedOnceHoweverManyCameBefore) {
+  JNIEnv* e = env();
+  resolve_through_application_loader(e);
+  constexpr jsize kOthers = 8, kOtherLength = 5000, kPathLength = 160000, kReads = 20;
+  jstring others[kOthers];
+  for (jsize i = 0; i < kOthers; ++i) others[i] = repeated(e, kOtherLength, static_cast<char16_t>(u'a' + i));
+  jstring path = repeated(e, kPathLength, u'/');
+  long copied = 0;
+  bool contents_right = true;
+  {
+    JniSpy spy;
+    native_body<void>(e, [&](Frame& f) {
+      for (jstring other : others) f.chars(other);
+      for (jsize i = 0; i < kReads; ++i) {
+        const StringChars chars = f.chars(path);
+        contents_right = contents_right && chars.size() == kPathLength && chars[kPathLength - 1] == u'/';
+      }
+      for (jsize i = 0; i < kOthers; ++i) contents_right = contents_right && f.chars(others[i])[0] == u'a' + i;
+    });
+    copied = JniSpy::chars_copied();
+  }
+  EXPECT_TRUE(contents_right);
+  EXPECT_EQ(copied, long{kOthers} * kOtherLength + kPathLength);
+  for (jstring other : others) e->DeleteLocalRef(other);
+  e->DeleteLocalRef(path);
+}
+
+// A native entered while another runs on the thread (a call into Java that
+// calls the library again) shares the outer entry's long strings and frees
+// none of them: the outer one still reads what it read before.
+TEST(EntryStrings, ANestedEntryLeavesTheOuterEntrysStrings) {
+  JNIEnv* e = env();
+  resolve_through_application_loader(e);
+  jstring outer_text = repeated(e, 5000, u'o');
+  jstring inner_text = repeated(e, 5000, u'i');
+  long copied = 0;
+  bool outer_intact = false, inner_shared = false;
+  {
+    JniSpy spy;
+    native_body<void>(e, [&](Frame& f) {
+      const StringChars outer = f.chars(outer_text);
+      native_body<void>(e, [&](Frame& nested) {
+        inner_shared = nested.chars(outer_text).data() == outer.data();
+        nested.chars(inner_text);
+      });
+      outer_intact = outer.view() == std::u16string(5000, u'o') && f.chars(outer_text).data() == outer.data() &&
+                     f.chars(inner_text)[4999] == u'i';
+    });
+    copied = JniSpy::chars_copied();
+  }
+  EXPECT_TRUE(outer_intact) << "the nested entry freed or replaced a string its outer entry reads";
+  EXPECT_TRUE(inner_shared) << "the nested entry read again what its outer entry holds";
+  EXPECT_EQ(copied, 2 * 5000);
+  e->DeleteLocalRef(outer_text);
+  e->DeleteLocalRef(inner_text);
+}
+
 // java.net.URI's getters read as fields where the platform is known to hand
 // them back, and called where it is not or the field is not there; all three
 // answer alike.
@@ -330,9 +454,10 @@ TEST_F(FastPathTest, UriGettersReadTheirFieldsOnlyWhereThatIsTheCode) {
             Outcome{"throws java.lang.NullPointerException: \"INVOKEVIRTUAL Object npe\" on 7"});
 }
 
-// The JDK the gtests embed is one whose URI fields the library reads.
-TEST_F(FastPathTest, UriGettersOfThisJdkAreSeenToReturnTheirFields) {
+// The JDK the gtests embed is one whose URI and Pattern fields the library reads.
+TEST_F(FastPathTest, GettersOfThisJdkAreSeenToReturnTheirFields) {
   EXPECT_TRUE(jdk::fast::uri_getters_return_fields(e));
+  EXPECT_TRUE(jdk::fast::pattern_getters_known(e));
   EXPECT_FALSE(e->ExceptionCheck());
 }
 

@@ -23,6 +23,9 @@ class JniSpy {
     strings_made_ = 0;
     calls_with_exception_pending_ = 0;
     lookups_ = 0;
+    chars_copied_ = 0;
+    calls_into_java_ = 0;
+    field_reads_ = 0;
     EXPECT_EQ(vm()->GetEnv(reinterpret_cast<void**>(&jvmti_), JVMTI_VERSION_1_2), JNI_OK);
     EXPECT_EQ(jvmti_->GetJNIFunctionTable(&original_), JVMTI_ERROR_NONE);
     patched_ = *original_;
@@ -36,6 +39,11 @@ class JniSpy {
     patched_.GetStaticMethodID = GetStaticMethodID;
     patched_.GetFieldID = GetFieldID;
     patched_.GetStaticFieldID = GetStaticFieldID;
+    patched_.GetStringRegion = GetStringRegion;
+    patched_.CallIntMethodV = CallIntMethodV;
+    patched_.CallObjectMethodV = CallObjectMethodV;
+    patched_.GetIntField = GetIntField;
+    patched_.GetObjectField = GetObjectField;
     EXPECT_EQ(jvmti_->SetJNIFunctionTable(&patched_), JVMTI_ERROR_NONE);
   }
   ~JniSpy() {
@@ -47,6 +55,12 @@ class JniSpy {
   static int calls_with_exception_pending() { return calls_with_exception_pending_; }
   // Method and field identifier lookups.
   static int lookups() { return lookups_; }
+  // Characters copied out of Strings by GetStringRegion.
+  static long chars_copied() { return chars_copied_; }
+  // Instance calls into Java that give an object or an int.
+  static int calls_into_java() { return calls_into_java_; }
+  // Instance fields read, of int or object type.
+  static int field_reads() { return field_reads_; }
 
  private:
   static void note(JNIEnv* env) {
@@ -69,6 +83,27 @@ class JniSpy {
     jobject result = original_->CallObjectMethodV(env, object, method, args);
     va_end(args);
     return result;
+  }
+  // The C++ JNIEnv's variadic calls go through the va_list ones.
+  static jint JNICALL CallIntMethodV(JNIEnv* env, jobject object, jmethodID method, va_list args) {
+    note(env);
+    ++calls_into_java_;
+    return original_->CallIntMethodV(env, object, method, args);
+  }
+  static jobject JNICALL CallObjectMethodV(JNIEnv* env, jobject object, jmethodID method, va_list args) {
+    note(env);
+    ++calls_into_java_;
+    return original_->CallObjectMethodV(env, object, method, args);
+  }
+  static jint JNICALL GetIntField(JNIEnv* env, jobject object, jfieldID field) {
+    note(env);
+    ++field_reads_;
+    return original_->GetIntField(env, object, field);
+  }
+  static jobject JNICALL GetObjectField(JNIEnv* env, jobject object, jfieldID field) {
+    note(env);
+    ++field_reads_;
+    return original_->GetObjectField(env, object, field);
   }
   static jobject JNICALL NewGlobalRef(JNIEnv* env, jobject object) {
     note(env);
@@ -98,6 +133,11 @@ class JniSpy {
     ++lookups_;
     return original_->GetStaticFieldID(env, clazz, name, sig);
   }
+  static void JNICALL GetStringRegion(JNIEnv* env, jstring string, jsize start, jsize length, jchar* buffer) {
+    note(env);
+    chars_copied_ += length;
+    original_->GetStringRegion(env, string, start, length, buffer);
+  }
   static void JNICALL DeleteLocalRef(JNIEnv* env, jobject object) {
     // Allowed with an exception pending, so not counted.
     original_->DeleteLocalRef(env, object);
@@ -110,6 +150,9 @@ class JniSpy {
   static inline std::atomic<int> strings_made_{0};
   static inline std::atomic<int> calls_with_exception_pending_{0};
   static inline std::atomic<int> lookups_{0};
+  static inline std::atomic<long> chars_copied_{0};
+  static inline std::atomic<int> calls_into_java_{0};
+  static inline std::atomic<int> field_reads_{0};
 };
 
 }  // namespace testing_jvm

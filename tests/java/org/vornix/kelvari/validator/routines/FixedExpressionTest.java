@@ -63,13 +63,17 @@ class FixedExpressionTest {
         assertAgreesWithJava("PATH_PATTERN", PATHS, validator::isValidPath);
         assertAgreesWithJava("QUERY_PATTERN", QUERIES, validator::isValidQuery);
 
+        // LONGER: the library's text with more after it, which any input matches.
         String[][] lookAlikes = {{"SCHEME_PATTERN", "UNICODE"}, {"PATH_PATTERN", "UNICODE"},
-            {"QUERY_PATTERN", "UNICODE"}, {"QUERY_PATTERN", "OTHER"}};
+            {"QUERY_PATTERN", "UNICODE"}, {"QUERY_PATTERN", "OTHER"}, {"SCHEME_PATTERN", "LONGER"},
+            {"PATH_PATTERN", "LONGER"}, {"QUERY_PATTERN", "LONGER"}};
         for (String[] lookAlike : lookAlikes) {
             Pattern own = current(lookAlike[0]);
-            Pattern replacement = lookAlike[1].equals("UNICODE")
-                    ? Pattern.compile(own.pattern(), Pattern.UNICODE_CHARACTER_CLASS)
-                    : Pattern.compile("^(.*)$");
+            Pattern replacement = switch (lookAlike[1]) {
+                case "UNICODE" -> Pattern.compile(own.pattern(), Pattern.UNICODE_CHARACTER_CLASS);
+                case "LONGER" -> Pattern.compile(own.pattern() + "|(?s:.*)");
+                default -> Pattern.compile("^(.*)$");
+            };
             Object original = swap(lookAlike[0], replacement);
             try {
                 assertAgreesWithJava("SCHEME_PATTERN", SCHEMES, anyScheme::isValidScheme);

@@ -1,0 +1,181 @@
+// Which Patterns a FixedExpression takes for its own, and what knowing one
+// costs: none verified by a call into Java on the platforms whose getters
+// are read as fields; those it remembers known again without verifying.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "jni_spy.h"
+#include "jvm.h"
+#include "runtime/body.h"
+#include "runtime/fixed_expression.h"
+
+using namespace testing_jvm;
+using namespace native0;
+
+namespace {
+
+constexpr char kRegex[] = "^(a+)b$";
+constexpr int kSlots = 8;  // as many as FixedExpression remembers
+
+bool a_then_b(std::u16string_view text, std::u16string_view* groups) {
+  if (text.size() < 2 || text.back() != u'b' || text.find_first_not_of(u'a') != text.size() - 1) return false;
+  groups[0] = text.substr(0, text.size() - 1);
+  return true;
+}
+
+// Each test has expressions of its own, whose slots no other test filled.
+// Like the runtime's, they live as long as the program.
+FixedExpression warmed{kRegex, 1, a_then_b};
+FixedExpression told_apart{kRegex, 1, a_then_b};
+FixedExpression eight{kRegex, 1, a_then_b};
+FixedExpression thousand{kRegex, 1, a_then_b};
+FixedExpression reused{kRegex, 1, a_then_b};
+constexpr int kRaces = 20;
+FixedExpression raced[kRaces] = {
+    {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b},
+    {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b},
+    {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b},
+    {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b},
+    {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b}};
+
+class FixedExpressionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    e = env();
+    resolve_through_application_loader(e);
+    // The first verification looks up members and the platform's release.
+    jobject warm = compile(kRegex);
+    is(warmed, warm);
+    e->DeleteLocalRef(warm);
+  }
+
+  jobject compile(const char* regex, jint flags = 0) {
+    jclass pattern = find(e, "java.util.regex.Pattern");
+    jmethodID compile = e->GetStaticMethodID(pattern, "compile", "(Ljava/lang/String;I)Ljava/util/regex/Pattern;");
+    jstring text = e->NewStringUTF(regex);
+    jobject compiled = e->CallStaticObjectMethod(pattern, compile, text, flags);
+    EXPECT_FALSE(e->ExceptionCheck());
+    e->DeleteLocalRef(text);
+    e->DeleteLocalRef(pattern);
+    return compiled;
+  }
+
+  bool is(const FixedExpression& expression, jobject pattern) {
+    return native_body<jboolean>(e, [&](Frame& f) { return expression.is(f.env(), pattern); });
+  }
+
+  // Patterns verified (fields read or calls made) while each is asked twice.
+  struct Costs {
+    int first_round;
+    int second_round;
+    bool all_taken;
+  };
+  Costs ask_twice(const FixedExpression& expression, const std::vector<jobject>& patterns) {
+    Costs costs{0, 0, true};
+    {
+      JniSpy spy;
+      for (jobject pattern : patterns) costs.all_taken = is(expression, pattern) && costs.all_taken;
+      costs.first_round = JniSpy::calls_into_java() + JniSpy::field_reads();
+      EXPECT_EQ(JniSpy::calls_into_java(), 0) << "a pattern verified by calling into Java";
+    }
+    {
+      JniSpy spy;
+      for (jobject pattern : patterns) costs.all_taken = is(expression, pattern) && costs.all_taken;
+      costs.second_round = JniSpy::calls_into_java() + JniSpy::field_reads();
+      EXPECT_EQ(JniSpy::calls_into_java(), 0) << "a pattern verified by calling into Java";
+    }
+    return costs;
+  }
+
+  std::vector<jobject> compile_many(int count) {
+    std::vector<jobject> patterns;
+    for (int i = 0; i < count; ++i) {
+      jobject local = compile(kRegex);
+      patterns.push_back(e->NewGlobalRef(local));
+      e->DeleteLocalRef(local);
+    }
+    return patterns;
+  }
+  void drop(std::vector<jobject>& patterns) {
+    for (jobject pattern : patterns) e->DeleteGlobalRef(pattern);
+    patterns.clear();
+  }
+
+  JNIEnv* e = nullptr;
+};
+
+TEST_F(FixedExpressionTest, TakesOnlyItsOwnTextWithoutFlags) {
+  struct Case {
+    const char* regex;
+    jint flags;
+    bool taken;
+  } cases[] = {
+      {kRegex, 0, true},
+      {"^(a+)b$|(?s:.*)", 0, false},  // longer, starting with it
+      {"^(a+)b", 0, false},           // shorter
+      {"^(a+)c$", 0, false},          // same length
+      {kRegex, 2 /* CASE_INSENSITIVE */, false},
+  };
+  for (const Case& c : cases) {
+    jobject pattern = compile(c.regex, c.flags);
+    EXPECT_EQ(is(told_apart, pattern), c.taken) << c.regex << " flags " << c.flags;
+    EXPECT_EQ(is(told_apart, pattern), c.taken) << c.regex << " flags " << c.flags << ", asked again";
+    e->DeleteLocalRef(pattern);
+  }
+}
+
+TEST_F(FixedExpressionTest, AsManyAsItsSlotsAreKnownAgainWithoutVerifying) {
+  std::vector<jobject> patterns = compile_many(kSlots);
+  const Costs costs = ask_twice(eight, patterns);
+  EXPECT_TRUE(costs.all_taken);
+  EXPECT_GT(costs.first_round, 0);
+  EXPECT_EQ(costs.second_round, 0) << "a remembered pattern was verified again";
+  drop(patterns);
+}
+
+TEST_F(FixedExpressionTest, AThousandPatternsAreEachTakenWithoutCallingJava) {
+  std::vector<jobject> patterns = compile_many(1000);
+  const Costs costs = ask_twice(thousand, patterns);
+  EXPECT_TRUE(costs.all_taken);
+  drop(patterns);
+}
+
+TEST_F(FixedExpressionTest, ACollectedPatternsSlotIsTakenByANewOne) {
+  std::vector<jobject> first = compile_many(kSlots);
+  EXPECT_EQ(ask_twice(reused, first).second_round, 0);
+  std::vector<jobject> watchers;
+  for (jobject pattern : first) watchers.push_back(watch(e, pattern));
+  drop(first);
+  for (jobject watcher : watchers) ASSERT_TRUE(collected(e, watcher));
+  std::vector<jobject> second = compile_many(kSlots);
+  EXPECT_EQ(ask_twice(reused, second).second_round, 0) << "a collected pattern's slot stayed taken";
+  drop(second);
+}
+
+// Threads that verify one pattern at once leave it in one slot: the slots
+// left hold as many other patterns.
+TEST_F(FixedExpressionTest, RacingThreadsRememberAPatternOnce) {
+  for (FixedExpression& fresh : raced) {
+    std::vector<jobject> patterns = compile_many(kSlots);
+    std::atomic<int> ready{0};
+    std::atomic<bool> all_taken{true};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+      threads.emplace_back([&] {
+        JNIEnv* te = env();
+        ready.fetch_add(1);
+        while (ready.load() < 4) std::this_thread::yield();
+        if (!native_body<jboolean>(te, [&](Frame& f) { return fresh.is(f.env(), patterns[0]); })) all_taken = false;
+        vm()->DetachCurrentThread();
+      });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_TRUE(all_taken);
+    EXPECT_EQ(ask_twice(fresh, patterns).second_round, 0) << "one pattern took two slots";
+    drop(patterns);
+  }
+}
+
+}  // namespace

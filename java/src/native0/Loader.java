@@ -67,24 +67,114 @@ public final class Loader {
     /** Binds the natives of the translated class with the given number on {@code clazz}. */
     public static native void registerNativesForClass(int classNumber, Class<?> clazz);
 
-    /** The resource folder of this platform's bundled library, or null if none is built for it. */
-    static String platformFolder() {
-        return platformFolder(System.getProperty("os.name", ""), System.getProperty("os.arch", ""));
+    /**
+     * Every folder the jar may hold a library in, native/{@code <folder>}/{@code <file>},
+     * named {@code <os>[-musl]-<cpu>}. Which of them a jar holds depends on how
+     * it was built.
+     */
+    enum Platform {
+        LINUX_X86_64("linux-x86_64"),
+        LINUX_AARCH64("linux-aarch64"),
+        LINUX_S390X("linux-s390x"),
+        LINUX_PPC64LE("linux-ppc64le"),
+        LINUX_RISCV64("linux-riscv64"),
+        LINUX_MUSL_X86_64("linux-musl-x86_64"),
+        LINUX_MUSL_AARCH64("linux-musl-aarch64"),
+        MACOS_X86_64("macos-x86_64"),
+        MACOS_AARCH64("macos-aarch64"),
+        WINDOWS_X86_64("windows-x86_64");
+
+        final String folder;
+        final String fileName;
+
+        Platform(String folder) {
+            this.folder = folder;
+            this.fileName = libraryFileName(folder);
+        }
+
+        String resource() {
+            return "/native/" + folder + "/" + fileName;
+        }
+
+        boolean inThisJar() {
+            return Loader.class.getResource(resource()) != null;
+        }
     }
 
-    /** The resource folder of the bundled library for an OS and architecture, or null if none is built for it. */
-    static String platformFolder(String osName, String archName) {
-        String os = osName.toLowerCase(Locale.ROOT);
-        String arch = archName.toLowerCase(Locale.ROOT);
-        boolean x64 = arch.equals("amd64") || arch.equals("x86_64");
-        if (arch.equals("aarch64") && os.startsWith("linux")) return "linux-aarch64";
-        if (!x64) return null;
-        if (os.startsWith("linux")) return "linux-x86_64";
-        if (os.startsWith("windows")) return "windows-x86_64";
+    /** The platform this JVM runs on, or null if the jar has no folder for it. */
+    static Platform platform() {
+        String os = System.getProperty("os.name", "");
+        return platform(os, System.getProperty("os.arch", ""), osFamily(os).equals("linux") && runsOnMusl());
+    }
+
+    /** The platform of an OS and CPU as the JVM names them, and the C library, or null if no folder is for it. */
+    static Platform platform(String osName, String osArch, boolean musl) {
+        String family = osFamily(osName);
+        String folder = family + (musl && family.equals("linux") ? "-musl-" : "-") + cpu(osArch);
+        for (Platform platform : Platform.values()) {
+            if (platform.folder.equals(folder)) return platform;
+        }
         return null;
     }
 
-    /** The file name the library has on an OS, as System.mapLibraryName gives it there. */
+    /** The folders of the platforms whose library this jar holds, as its resources show them. */
+    static List<String> platformsInThisJar() {
+        List<String> held = new ArrayList<>();
+        for (Platform platform : Platform.values()) {
+            if (platform.inThisJar()) held.add(platform.folder);
+        }
+        return held;
+    }
+
+    /** The OS part of a folder's name; os.name itself where no folder can be for it. */
+    private static String osFamily(String osName) {
+        String os = osName.toLowerCase(Locale.ROOT);
+        if (os.startsWith("linux")) return "linux";
+        if (os.startsWith("mac") || os.startsWith("darwin")) return "macos";
+        if (os.startsWith("windows")) return "windows";
+        return os;
+    }
+
+    /** The CPU part of a folder's name, from os.arch, which JVMs spell differently for the same CPU. */
+    private static String cpu(String osArch) {
+        String arch = osArch.toLowerCase(Locale.ROOT);
+        return switch (arch) {
+            case "amd64", "x86_64", "x86-64", "x64" -> "x86_64";
+            case "aarch64", "arm64" -> "aarch64";
+            default -> arch;
+        };
+    }
+
+    /**
+     * Whether this Linux process runs on musl: a JVM built for musl maps
+     * musl's C library, and only then, whatever the files on the system are.
+     */
+    static boolean runsOnMusl() {
+        try {
+            return mapsMusl(Files.readAllLines(Path.of("/proc/self/maps")));
+        } catch (IOException | RuntimeException e) {
+            return false;
+        }
+    }
+
+    /**
+     * Whether a process whose /proc/self/maps reads so maps musl's C library:
+     * ld-musl-ARCH.so.1 (Alpine's file), or libc.musl-ARCH.so.1 or libc.so
+     * where it is installed under those names (Void, Debian's musl). glibc
+     * maps libc.so.6; libc.so is only its link-time script.
+     */
+    static boolean mapsMusl(List<String> mapsLines) {
+        for (String line : mapsLines) {
+            if (line.indexOf('/') < 0) continue;  // not a file
+            String file = line.substring(line.lastIndexOf('/') + 1);
+            if (file.endsWith(" (deleted)")) file = file.substring(0, file.length() - " (deleted)".length());
+            if ((file.startsWith("ld-musl-") || file.startsWith("libc.musl-")) && file.endsWith(".so.1")) return true;
+            if (file.equals("libc.so")) return true;
+        }
+        return false;
+    }
+
+    /** The file name the library has on an OS (or in a folder), as System.mapLibraryName gives it there. */
     static String libraryFileName(String osName) {
         String os = osName.toLowerCase(Locale.ROOT);
         if (os.startsWith("windows")) return LIBRARY + ".dll";
@@ -103,9 +193,9 @@ public final class Loader {
     private static void load() {
         String os = System.getProperty("os.name", "");
         String platform = os + "/" + System.getProperty("os.arch");
-        String folder = platformFolder();
+        Platform bundledPlatform = platform();
         String fileName = libraryFileName(os);
-        String resource = folder == null ? null : "/native/" + folder + "/" + fileName;
+        String resource = bundledPlatform == null ? null : bundledPlatform.resource();
         List<String> bundledTried = new ArrayList<>();
         List<Throwable> failures = new ArrayList<>();
         if (resource != null && Loader.class.getResource(resource) != null) {
@@ -130,8 +220,10 @@ public final class Loader {
         } catch (IllegalCallerException e) {
             throw nativeAccessRefused(e);
         } catch (UnsatisfiedLinkError | SecurityException e) {
-            String bundled = resource == null ? "no bundled library for this platform"
-                    : "bundled " + resource + (bundledTried.isEmpty() ? " (not in the jar)"
+            String held = "the jar holds " + (platformsInThisJar().isEmpty() ? "no platform's library"
+                    : "the library of " + String.join(", ", platformsInThisJar()));
+            String bundled = resource == null ? "no bundled library for this platform (" + held + ")"
+                    : "bundled " + resource + (bundledTried.isEmpty() ? " (not in the jar; " + held + ")"
                             : " (" + String.join("; ", bundledTried) + ")");
             UnsatisfiedLinkError error = new UnsatisfiedLinkError("cannot load " + LIBRARY + " on " + platform
                     + ": tried " + bundled + "; System.loadLibrary(\"" + LIBRARY + "\") on java.library.path: "

@@ -169,18 +169,21 @@ class ExtractionTest {
         assertEmpty(tmp);
     }
 
+    /**
+     * A platform without a library in the jar, unknown or merely not bundled,
+     * fails with an error that names the platforms the jar holds.
+     */
     @ParameterizedTest
-    @CsvSource(nullValues = "none", value = {
-            "Linux, amd64, linux-x86_64",
-            "Linux, x86_64, linux-x86_64",
-            "Windows 10, amd64, windows-x86_64",
-            "Windows Server 2022, AMD64, windows-x86_64",
-            "Windows 11, x86, none",
-            "Linux, arm, none",
-            "Mac OS X, x86_64, none",
-            "FreeBSD, amd64, none"})
-    void platformFolderPerOsAndArch(String os, String arch, String folder) {
-        assertEquals(folder, Loader.platformFolder(os, arch));
+    @CsvSource({
+            "sparcv9, no bundled library for this platform (the jar holds the library of ",
+            "riscv64, bundled /native/linux-riscv64/libnative_library.so (not in the jar; the jar holds the library of "})
+    void aPlatformTheJarLacksIsToldWhatItHolds(String arch, String expected)
+            throws IOException, InterruptedException {
+        String output = runChild(List.of("-Dos.arch=" + arch));
+        String held = String.join(", ", Loader.platformsInThisJar());
+        assertTrue(held.contains("linux-x86_64"), held);
+        assertTrue(output.startsWith("failed: cannot load native_library on Linux/" + arch + ": tried "), output);
+        assertTrue(output.contains(expected + " " + held + "); System.loadLibrary"), output);
     }
 
     @ParameterizedTest

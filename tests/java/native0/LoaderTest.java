@@ -119,7 +119,7 @@ class LoaderTest {
     @Test
     void bundledLibraryIsRemovedOnceLoaded() throws IOException {
         HelloWorldClientAccess.clientClass();  // makes sure the library is loaded
-        assertEquals("linux-x86_64", Loader.platformFolder());
+        assertEquals("linux-x86_64", Loader.platform().folder);
         Set<String> mapped = mappedLibraries();
         assertEquals(1, mapped.size(), mapped.toString());
         assertExtractedAndRemoved(mapped.iterator().next());

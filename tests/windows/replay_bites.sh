@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # The replay's own check. Records the exerciser library (exerciser.cpp, every
 # JNI call the replay handles) in a JVM, checks that the recording holds each
-# of those calls and that it replays against the exerciser's DLL under Wine;
+# of those calls and that it replays against the exerciser's build for another
+# platform, run as RUNNER runs it (wine_replay.sh, tests/musl/musl_replay.sh);
 # then alters one thing at a time in a copy of the recording (what the JVM
 # handed over, what the library wrote back, a handle, an argument) and
 # expects each altered replay to fail with the message that names it. The
 # recorder must refuse a JNI call inside a critical region.
-# Usage: replay_bites.sh WORK_DIR EXERCISER_LIBRARY EXERCISER_DLL REPLAYER CHECKED_RUN JAVA_COMMAND...
+# Usage: replay_bites.sh RUNNER WORK_DIR EXERCISER_LIBRARY EXERCISER_BUILD REPLAYER CHECKED_RUN JAVA_COMMAND...
 set -u
-work=$1 library=$2 dll=$3 replayer=$4 checked=$5
-shift 5
-. "$(dirname "$0")/wine_replay.sh"
-find_wine || exit 1
-trap 'stop_wine "$work"' EXIT
+runner=$1 work=$2 library=$3 build=$4 replayer=$5 checked=$6
+shift 6
+. "$runner"
+replay_ready || exit 1
+mkdir -p "$work"
+trap 'replay_done "$work"' EXIT
 
 recording=$work/recording.txt
 rm -f "$recording"
@@ -57,7 +59,7 @@ if [ -n "$missing" ]; then
 fi
 
 echo "== replaying the recording as made"
-if replay_under_wine "$work" "$replayer" "$dll" "$recording" >"$work/replay.txt" 2>&1; then
+if replay_library "$work" "$replayer" "$build" "$recording" >"$work/replay.txt" 2>&1; then
   echo "ok: the unaltered recording replays"
 else
   cat "$work/replay.txt"
@@ -82,7 +84,7 @@ alter() {
     { print }
     END { exit done ? 0 : 1 }' "$recording" >"$altered" || {
     echo "FAIL: $name: found no \"$4\" to alter at /$2/ + $3" >&2; failures=$((failures + 1)); return; }
-  if replay_under_wine "$work" "$replayer" "$dll" "$altered" >"$work/replay.txt" 2>&1; then
+  if replay_library "$work" "$replayer" "$build" "$altered" >"$work/replay.txt" 2>&1; then
     echo "FAIL: $name: the altered recording replays" >&2; failures=$((failures + 1))
   elif ! grep -q -F -- "$6" "$work/replay.txt"; then
     cat "$work/replay.txt"
@@ -128,4 +130,4 @@ if [ "$failures" -ne 0 ]; then
   echo "replay_bites: $failures checks failed" >&2
   exit 1
 fi
-echo "replay_bites: the exerciser replays, and every alteration of its recording fails the replay"
+echo "replay_bites: the exerciser replays ($replay_platform), and every alteration of its recording fails the replay"

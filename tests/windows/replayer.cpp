@@ -1,15 +1,22 @@
-// Test-only Windows program: replays a recording of the library's JNI
-// conversation (recorder.cpp, in a JVM on Linux) against the Windows DLL.
+// Test-only program: replays a recording of the library's JNI conversation
+// (recorder.cpp, in a JVM on Linux) against a build of the library that no
+// JVM here can load: the Windows DLL under Wine, the musl library under
+// musl's own loader.
 //
-//   replay.exe native_library.dll recording.txt
+//   replay native_library.dll|libnative_library.so recording.txt
 //
-// It hands the DLL a stand-in JavaVM and JNIEnv whose every function checks
+// It hands the library a stand-in JavaVM and JNIEnv whose every function checks
 // the call against the next recorded one and answers as the JVM did; it calls
-// JNI_OnLoad and then each recorded native, through the function the DLL gave
+// JNI_OnLoad and then each recorded native, through the function the library gave
 // RegisterNatives, and checks what each returns. It stops with exit code 1 at
 // the first call that differs in function, order or arguments, and when a
-// native the DLL registered was never entered.
+// native the library registered was never entered.
+#ifdef _WIN32
 #include <windows.h>
+#else
+#include <dlfcn.h>
+#include <unistd.h>
+#endif
 #include <jni.h>
 
 #include <cstdint>
@@ -26,6 +33,32 @@
 namespace {
 
 using replay::Line;
+
+// ---- the library, as the system's own loader loads it ------------------------
+
+#ifdef _WIN32
+using Library = HMODULE;
+Library open_library(const char* path) { return LoadLibraryA(path); }
+std::string why_not_opened() { return "error " + std::to_string(GetLastError()); }
+void* exported(Library library, const char* name) { return reinterpret_cast<void*>(GetProcAddress(library, name)); }
+void close_library(Library library) { FreeLibrary(library); }
+[[noreturn]] void end_process_now() {
+  TerminateProcess(GetCurrentProcess(), 1);
+  std::abort();
+}
+#else
+using Library = void*;
+Library open_library(const char* path) { return dlopen(path, RTLD_NOW | RTLD_LOCAL); }
+std::string why_not_opened() {
+  const char* error = dlerror();
+  return error != nullptr ? error : "no reason given";
+}
+void* exported(Library library, const char* name) { return dlsym(library, name); }
+// musl's dlclose unloads nothing: its destructors then run at exit, where a
+// JNI call they make fails the replay all the same.
+void close_library(Library library) { dlclose(library); }
+[[noreturn]] void end_process_now() { _exit(1); }
+#endif
 
 // ---- the recording -----------------------------------------------------------
 
@@ -44,18 +77,17 @@ struct Native {
   bool entered = false;
 };
 std::vector<Native> natives;        // by number, in the order they were bound
-std::vector<std::string> under_way;  // calls into the DLL, for messages
+std::vector<std::string> under_way;  // calls into the library, for messages
 long calls_replayed = 0;
 long entries_replayed = 0;
 bool pending = false;  // an exception is pending, as the last answer said
 
 [[noreturn]] void fail(const std::string& message) {
-  std::fprintf(stderr, "windows replay FAILED: %s\n", message.c_str());
+  std::fprintf(stderr, "replay FAILED: %s\n", message.c_str());
   for (auto it = under_way.rbegin(); it != under_way.rend(); ++it) std::fprintf(stderr, "  inside %s\n", it->c_str());
   std::fflush(nullptr);
-  // Nothing of the DLL may run any more, its destructors included.
-  TerminateProcess(GetCurrentProcess(), 1);
-  std::abort();
+  // Nothing of the library may run any more, its destructors included.
+  end_process_now();
 }
 
 std::string at_line(const Event& event) { return "recording line " + std::to_string(event.line); }
@@ -92,7 +124,7 @@ const Event& take(const std::string& wanted) {
 
 // ---- handles and IDs ---------------------------------------------------------
 
-// Never dereferenced: the DLL only hands them back. Distinct ranges per kind,
+// Never dereferenced: the library only hands them back. Distinct ranges per kind,
 // so a handle passed where an ID belongs shows in the line.
 constexpr std::uintptr_t kObjects = 0x100000000000, kMethods = 0x200000000000, kFields = 0x300000000000;
 constexpr std::uintptr_t kSpan = 0x100000000000, kStride = 16;
@@ -147,7 +179,7 @@ T decode(const std::string& word, const Event& event) {
   }
 }
 
-// ---- calls into the DLL ------------------------------------------------------
+// ---- calls into the library ----------------------------------------------------
 
 JNINativeInterface_ stand_in_table;
 JNIEnv_ stand_in_env{&stand_in_table};
@@ -240,10 +272,9 @@ void enter_native(const Event& entry) {
   under_way.pop_back();
 }
 
-void enter_onload(HMODULE dll, const Event& entry) {
-  auto onload = reinterpret_cast<jint(JNICALL*)(JavaVM*, void*)>(
-      reinterpret_cast<void*>(GetProcAddress(dll, "JNI_OnLoad")));
-  if (onload == nullptr) fail("the DLL exports no JNI_OnLoad");
+void enter_onload(Library library, const Event& entry) {
+  auto onload = reinterpret_cast<jint(JNICALL*)(JavaVM*, void*)>(exported(library, "JNI_OnLoad"));
+  if (onload == nullptr) fail("the library exports no JNI_OnLoad");
   ++entries_replayed;
   under_way.push_back("JNI_OnLoad (" + at_line(entry) + ")");
   pending = false;
@@ -338,11 +369,11 @@ Contents read_contents(char kind, const Event& event, std::size_t first) {
   return read;
 }
 
-// The buffers handed to the DLL, by number; replay::Buffers knows them by address.
+// The buffers handed to the library, by number; replay::Buffers knows them by address.
 replay::Buffers buffers;
 std::map<long, std::vector<unsigned char>> buffer_memory;
 
-// Hands the DLL a buffer with the recorded contents of an answer:
+// Hands the library a buffer with the recorded contents of an answer:
 //   ret bN ok|pending ISCOPY [TYPE] CONTENTS (contents from word first)
 void* hand_buffer(const Event& ret, char kind, jboolean* is_copy, std::size_t first, bool critical) {
   if (ret.words[1] == "null") return nullptr;
@@ -469,11 +500,19 @@ jint JNICALL GetEnv(JavaVM*, void** penv, jint version) {
   return result;
 }
 
+// Once the library's destructors have run, nothing of the recording is left.
+void finish_at_exit() {
+  if (const Event* left = peek())
+    fail(at_line(*left) + ": the recording goes on after the library was unloaded: " + left->text);
+  std::printf("replay: the library made every recorded call and returned every recorded result\n");
+  std::fflush(nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s native_library.dll recording.txt\n", argv[0]);
+    std::fprintf(stderr, "usage: %s LIBRARY RECORDING\n", argv[0]);
     return 2;
   }
   load(argv[2]);
@@ -483,13 +522,15 @@ int main(int argc, char** argv) {
   stand_in_table.NewString = NewString;
   stand_in_table.DefineClass = DefineClass;
   stand_in_table.GetJavaVM = GetJavaVM;
-  HMODULE dll = LoadLibraryA(argv[1]);
-  if (dll == nullptr) fail(std::string("cannot load ") + argv[1] + ", error " + std::to_string(GetLastError()));
+  // Registered before the library registers its destructors: it runs after them.
+  std::atexit(finish_at_exit);
+  Library library = open_library(argv[1]);
+  if (library == nullptr) fail(std::string("cannot load ") + argv[1] + ": " + why_not_opened());
 
   // Calls outside any entry are the library's at unload, replayed below.
   for (const Event* next = peek(); next != nullptr && next->words[0] != "call"; next = peek()) {
     const Event& entry = take("");
-    if (entry.words[0] == "onload") enter_onload(dll, entry);
+    if (entry.words[0] == "onload") enter_onload(library, entry);
     else if (entry.words[0] == "enter") enter_native(entry);
     else fail(at_line(entry) + ": a call into the library expected, found: " + entry.text);
   }
@@ -498,16 +539,13 @@ int main(int argc, char** argv) {
   std::string never_entered;
   for (const Native& native : natives)
     if (!native.entered) never_entered += "\n  " + native.class_name + " " + native.name + native.descriptor;
-  std::printf("windows replay: %ld JNI calls answered in %ld calls into the DLL; %zu natives bound\n",
+  std::printf("replay: %ld JNI calls answered in %ld calls into the library; %zu natives bound\n",
               calls_replayed, entries_replayed, natives.size());
   if (!never_entered.empty()) fail("the workload never entered these natives:" + never_entered);
   // The library's static destructors ran at the JVM's process exit; the
-  // DLL's run as it is freed.
-  under_way.push_back("the DLL's unloading (FreeLibrary)");
-  FreeLibrary(dll);
-  under_way.pop_back();
-  if (const Event* left = peek())
-    fail(at_line(*left) + ": the recording goes on after the DLL was unloaded: " + left->text);
-  std::printf("windows replay: the DLL made every recorded call and returned every recorded result\n");
+  // replayed copy's run as it is unloaded, or at this process's exit where
+  // unloading leaves it in place (musl), before finish_at_exit.
+  under_way.push_back("the library's unloading");
+  close_library(library);
   return 0;
 }

@@ -1,8 +1,9 @@
 # Sourced by replay.sh and replay_bites.sh: finds Wine, and runs the replayer
 # on a DLL and a recording under it, in a prefix of its own.
-# Usage: find_wine || exit 1; replay_under_wine WORK_DIR REPLAYER DLL RECORDING
+# Usage: replay_ready || exit 1; replay_library WORK_DIR REPLAYER DLL RECORDING; replay_done WORK_DIR
+replay_platform="Windows x64 under Wine"
 
-find_wine() {
+replay_ready() {
   wine="" wineserver=""
   for candidate in "$(command -v wine64)" /usr/lib/wine/wine64 "$(command -v wine)"; do
     [ -n "$candidate" ] && [ -x "$candidate" ] && { wine=$candidate; break; }
@@ -16,7 +17,7 @@ find_wine() {
   fi
 }
 
-replay_under_wine() {
+replay_library() {
   # A prefix of our own in the build tree; no Mono or Gecko installers, no display.
   (
     export WINEPREFIX=$1/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -27,7 +28,7 @@ replay_under_wine() {
 }
 
 # The server outlives the program by a few seconds otherwise.
-stop_wine() {
+replay_done() {
   [ -n "$wineserver" ] && WINEPREFIX=$1/wine-prefix "$wineserver" -k 2>/dev/null
   return 0
 }

@@ -61,6 +61,11 @@ else()
     COMMAND ${CMAKE_COMMAND} -E make_directory ${JAVA_STAGE}/native/linux-x86_64
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:native_library> ${JAVA_STAGE}/native/linux-x86_64/libnative_library.so)
 endif()
+if(NATIVE_LIBRARY_PORTABLE)
+  # For Alpine and other musl systems: libc++ linked in, NEEDED only musl's libc.so.
+  bundle_zig(linux-musl-x86_64 x86_64-linux-musl libnative_library.so)
+  bundle_zig(linux-musl-aarch64 aarch64-linux-musl libnative_library.so)
+endif()
 if(NATIVE_LIBRARY_AARCH64)
   bundle_zig(linux-aarch64 aarch64-linux-gnu.2.17 libnative_library.so)
   set(AARCH64_LIBRARY ${BUNDLED_LIBRARY_linux-aarch64})

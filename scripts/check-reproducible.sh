@@ -15,6 +15,8 @@ artifacts=(
   libnative_library.so
   native/linux-x86_64/libnative_library.so
   native/linux-aarch64/libnative_library.so
+  native/linux-musl-x86_64/libnative_library.so
+  native/linux-musl-aarch64/libnative_library.so
   windows/native_library.dll
   native_library.jar
   native_library-client.jar

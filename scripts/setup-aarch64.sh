@@ -8,8 +8,9 @@ SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
 
 # The JRE and what its core libraries (libjvm, libjava, libjli, libzip, libjimage)
 # link; the libraries of its graphics, sound and smart-card parts stay out, as
-# the tests never load those parts.
-jre_packages=(openjdk-17-jre-headless libc6 libstdc++6 libgcc-s1 zlib1g)
+# the tests never load those parts. Beside them musl, whose loader runs the
+# replay of the arm64 musl library (tests/musl).
+jre_packages=(openjdk-17-jre-headless libc6 libstdc++6 libgcc-s1 zlib1g musl)
 jre_root=build-deps/aarch64-jre
 java=$jre_root/usr/lib/jvm/java-17-openjdk-arm64/bin/java
 

@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user
+  musl
   wine64
   maven libmaven-install-plugin-java libmaven-compiler-plugin-java libmaven-resources-plugin-java
 )

@@ -15,6 +15,8 @@ artifacts=(
   libnative_library.so
   native/linux-x86_64/libnative_library.so
   native/linux-aarch64/libnative_library.so
+  native/macos-aarch64/libnative_library.dylib
+  native/macos-x86_64/libnative_library.dylib
   windows/native_library.dll
   native_library.jar
   native_library-client.jar

@@ -42,9 +42,12 @@ endif()
 # macOS: Zig's own Mach-O linker exports every global of libc++ and takes no
 # list of exports, so Zig only compiles, and LLVM's ld64.lld links Zig's
 # objects with the C++ runtime archives Zig builds for the target and the
-# libSystem stubs it carries. ld64.lld 14 writes classic dyld information
-# (rebase and bind opcodes), which every macOS from 11 on reads.
-find_program(LD64_LLD NAMES ld64.lld-14 ld64.lld REQUIRED)
+# libSystem stubs it carries. Version 16 at least: 14 drops the objects'
+# __eh_frame, which Zig's clang makes the unwind information of every
+# function, and then no C++ exception can be caught. It writes classic dyld
+# information (rebase and bind opcodes) for macOS 11, which every later one
+# reads.
+find_program(LD64_LLD NAMES ld64.lld-16 REQUIRED)
 set(CMAKE_OSX_DEPLOYMENT_TARGET 11.0)
 if(zig_cpu STREQUAL "aarch64")
   set(macos_arch arm64)

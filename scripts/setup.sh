@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user
-  lld-14 llvm-14 python3-unicorn
+  lld-16 llvm-14 python3-unicorn
   wine64
   maven libmaven-install-plugin-java libmaven-compiler-plugin-java libmaven-resources-plugin-java
 )

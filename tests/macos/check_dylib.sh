@@ -39,6 +39,20 @@ grep -q ' platform macos ' <<<"$build_version" || fail "LC_BUILD_VERSION does no
 grep -q ' minos 11.0 ' <<<"$build_version" || fail "the minimum macOS is not 11.0"
 grep -q -E ' cmd LC_VERSION_MIN_' <<<"$flat" && fail "an older minimum-version command is present"
 
+# A function whose unwind entry says "see DWARF" unwinds through the
+# __eh_frame section: without it (what ld64.lld 14 makes of Zig's objects) no
+# C++ exception thrown through such a function can be caught.
+case "$arch" in arm64) dwarf_mode=0x03000000 ;; x86_64) dwarf_mode=0x04000000 ;; esac
+dwarf_entries=0
+for encoding in $($objdump --macho --unwind-info "$library" |
+    grep -oE 'encoding(\[[0-9]+\])?[:=] *0x[0-9a-f]+' | grep -oE '0x[0-9a-f]+$'); do
+  (( (encoding & 0x0F000000) == dwarf_mode )) && dwarf_entries=$((dwarf_entries + 1))
+done
+if [ "$dwarf_entries" -gt 0 ] && ! $objdump --macho --section-headers "$library" | grep -q ' __eh_frame '; then
+  fail "$dwarf_entries unwind entries refer to DWARF, but the dylib has no __eh_frame"
+fi
+echo "unwind entries referring to __eh_frame: $dwarf_entries"
+
 # The dylib column of every bind, lazy bind and weak bind.
 sources=$($objdump --macho --bind --lazy-bind "$library" |
   awk '$1 ~ /^__/ && NF >= 6 {print $(NF-1)}' | sort -u)

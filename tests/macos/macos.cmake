@@ -39,3 +39,7 @@ foreach(platform macos-aarch64 macos-x86_64)
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/replay.sh ${MACOS_REPLAY_DIR}/${arch} $<TARGET_FILE:native_library>
                    ${BUNDLED_LIBRARY_${platform}} ${unwinder} ${JDK_HOME}/include/jni.h ${MACOS_RECORD_COMMAND})
 endforeach()
+add_test(NAME macos_replay_bites
+         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/replay_bites.py ${MACOS_REPLAY_DIR}/bites
+                 $<TARGET_FILE:native_library> ${BUNDLED_LIBRARY_macos-aarch64} ${MACOS_UNWINDER_arm64}
+                 ${JDK_HOME}/include/jni.h ${MACOS_RECORD_COMMAND})

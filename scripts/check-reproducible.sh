@@ -17,6 +17,8 @@ artifacts=(
   native/linux-aarch64/libnative_library.so
   native/linux-musl-x86_64/libnative_library.so
   native/linux-musl-aarch64/libnative_library.so
+  native/macos-aarch64/libnative_library.dylib
+  native/macos-x86_64/libnative_library.dylib
   windows/native_library.dll
   native_library.jar
   native_library-client.jar

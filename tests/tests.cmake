@@ -230,6 +230,7 @@ include(${CMAKE_SOURCE_DIR}/tests/whole/whole.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/aarch64/aarch64.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/windows/windows.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/musl/musl.cmake)
+include(${CMAKE_SOURCE_DIR}/tests/macos/macos.cmake)
 
 # ---- reproducible build ------------------------------------------------------
 # Two fresh clones of HEAD (committed work only) build to the same bytes: half

@@ -1,0 +1,45 @@
+# Checks of the macOS dylibs, which no Mac runs here: their load commands and
+# exports, and (macos_replay) the JNI conversation recorded from the Linux
+# library, replayed against each under a CPU emulator.
+if(NOT NATIVE_LIBRARY_MACOS)
+  return()
+endif()
+set(MACOS_ARCH_macos-aarch64 arm64)
+set(MACOS_ARCH_macos-x86_64 x86_64)
+foreach(platform macos-aarch64 macos-x86_64)
+  add_test(NAME exports_${platform}
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_dylib.sh ${MACOS_ARCH_${platform}} ${BUNDLED_LIBRARY_${platform}})
+endforeach()
+# The check tells the two CPUs apart.
+add_test(NAME exports_macos_refuses_other_cpu
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_dylib.sh x86_64 ${BUNDLED_LIBRARY_macos-aarch64})
+set_tests_properties(exports_macos_refuses_other_cpu PROPERTIES
+                     PASS_REGULAR_EXPRESSION "FAIL: expected CPU type X86_64, found ARM64")
+
+# The replays need the recorder and the workload of the Windows replay.
+if(NOT TARGET jni_recorder)
+  return()
+endif()
+find_program(LD64_LLD_16 NAMES ld64.lld-16 REQUIRED)
+set(MACOS_REPLAY_DIR ${CMAKE_BINARY_DIR}/macos-replay)
+set(MACOS_RECORD_COMMAND ${CHECKED} ${JAVA_CHECKED} -Djava.library.path=${REPLAY_DIR}/recorder
+    -cp ${JAVA_CLASSES}:${CLIENT_CLASSES}:${REPLAY_CLASSES} org.vornix.kelvari.validator.routines.ReplayWorkload)
+foreach(platform macos-aarch64 macos-x86_64)
+  set(arch ${MACOS_ARCH_${platform}})
+  set(unwinder ${MACOS_REPLAY_DIR}/${arch}/libunwind.dylib)
+  add_custom_command(
+    OUTPUT ${unwinder}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${MACOS_REPLAY_DIR}/${arch}
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/build_unwinder.sh ${ZIG} ${LD64_LLD_16} ${arch} ${unwinder}
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/build_unwinder.sh
+    COMMENT "Building the unwinder for the ${arch} replay")
+  add_custom_target(macos_unwinder_${arch} ALL DEPENDS ${unwinder})
+  set(MACOS_UNWINDER_${arch} ${unwinder})
+  add_test(NAME macos_replay_${arch}
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/replay.sh ${MACOS_REPLAY_DIR}/${arch} $<TARGET_FILE:native_library>
+                   ${BUNDLED_LIBRARY_${platform}} ${unwinder} ${JDK_HOME}/include/jni.h ${MACOS_RECORD_COMMAND})
+endforeach()
+add_test(NAME macos_replay_bites
+         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/replay_bites.py ${MACOS_REPLAY_DIR}/bites
+                 $<TARGET_FILE:native_library> ${BUNDLED_LIBRARY_macos-aarch64} ${MACOS_UNWINDER_arm64}
+                 ${JDK_HOME}/include/jni.h ${MACOS_RECORD_COMMAND})

@@ -6,6 +6,8 @@
 // would run unmapped code, and every copy would use up one more of the
 // process's few keys. Defined here, the state is a plain thread-local block:
 // nothing runs when a thread ends and nothing is allocated per copy.
+// On macOS dyld never unloads an image that holds thread-locals, as this
+// block makes ours, so there only the saving of keys counts.
 //
 // The block is laid out as the C++ ABI's exception globals: the stack of
 // caught exceptions and the count of uncaught ones (and on ARM's exception

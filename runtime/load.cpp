@@ -109,6 +109,9 @@ struct ReleaseAtUnload {
 }  // namespace
 }  // namespace native0
 
+// macOS needs nothing of the kind: dyld runs an image's destructors itself
+// when it unmaps the image, which it never does for ours (it holds
+// thread-locals), so they run at the process's exit, with the code mapped.
 #if defined(__ELF__)
 // A library's static destructors are registered with the C library against
 // the library's own handle, and run at its unload by __cxa_finalize, which

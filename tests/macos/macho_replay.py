@@ -40,10 +40,6 @@ OBJECTS, METHODS, FIELDS = 0x100000000000, 0x200000000000, 0x300000000000
 SPAN, STRIDE = 0x100000000000, 16
 
 
-class Failure(Exception):
-    pass
-
-
 under_way = []
 
 
@@ -245,7 +241,7 @@ def read_c_string(uc, address):
 
 LC_SEGMENT_64, LC_SYMTAB, LC_DYLD_INFO_ONLY = 0x19, 0x2, 0x80000022
 S_MOD_INIT_FUNC_POINTERS, S_THREAD_LOCAL_REGULAR, S_THREAD_LOCAL_ZEROFILL = 0x9, 0x11, 0x12
-S_THREAD_LOCAL_VARIABLES, S_THREAD_LOCAL_INIT_FUNCTION_POINTERS = 0x13, 0x15
+S_THREAD_LOCAL_INIT_FUNCTION_POINTERS = 0x15
 
 
 def leb128(data, at, signed=False):
@@ -654,8 +650,8 @@ class LibSystem:
     def f_pthread_mutex_lock(self):
         return 0
 
-    f_pthread_mutex_unlock = f_pthread_mutex_destroy = f_pthread_cond_destroy = f_pthread_cond_broadcast = \
-        f_pthread_mutex_lock
+    f_pthread_mutex_trylock = f_pthread_mutex_unlock = f_pthread_mutex_destroy = f_pthread_cond_destroy = \
+        f_pthread_cond_broadcast = f_pthread_mutex_lock
 
     def f_pthread_cond_wait(self):
         fail("the library waits on a condition: nothing else runs here to signal it")
@@ -1037,7 +1033,7 @@ def contents_words(kind, address, count):
 
 ENV, ENV_TABLE, VM, VM_TABLE = DATA + 0x1000, DATA + 0x2000, DATA + 0x3000, DATA + 0x3100
 natives = []  # [class, name, descriptor, function, entered], in the order bound
-counts = {"calls": 0, "entries": 0, "exceptions": 0}
+counts = {"calls": 0, "entries": 0, "nested": 0, "exceptions": 0}
 state = {"pending": False}
 
 
@@ -1319,6 +1315,7 @@ def enter_native(entry):
     arguments = [decode(word, "o" if c == "L" else c, entry) for c, word in zip(letters, words[5:])]
     native[4] = True
     counts["entries"] += 1
+    counts["nested"] += cpu.depth > 0
     under_way.append("%s %s%s (%s)" % (native[0], native[1], native[2], at_line(entry)))
     state["pending"] = False
     value = cpu.call(native[3], ENV, decode(words[4], "o", entry), *arguments)
@@ -1382,9 +1379,9 @@ def main():
     if not natives:
         fail("the recording binds no natives: did the recorder stand in for the library?")
     never = ["  %s %s%s" % (n[0], n[1], n[2]) for n in natives if not n[4]]
-    print("macos replay (%s): %d JNI calls answered in %d calls into the dylib; %d natives bound; "
-          "%d C++ exceptions thrown" % (cpu.name, counts["calls"], counts["entries"], len(natives),
-                                        counts["exceptions"]))
+    print("macos replay (%s): %d JNI calls answered in %d calls into the dylib (%d nested in a JNI call); "
+          "%d natives bound; %d C++ exceptions thrown" % (cpu.name, counts["calls"], counts["entries"],
+                                                          counts["nested"], len(natives), counts["exceptions"]))
     if never:
         fail("the workload never entered these natives:\n" + "\n".join(never))
     # A dylib with thread-locals stays loaded: its static destructors run

@@ -15,6 +15,7 @@ add_test(NAME exports_macos_refuses_other_cpu
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_dylib.sh x86_64 ${BUNDLED_LIBRARY_macos-aarch64})
 set_tests_properties(exports_macos_refuses_other_cpu PROPERTIES
                      PASS_REGULAR_EXPRESSION "FAIL: expected CPU type X86_64, found ARM64")
+set_tests_properties(exports_macos-aarch64 exports_macos-x86_64 exports_macos_refuses_other_cpu PROPERTIES LABELS macos)
 
 # The replays need the recorder and the workload of the Windows replay.
 if(NOT TARGET jni_recorder)
@@ -43,3 +44,4 @@ add_test(NAME macos_replay_bites
          COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/replay_bites.py ${MACOS_REPLAY_DIR}/bites
                  $<TARGET_FILE:native_library> ${BUNDLED_LIBRARY_macos-aarch64} ${MACOS_UNWINDER_arm64}
                  ${JDK_HOME}/include/jni.h ${MACOS_RECORD_COMMAND})
+set_tests_properties(macos_replay_arm64 macos_replay_x86_64 macos_replay_bites PROPERTIES LABELS macos)

@@ -299,6 +299,31 @@ TEST_F(BodyTest, CxxFailuresBecomeJavaErrors) {
   EXPECT_EQ(pending(), "java.lang.OutOfMemoryError: native_library: out of native memory");
 }
 
+// A body that unwinds leaves its exception pending; one that unwound with
+// nothing pending must still not hand back its default as an answer.
+TEST_F(BodyTest, AnUnwindingWithNothingPendingRaisesAnError) {
+  jboolean result = native_body<jboolean>(e, [&](Frame&) -> jboolean { throw JavaPending{}; });
+  EXPECT_EQ(result, JNI_FALSE);
+  EXPECT_EQ(pending(), "java.lang.Error: native_library: a native failed without raising an exception");
+}
+
+// A static initialiser is done only once its body ran to the end: one that
+// failed, with or without an exception, leaves the class not initialised.
+TEST_F(BodyTest, AStaticInitialiserIsDoneOnlyWhenItCompleted) {
+  static TranslatedClass failing("FailingInitialiser"), unwinding("UnwindingInitialiser"),
+      completing("CompletingInitialiser");
+  static_initialiser(e, failing, [&](Frame& f) { f.at(5).call(nullptr, String_isEmpty); });
+  EXPECT_EQ(pending(), "java.lang.NullPointerException: \"INVOKEVIRTUAL Boolean npe\" on 5");
+  EXPECT_FALSE(failing.initialised());
+  static_initialiser(e, unwinding, [&](Frame&) { throw JavaPending{}; });
+  EXPECT_EQ(pending(), "java.lang.Error: native_library: a native failed without raising an exception");
+  EXPECT_FALSE(unwinding.initialised());
+  bool ran = false;
+  static_initialiser(e, completing, [&](Frame&) { ran = true; });
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(completing.initialised());
+}
+
 TEST_F(BodyTest, NamesResolveThroughTheLibraryClassLoader) {
   // A class defined by an IsolatingLoader makes that loader the one that
   // resolves: it defines Throwaway itself.

@@ -71,6 +71,8 @@ if(NATIVE_LIBRARY_WINDOWS)
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/check_exports.sh windows ${WINDOWS_DLL})
 endif()
 add_test(NAME site_lines_in_comments COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/scripts/check_site_lines.py ${CMAKE_SOURCE_DIR})
+add_test(NAME members_declared_once
+         COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/scripts/check_declared_once.py ${CMAKE_SOURCE_DIR})
 
 # ---- runtime services against an embedded JVM -------------------------------
 find_package(GTest REQUIRED)

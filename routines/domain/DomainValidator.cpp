@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "routines/domain/tld_tables.h"
+#include "routines/validators.h"
 #include "runtime/body.h"
 #include "runtime/char_scan.h"
 #include "runtime/fixed_expression.h"
@@ -19,6 +20,7 @@ TranslatedClass translated_class<5>{"org.vornix.kelvari.validator.routines.Domai
 
 namespace {
 using namespace jdk;
+using namespace validators;
 TranslatedClass& klass = translated_class<5>;
 
 // ---- interned literals ----------------------------------------------------
@@ -146,86 +148,32 @@ FixedExpression HOST_NAME(kHostNameRegex, 0, [](std::u16string_view text, std::u
   return is_label(without_trailing_dot(text), false);
 });
 
-// ---- class ref caches -----------------------------------------------------
-ClassRef DomainValidator("org.vornix.kelvari.validator.routines.DomainValidator");
-ClassRef LazyHolder("org.vornix.kelvari.validator.routines.DomainValidator$LazyHolder");
-ClassRef RegexValidator("org.vornix.kelvari.validator.routines.RegexValidator");
-ClassRef SwitchMapHolder("org.vornix.kelvari.validator.routines.DomainValidator$1");
-ClassRef ArrayType("org.vornix.kelvari.validator.routines.DomainValidator$ArrayType");
-ClassRef IDNBUGHOLDER("org.vornix.kelvari.validator.routines.DomainValidator$IDNBUGHOLDER");
-
-// ---- member-ID caches -----------------------------------------------------
-#define DOMAIN_VALIDATOR "Lorg/vornix/kelvari/validator/routines/DomainValidator;"
-#define STRING_ARRAY "[Ljava/lang/String;"
-
-// Static fields of the class (tables, override arrays, inUse).
-StaticField<jobjectArray> EMPTY_STRING_ARRAY(DomainValidator, "EMPTY_STRING_ARRAY", STRING_ARRAY);
-StaticField<jobjectArray> INFRASTRUCTURE_TLDS(DomainValidator, "INFRASTRUCTURE_TLDS", STRING_ARRAY);
-StaticField<jobjectArray> GENERIC_TLDS(DomainValidator, "GENERIC_TLDS", STRING_ARRAY);
-StaticField<jobjectArray> COUNTRY_CODE_TLDS(DomainValidator, "COUNTRY_CODE_TLDS", STRING_ARRAY);
-StaticField<jobjectArray> LOCAL_TLDS(DomainValidator, "LOCAL_TLDS", STRING_ARRAY);
-StaticField<jboolean> inUse(DomainValidator, "inUse", "Z");
-StaticField<jobjectArray> countryCodeTLDsPlus(DomainValidator, "countryCodeTLDsPlus", STRING_ARRAY);
-StaticField<jobjectArray> genericTLDsPlus(DomainValidator, "genericTLDsPlus", STRING_ARRAY);
-StaticField<jobjectArray> countryCodeTLDsMinus(DomainValidator, "countryCodeTLDsMinus", STRING_ARRAY);
-StaticField<jobjectArray> genericTLDsMinus(DomainValidator, "genericTLDsMinus", STRING_ARRAY);
-StaticField<jobjectArray> localTLDsMinus(DomainValidator, "localTLDsMinus", STRING_ARRAY);
-StaticField<jobjectArray> localTLDsPlus(DomainValidator, "localTLDsPlus", STRING_ARRAY);
-
-// Instance fields.
-Field<jboolean> allowLocal(DomainValidator, "allowLocal", "Z");
-Field<jobject> domainRegex(DomainValidator, "domainRegex", "Lorg/vornix/kelvari/validator/routines/RegexValidator;");
-Field<jobject> hostnameRegex(DomainValidator, "hostnameRegex", "Lorg/vornix/kelvari/validator/routines/RegexValidator;");
-Field<jobjectArray> mycountryCodeTLDsMinus(DomainValidator, "mycountryCodeTLDsMinus", STRING_ARRAY);
-Field<jobjectArray> mycountryCodeTLDsPlus(DomainValidator, "mycountryCodeTLDsPlus", STRING_ARRAY);
-Field<jobjectArray> mygenericTLDsMinus(DomainValidator, "mygenericTLDsMinus", STRING_ARRAY);
-Field<jobjectArray> mygenericTLDsPlus(DomainValidator, "mygenericTLDsPlus", STRING_ARRAY);
-Field<jobjectArray> mylocalTLDsMinus(DomainValidator, "mylocalTLDsMinus", STRING_ARRAY);
-Field<jobjectArray> mylocalTLDsPlus(DomainValidator, "mylocalTLDsPlus", STRING_ARRAY);
-
-// The class's own methods, called through the virtual machine so that the
-// Java declaration decides what runs.
-StaticMethod<jstring(jstring)> DomainValidator_unicodeToASCII(DomainValidator, "unicodeToASCII",
-                                                     "(Ljava/lang/String;)Ljava/lang/String;");
-StaticMethod<jboolean(jstring)> DomainValidator_isOnlyASCII(DomainValidator, "isOnlyASCII", "(Ljava/lang/String;)Z");
-StaticMethod<jboolean(jobjectArray, jstring)> DomainValidator_arrayContains(DomainValidator, "arrayContains", "(" STRING_ARRAY "Ljava/lang/String;)Z");
-Method<jboolean(jstring)> DomainValidator_isValidTld(DomainValidator, "isValidTld", "(Ljava/lang/String;)Z");
-Method<jboolean(jstring)> DomainValidator_isValidInfrastructureTld(DomainValidator, "isValidInfrastructureTld",
-                                                          "(Ljava/lang/String;)Z");
-Method<jboolean(jstring)> DomainValidator_isValidGenericTld(DomainValidator, "isValidGenericTld", "(Ljava/lang/String;)Z");
-Method<jboolean(jstring)> DomainValidator_isValidCountryCodeTld(DomainValidator, "isValidCountryCodeTld",
-                                                       "(Ljava/lang/String;)Z");
-Method<jboolean(jstring)> DomainValidator_isValidLocalTld(DomainValidator, "isValidLocalTld", "(Ljava/lang/String;)Z");
-PrivateMethod<jstring(jstring)> DomainValidator_chompLeadingDot(DomainValidator, "chompLeadingDot",
-                                                       "(Ljava/lang/String;)Ljava/lang/String;");
-Constructor<jboolean, jobject> DomainValidator_init(DomainValidator, "(ZLjava/util/List;)V");
-
-StaticMethod<jobject()> LazyHolder_access100(LazyHolder, "access$100", "()" DOMAIN_VALIDATOR);
-StaticMethod<jobject()> LazyHolder_access200(LazyHolder, "access$200", "()" DOMAIN_VALIDATOR);
-StaticMethod<jboolean()> IDNBUGHOLDER_access300(IDNBUGHOLDER, "access$300", "()Z");
-StaticField<jintArray> SwitchMap(SwitchMapHolder, "$SwitchMap$org$vornix$kelvari$validator$routines$DomainValidator$ArrayType",
-                                 "[I");
-Method<jint()> ArrayType_ordinal(ArrayType, "ordinal", "()I");
-
-Method<jobjectArray(jstring)> RegexValidator_match(RegexValidator, "match", "(Ljava/lang/String;)" STRING_ARRAY);
-Method<jboolean(jstring)> RegexValidator_isValid(RegexValidator, "isValid", "(Ljava/lang/String;)Z");
-
-#undef DOMAIN_VALIDATOR
-#undef STRING_ARRAY
-
 // What each case number of the switch map designates: the class-level
 // override array (cases 1 to 6) or table (7 to 10), and the instance override
 // array (1 to 6) with the line that reads it in getOverrides.
 constexpr jint kOverrideCases = 6;
 constexpr jint kCases = 10;
 StaticField<jobjectArray>* const kClassLevelArrays[kCases + 1] = {
-    nullptr,           &countryCodeTLDsMinus, &countryCodeTLDsPlus, &genericTLDsMinus,
-    &genericTLDsPlus,  &localTLDsMinus,       &localTLDsPlus,       &COUNTRY_CODE_TLDS,
-    &GENERIC_TLDS,     &INFRASTRUCTURE_TLDS,  &LOCAL_TLDS,
+    nullptr,
+    &DomainValidator_countryCodeTLDsMinus,
+    &DomainValidator_countryCodeTLDsPlus,
+    &DomainValidator_genericTLDsMinus,
+    &DomainValidator_genericTLDsPlus,
+    &DomainValidator_localTLDsMinus,
+    &DomainValidator_localTLDsPlus,
+    &DomainValidator_COUNTRY_CODE_TLDS,
+    &DomainValidator_GENERIC_TLDS,
+    &DomainValidator_INFRASTRUCTURE_TLDS,
+    &DomainValidator_LOCAL_TLDS,
 };
 Field<jobjectArray>* const kInstanceArrays[kOverrideCases + 1] = {
-    nullptr, &mycountryCodeTLDsMinus, &mycountryCodeTLDsPlus, &mygenericTLDsMinus,
-    &mygenericTLDsPlus, &mylocalTLDsMinus, &mylocalTLDsPlus,
+    nullptr,
+    &DomainValidator_mycountryCodeTLDsMinus,
+    &DomainValidator_mycountryCodeTLDsPlus,
+    &DomainValidator_mygenericTLDsMinus,
+    &DomainValidator_mygenericTLDsPlus,
+    &DomainValidator_mylocalTLDsMinus,
+    &DomainValidator_mylocalTLDsPlus,
 };
 constexpr jint kInstanceArrayLines[kOverrideCases + 1] = {0, 2214, 2217, 2220, 2223, 2226, 2229};
 
@@ -233,7 +181,7 @@ constexpr jint kInstanceArrayLines[kOverrideCases + 1] = {0, 2214, 2217, 2220, 2
 
 // $SwitchMap$...$ArrayType[table.ordinal()]   // line
 jint case_number(Frame& f, jint line, jobject table) {
-  Local<jintArray> map = f.get(SwitchMap);
+  Local<jintArray> map = f.get(DomainValidator_1_SwitchMap);
   jint ordinal = f.at(line).call(table, ArrayType_ordinal);
   return f.at(line).iaload(map, ordinal);
 }
@@ -464,7 +412,7 @@ Local<jobjectArray> table_of(Frame& f, jint line, TldTable<N>& labels) {
 // }
 jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
   return native_body<jobject>(env, [&](Frame& f) {
-    f.set(inUse, jboolean{JNI_TRUE});
+    f.set(DomainValidator_inUse, jboolean{JNI_TRUE});
     return f.call(LazyHolder_access100);
   });
 }
@@ -478,7 +426,7 @@ jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
 // }
 jobject JNICALL getInstance_local(JNIEnv* env, jclass clazz, jboolean allowLocal) {
   return native_body<jobject>(env, [&](Frame& f) {
-    f.set(inUse, jboolean{JNI_TRUE});
+    f.set(DomainValidator_inUse, jboolean{JNI_TRUE});
     if (allowLocal) return f.call(LazyHolder_access200);
     return f.call(LazyHolder_access100);
   });
@@ -490,8 +438,8 @@ jobject JNICALL getInstance_local(JNIEnv* env, jclass clazz, jboolean allowLocal
 // }
 jobject JNICALL getInstance_items(JNIEnv* env, jclass clazz, jboolean allowLocal, jobject items) {
   return native_body<jobject>(env, [&](Frame& f) {
-    f.set(inUse, jboolean{JNI_TRUE});
-    return f.at(169).construct(DomainValidator_init, allowLocal, items);
+    f.set(DomainValidator_inUse, jboolean{JNI_TRUE});
+    return f.at(169).construct(DomainValidator_init_items, allowLocal, items);
   });
 }
 
@@ -499,7 +447,7 @@ jobject JNICALL getInstance_items(JNIEnv* env, jclass clazz, jboolean allowLocal
 //   return this.allowLocal;   // 388
 // }
 jboolean JNICALL isAllowLocal(JNIEnv* env, jobject self) {
-  return native_body<jboolean>(env, self, [&](Frame& f) { return f.at(388).get(self, allowLocal); });
+  return native_body<jboolean>(env, self, [&](Frame& f) { return f.at(388).get(self, DomainValidator_allowLocal); });
 }
 
 // ---- bodies: checks -------------------------------------------------------
@@ -523,14 +471,15 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring domain) {
     // The parameter is borrowed; its reassigned value is ours.
     Local<jstring> ascii = ascii_within_limit(f, domain, 281);
     if (ascii == nullptr) return false;
-    Local<jobjectArray> groups =
-        f.at(284).call(f.at(284).get(self, domainRegex), expecting(RegexValidator_match, DOMAIN_NAME), ascii);
+    Local<jobjectArray> groups = f.at(284).call(f.at(284).get(self, DomainValidator_domainRegex),
+                                                expecting(RegexValidator_match, DOMAIN_NAME), ascii);
     if (groups != nullptr && f.at(285).length(groups) > 0) {
       Local<jstring> tld = f.at(286).aaload<jstring>(groups, 0);
       return f.at(286).call(self, DomainValidator_isValidTld, tld);
     }
-    if (!f.at(288).get(self, allowLocal)) return false;
-    return f.at(288).call(f.at(288).get(self, hostnameRegex), expecting(RegexValidator_isValid, HOST_NAME), ascii);
+    if (!f.at(288).get(self, DomainValidator_allowLocal)) return false;
+    return f.at(288).call(f.at(288).get(self, DomainValidator_hostnameRegex),
+                          expecting(RegexValidator_isValid, HOST_NAME), ascii);
   });
 }
 
@@ -550,10 +499,11 @@ jboolean JNICALL isValidDomainSyntax(JNIEnv* env, jobject self, jstring domain) 
   return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
     Local<jstring> ascii = ascii_within_limit(f, domain, 302);
     if (ascii == nullptr) return false;
-    Local<jobjectArray> groups =
-        f.at(305).call(f.at(305).get(self, domainRegex), expecting(RegexValidator_match, DOMAIN_NAME), ascii);
+    Local<jobjectArray> groups = f.at(305).call(f.at(305).get(self, DomainValidator_domainRegex),
+                                                expecting(RegexValidator_match, DOMAIN_NAME), ascii);
     if (groups != nullptr && f.at(306).length(groups) > 0) return true;
-    return f.at(306).call(f.at(306).get(self, hostnameRegex), expecting(RegexValidator_isValid, HOST_NAME), ascii);
+    return f.at(306).call(f.at(306).get(self, DomainValidator_hostnameRegex),
+                          expecting(RegexValidator_isValid, HOST_NAME), ascii);
   });
 }
 
@@ -568,7 +518,8 @@ jboolean JNICALL isValidDomainSyntax(JNIEnv* env, jobject self, jstring domain) 
 jboolean JNICALL isValidTld(JNIEnv* env, jobject self, jstring tld) {
   return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
     const LabelInScope checked(tld);  // the checks run directly read it once between them
-    if (f.at(322).get(self, allowLocal) && f.at(322).call(self, DomainValidator_isValidLocalTld, tld)) return true;
+    if (f.at(322).get(self, DomainValidator_allowLocal) && f.at(322).call(self, DomainValidator_isValidLocalTld, tld))
+      return true;
     if (f.at(325).call(self, DomainValidator_isValidInfrastructureTld, tld)) return true;
     if (f.at(325).call(self, DomainValidator_isValidGenericTld, tld)) return true;
     return f.at(325).call(self, DomainValidator_isValidCountryCodeTld, tld);
@@ -583,7 +534,7 @@ jboolean JNICALL isValidInfrastructureTld(JNIEnv* env, jobject self, jstring iTl
   return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
     LookupKey key(iTld);
     lookup_key(f, 338, self, key, iTld);
-    return key.in(f, f.get(INFRASTRUCTURE_TLDS), &INFRASTRUCTURE);
+    return key.in(f, f.get(DomainValidator_INFRASTRUCTURE_TLDS), &INFRASTRUCTURE);
   });
 }
 
@@ -594,7 +545,8 @@ jboolean JNICALL isValidInfrastructureTld(JNIEnv* env, jobject self, jstring iTl
 // }
 jboolean JNICALL isValidGenericTld(JNIEnv* env, jobject self, jstring gTld) {
   return native_body<jboolean>(env, self, [&](Frame& f) {
-    return listed_for_instance(f, self, gTld, GENERIC_TLDS, GENERIC, mygenericTLDsPlus, mygenericTLDsMinus, 350, 351);
+    return listed_for_instance(f, self, gTld, DomainValidator_GENERIC_TLDS, GENERIC, DomainValidator_mygenericTLDsPlus,
+                               DomainValidator_mygenericTLDsMinus, 350, 351);
   });
 }
 
@@ -605,8 +557,8 @@ jboolean JNICALL isValidGenericTld(JNIEnv* env, jobject self, jstring gTld) {
 // }
 jboolean JNICALL isValidCountryCodeTld(JNIEnv* env, jobject self, jstring ccTld) {
   return native_body<jboolean>(env, self, [&](Frame& f) {
-    return listed_for_instance(f, self, ccTld, COUNTRY_CODE_TLDS, COUNTRY_CODE, mycountryCodeTLDsPlus, mycountryCodeTLDsMinus, 363,
-                               364);
+    return listed_for_instance(f, self, ccTld, DomainValidator_COUNTRY_CODE_TLDS, COUNTRY_CODE,
+                               DomainValidator_mycountryCodeTLDsPlus, DomainValidator_mycountryCodeTLDsMinus, 363, 364);
   });
 }
 
@@ -617,7 +569,8 @@ jboolean JNICALL isValidCountryCodeTld(JNIEnv* env, jobject self, jstring ccTld)
 // }
 jboolean JNICALL isValidLocalTld(JNIEnv* env, jobject self, jstring lTld) {
   return native_body<jboolean>(env, self, [&](Frame& f) {
-    return listed_for_instance(f, self, lTld, LOCAL_TLDS, LOCAL, mylocalTLDsPlus, mylocalTLDsMinus, 376, 377);
+    return listed_for_instance(f, self, lTld, DomainValidator_LOCAL_TLDS, LOCAL, DomainValidator_mylocalTLDsPlus,
+                               DomainValidator_mylocalTLDsMinus, 376, 377);
   });
 }
 
@@ -765,7 +718,7 @@ jboolean JNICALL arrayContains(JNIEnv* env, jclass clazz, jobjectArray sortedArr
 // }
 void JNICALL updateTLDOverride(JNIEnv* env, jclass clazz, jobject table, jobjectArray tlds) {
   native_body<void>(env, [&](Frame& f) {
-    if (f.get(inUse)) {
+    if (f.get(DomainValidator_inUse)) {
       Local<jobject> exception = f.at(2120).construct(IllegalStateException_init, ONLY_BEFORE_GET_INSTANCE);
       f.at(2120).athrow(exception);
     }
@@ -851,16 +804,16 @@ jobjectArray JNICALL getOverrides(JNIEnv* env, jobject self, jobject table) {
 // }
 void JNICALL native0_special_clinit21(JNIEnv* env, jclass clazz) {
   static_initialiser(env, klass, [&](Frame& f) {
-    f.set(EMPTY_STRING_ARRAY, f.at(70).new_object_array(String, 0));
-    f.set(INFRASTRUCTURE_TLDS, table_of(f, 414, INFRASTRUCTURE));
-    f.set(GENERIC_TLDS, table_of(f, 419, GENERIC));
-    f.set(COUNTRY_CODE_TLDS, table_of(f, 1685, COUNTRY_CODE));
-    f.set(LOCAL_TLDS, table_of(f, 1999, LOCAL));
-    f.set(inUse, jboolean{JNI_FALSE});
+    f.set(DomainValidator_EMPTY_STRING_ARRAY, f.at(70).new_object_array(String, 0));
+    f.set(DomainValidator_INFRASTRUCTURE_TLDS, table_of(f, 414, INFRASTRUCTURE));
+    f.set(DomainValidator_GENERIC_TLDS, table_of(f, 419, GENERIC));
+    f.set(DomainValidator_COUNTRY_CODE_TLDS, table_of(f, 1685, COUNTRY_CODE));
+    f.set(DomainValidator_LOCAL_TLDS, table_of(f, 1999, LOCAL));
+    f.set(DomainValidator_inUse, jboolean{JNI_FALSE});
     for (StaticField<jobjectArray>* overrides :
-         {&countryCodeTLDsPlus, &genericTLDsPlus, &countryCodeTLDsMinus, &genericTLDsMinus, &localTLDsMinus,
-          &localTLDsPlus})
-      f.set(*overrides, f.get(EMPTY_STRING_ARRAY));
+         {&DomainValidator_countryCodeTLDsPlus, &DomainValidator_genericTLDsPlus, &DomainValidator_countryCodeTLDsMinus,
+          &DomainValidator_genericTLDsMinus, &DomainValidator_localTLDsMinus, &DomainValidator_localTLDsPlus})
+      f.set(*overrides, f.get(DomainValidator_EMPTY_STRING_ARRAY));
   });
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "routines/validators.h"
 #include "runtime/body.h"
 #include "runtime/char_scan.h"
 #include "runtime/fixed_expression.h"
@@ -18,28 +19,12 @@ TranslatedClass translated_class<6>{"org.vornix.kelvari.validator.routines.InetA
 
 namespace {
 using namespace jdk;
+using namespace validators;
 TranslatedClass& klass = translated_class<6>;
 
 // ---- interned literals ----------------------------------------------------
 Literal ZERO(klass, "0");
 Literal SLASH(klass, "/");
-
-// ---- class ref caches -----------------------------------------------------
-ClassRef InetAddressValidator("org.vornix.kelvari.validator.routines.InetAddressValidator");
-ClassRef RegexValidator("org.vornix.kelvari.validator.routines.RegexValidator");
-
-// ---- member-ID caches -----------------------------------------------------
-Constructor<> InetAddressValidator_init(InetAddressValidator, "()V");
-StaticField<jobject> InetAddressValidator_VALIDATOR(InetAddressValidator, "VALIDATOR",
-                                                    "Lorg/vornix/kelvari/validator/routines/InetAddressValidator;");
-Field<jobject> InetAddressValidator_ipv4Validator(InetAddressValidator, "ipv4Validator",
-                                                  "Lorg/vornix/kelvari/validator/routines/RegexValidator;");
-Method<jboolean(jstring)> InetAddressValidator_isValidInet4Address(InetAddressValidator, "isValidInet4Address",
-                                                          "(Ljava/lang/String;)Z");
-Method<jboolean(jstring)> InetAddressValidator_isValidInet6Address(InetAddressValidator, "isValidInet6Address",
-                                                          "(Ljava/lang/String;)Z");
-Method<jobjectArray(jstring)> RegexValidator_match(RegexValidator, "match", "(Ljava/lang/String;)[Ljava/lang/String;");
-Field<jobjectArray> RegexValidator_patterns(RegexValidator, "patterns", "[Ljava/util/regex/Pattern;");
 
 constexpr jint kMaxIpv4Number = 255;
 constexpr jint kMaxParts = 2;

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string_view>
 
+#include "routines/validators.h"
 #include "runtime/body.h"
 #include "runtime/fixed_expression.h"
 #include "runtime/jdk.h"
@@ -14,18 +15,13 @@ TranslatedClass translated_class<7>{"org.vornix.kelvari.validator.routines.Regex
 
 namespace {
 using namespace jdk;
+using namespace validators;
 TranslatedClass& klass = translated_class<7>;
 
 // ---- interned literals ----------------------------------------------------
 Literal SEPARATOR(klass, ",");
 Literal CLOSING(klass, "}");
 Literal OPENING(klass, "RegexValidator{");
-
-// ---- class ref caches -----------------------------------------------------
-ClassRef RegexValidator("org.vornix.kelvari.validator.routines.RegexValidator");
-
-// ---- member-ID caches -----------------------------------------------------
-Field<jobjectArray> RegexValidator_patterns(RegexValidator, "patterns", "[Ljava/util/regex/Pattern;");
 
 // ---- bodies ---------------------------------------------------------------
 

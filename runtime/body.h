@@ -1,7 +1,7 @@
 // The helpers every native body is written with. A body reads like its Java
 // method: one line per operation, the failure line beside it, e.g.
 //
-//   index = f.at(506).call(target, String_indexOf, token, index);
+//   token_index = f.at(506).call(target, String_indexOf_from, token, token_index);
 //
 // Each helper makes sure of the class and member it needs (cached), makes the
 // operation's null or size check, calls JNI with arguments of the slot's own
@@ -468,12 +468,8 @@ namespace detail {
 void find_direct_body(JNIEnv* env, const DirectBody& direct, const ClassRef& owner, jclass clazz, jmethodID id,
                       bool is_static, const char* name, const char* descriptor);
 
-// Runs a body found by find_direct_body as the virtual machine would have
-// called it: the receiver (or the class) first, then the arguments. It
-// shares the caller's local frame and its allowance of kept references:
-// every other reference the body makes it deletes itself, except a reference
-// result it made, which the caller takes over; a borrowed result (an
-// argument, a literal) gets a new local reference.
+// A body run directly that failed left its exception pending: the caller
+// unwinds too.
 inline void unwind_if_direct_body_failed() {
   if (std::exchange(handoff.failed, false)) throw JavaPending{};
 }
@@ -484,6 +480,12 @@ struct Known {
   const FixedExpression* expected = nullptr;
 };
 
+// Runs a body found by find_direct_body as the virtual machine would have
+// called it: the receiver (or the class) first, then the arguments. It
+// shares the caller's local frame and its allowance of kept references:
+// every other reference the body makes it deletes itself, except a reference
+// result it made, which the caller takes over; a borrowed result (an
+// argument, a literal) gets a new local reference.
 template <class R, class Receiver, class... P>
 Result<R> run_direct(Frame& f, void* body, Receiver receiver, Known known, P... args) {
   using Body = std::conditional_t<is_reference<R>, jobject, R>(JNICALL*)(JNIEnv*, Receiver, P...);

@@ -110,7 +110,7 @@ void TranslatedClass::register_natives(JNIEnv* env, jclass clazz) {
   }
 
   if (env->ExceptionCheck()) {
-    std::fprintf(stderr, "Exception occured while registering native_jvm for %s\n", binary_name_);
+    std::fprintf(stderr, "native_library: exception while registering the natives of %s\n", binary_name_);
     std::fflush(stderr);
     env->ExceptionDescribe();
     env->ExceptionClear();

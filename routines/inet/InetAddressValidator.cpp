@@ -31,8 +31,6 @@ constexpr jint kMaxParts = 2;
 constexpr std::uint32_t kMaxPrefixLength = 128;
 constexpr jint kMaxGroups = 8;
 constexpr jint kMaxGroupDigits = 4;
-constexpr jint kGroupRadix = 16;
-constexpr std::uint32_t kMaxGroupValue = 0xffff;
 constexpr jint kIpv4TailGroups = 2;
 
 bool is_hex_digit(jchar c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }

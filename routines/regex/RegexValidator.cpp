@@ -156,7 +156,8 @@ jstring JNICALL toString(JNIEnv* env, jobject self) {
   });
 }
 
-// static {}: no static state; the hook only checks the class loader.
+// static {}: no static state. The hook still marks the class initialised,
+// which is what lets calls run its bodies directly.
 void JNICALL native0_special_clinit8(JNIEnv* env, jclass clazz) {
   static_initialiser(env, klass, [](Frame&) {});
 }

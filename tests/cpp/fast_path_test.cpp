@@ -30,13 +30,8 @@ Method<jboolean(jstring)> real_endsWith(jdk::String, "endsWith", "(Ljava/lang/St
 Method<jstring(jobject)> real_toLowerCase(jdk::String, "toLowerCase", "(Ljava/util/Locale;)Ljava/lang/String;");
 Method<jstring()> real_trim(jdk::String, "trim", "()Ljava/lang/String;");
 Method<jstring(jint)> real_substring(jdk::String, "substring", "(I)Ljava/lang/String;");
-Method<jint(jstring)> real_indexOf(jdk::String, "indexOf", "(Ljava/lang/String;)I");
 Method<jint(jstring, jint)> real_indexOf_from(jdk::String, "indexOf", "(Ljava/lang/String;I)I");
-Method<jint(jstring)> real_lastIndexOf(jdk::String, "lastIndexOf", "(Ljava/lang/String;)I");
-Method<jobjectArray(jstring, jint)> real_split_limit(jdk::String, "split", "(Ljava/lang/String;I)[Ljava/lang/String;");
-Method<jobjectArray(jstring)> real_split(jdk::String, "split", "(Ljava/lang/String;)[Ljava/lang/String;");
 StaticMethod<jint(jstring)> real_parseInt(jdk::Integer, "parseInt", "(Ljava/lang/String;)I");
-StaticMethod<jint(jstring, jint)> real_parseInt_radix(jdk::Integer, "parseInt", "(Ljava/lang/String;I)I");
 
 ClassRef LocaleClass("java.util.Locale");
 StaticMethod<jobject(jstring)> Locale_forLanguageTag(LocaleClass, "forLanguageTag",
@@ -119,8 +114,6 @@ TEST_F(FastPathTest, IntegerResultsAndFailuresMatchTheRealCalls) {
     auto with = [&](auto& slot) { return [&](Frame& f) { return std::to_string(f.at(5).call(abc, slot, part)); }; };
     EXPECT_EQ(run(abc, with(jdk::String_startsWith)), run(abc, with(real_startsWith)));
     EXPECT_EQ(run(abc, with(jdk::String_endsWith)), run(abc, with(real_endsWith)));
-    EXPECT_EQ(run(abc, with(jdk::String_indexOf)), run(abc, with(real_indexOf)));
-    EXPECT_EQ(run(abc, with(jdk::String_lastIndexOf)), run(abc, with(real_lastIndexOf)));
     for (jint from : {-5, 0, 1, 4, 6, 7, 100}) {
       auto at = [&](auto& slot) { return [&, from](Frame& f) { return std::to_string(f.at(6).call(abc, slot, part, from)); }; };
       EXPECT_EQ(run(abc, at(jdk::String_indexOf_from)), run(abc, at(real_indexOf_from))) << "from " << from;
@@ -149,15 +142,11 @@ TEST_F(FastPathTest, AReceiverHeldInHandAnswersAsTheRealCalls) {
       const StringInHand held = held_abc(f);
       return std::to_string(f.at(5).call(held, jdk::String_startsWith, part)) +
              std::to_string(f.at(5).call(held, jdk::String_endsWith, part)) + " " +
-             std::to_string(f.at(5).call(held, jdk::String_indexOf, part)) + " " +
-             std::to_string(f.at(5).call(held, jdk::String_lastIndexOf, part)) + " " +
              std::to_string(f.at(5).call(held, jdk::String_contains, part));
     });
     Outcome real = run(abc, [&](Frame& f) {
       return std::to_string(f.at(5).call(abc, real_startsWith, part)) +
              std::to_string(f.at(5).call(abc, real_endsWith, part)) + " " +
-             std::to_string(f.at(5).call(abc, real_indexOf, part)) + " " +
-             std::to_string(f.at(5).call(abc, real_lastIndexOf, part)) + " " +
              std::to_string(f.at(5).call(abc, real_contains, part));
     });
     EXPECT_EQ(fast, real);
@@ -223,39 +212,6 @@ TEST_F(FastPathTest, AnEmptyPartIsTheInternedEmptyString) {
   e->DeleteGlobalRef(interned);
 }
 
-TEST_F(FastPathTest, SplitOnOnePlainCharacterAsStringSplitDoes) {
-  // Each part's text, and whether it is the receiver itself.
-  auto parts = [&](jstring s, const Local<jobjectArray>& array) {
-    std::string text = "[";
-    const jsize n = e->GetArrayLength(array);
-    for (jsize i = 0; i < n; ++i) {
-      Local<jstring> part(e, static_cast<jstring>(e->GetObjectArrayElement(array, i)));
-      text += describe(s, part) + ",";
-    }
-    return text + "]";
-  };
-  for (const std::u16string& text : {u"", u"a", u"a:b", u":a:b::", u"::", u"a::b", u"1:2:3:4:5:6:7:8", u"a/b/",
-                                     u"%", u"x.y", u"a|b"}) {
-    Local<jstring> held_text(e, e->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size())));
-    jstring s = held_text;
-    for (const std::u16string& separator : {u":", u"/", u"%", u".", u"|", u"::", u"", u"\\.", u"\xd800"}) {
-      Local<jstring> held_regex(
-          e, e->NewString(reinterpret_cast<const jchar*>(separator.data()), static_cast<jsize>(separator.size())));
-      jstring regex = held_regex;
-      for (jint limit : {-1, 0, 1, 2, 3}) {
-        auto split = [&](auto& slot) {
-          return [&, limit](Frame& f) { return parts(s, f.at(10).call(s, slot, regex, limit)); };
-        };
-        EXPECT_EQ(run(s, split(jdk::String_split_limit)), run(s, split(real_split_limit))) << "limit " << limit;
-      }
-      auto plain = [&](auto& slot) { return [&](Frame& f) { return parts(s, f.at(10).call(s, slot, regex)); }; };
-      EXPECT_EQ(run(s, plain(jdk::String_split)), run(s, plain(real_split)));
-    }
-    auto null_regex = [&](auto& slot) { return [&](Frame& f) { return parts(s, f.at(10).call(s, slot, nullptr)); }; };
-    EXPECT_EQ(run(s, null_regex(jdk::String_split)), run(s, null_regex(real_split)));
-  }
-}
-
 TEST_F(FastPathTest, ParsingFallsBackOnSignsOverflowAndOtherDigits) {
   for (const std::u16string& text : {u"0", u"7", u"007", u"123456789", u"2147483647", u"2147483648", u"-1", u"+5",
                                      u"", u"12a", u"\u0661\u0662", u"ffff", u"FfFf", u"1234567", u"12345678",
@@ -263,10 +219,6 @@ TEST_F(FastPathTest, ParsingFallsBackOnSignsOverflowAndOtherDigits) {
     jstring s = str(text);
     auto dec = [&](auto& slot) { return [&](Frame& f) { return std::to_string(f.call(slot, s)); }; };
     EXPECT_EQ(run(s, dec(jdk::Integer_parseInt)), run(s, dec(real_parseInt)));
-    for (jint radix : {16, 10, 8}) {
-      auto hex = [&](auto& slot) { return [&, radix](Frame& f) { return std::to_string(f.call(slot, s, radix)); }; };
-      EXPECT_EQ(run(s, hex(jdk::Integer_parseInt_radix)), run(s, hex(real_parseInt_radix))) << "radix " << radix;
-    }
   }
   auto null_text = [&](auto& slot) { return [&](Frame& f) { return std::to_string(f.call(slot, nullptr)); }; };
   EXPECT_EQ(run(nullptr, null_text(jdk::Integer_parseInt)), run(nullptr, null_text(real_parseInt)));

@@ -18,7 +18,7 @@ using Maybe = std::optional<detail::Result<T>>;
 // Only under Locale.ENGLISH is lower-casing ASCII letters certain (a Turkish
 // locale lowers 'I' otherwise).
 bool is_english(JNIEnv* env, jobject locale) {
-  jobject english = Frame(env).get(Locale_ENGLISH);
+  jobject english = BodyContext(env).get(Locale_ENGLISH);
   // The held reference itself is what bodies pass.
   return english != nullptr && (locale == english || env->IsSameObject(locale, english));
 }
@@ -32,7 +32,7 @@ Local<jstring> same(JNIEnv* env, const Text& receiver) {
 }
 
 Local<jstring> new_string(JNIEnv* env, const jchar* chars, jsize length) {
-  return Frame(env).new_string({reinterpret_cast<const char16_t*>(chars), static_cast<std::size_t>(length)});
+  return BodyContext(env).new_string({reinterpret_cast<const char16_t*>(chars), static_cast<std::size_t>(length)});
 }
 
 Maybe<jint> length(JNIEnv*, const Text& receiver) { return receiver.length(); }
@@ -133,10 +133,10 @@ Maybe<jint> parse_decimal(JNIEnv*, const Text& text) {
 int feature_release(JNIEnv* env) {
   static std::atomic<int> known{-1};
   if (int answer = known.load(std::memory_order_acquire); answer >= 0) return answer;
-  Frame f(env);
+  BodyContext f(env);
   int release = 0;
   try {
-    Local<jstring> version = f.call(System_getProperty, Local<jstring>(f.local(env->NewStringUTF("java.version"))));
+    Local<jstring> version = f.call(System_getProperty, Local<jstring>(f.own(env->NewStringUTF("java.version"))));
     if (version != nullptr) {
       const StringChars text = f.chars(version);
       for (jsize i = 0; i < text.size() && i < 4 && text[i] >= u'0' && text[i] <= u'9'; ++i)
@@ -161,8 +161,8 @@ bool release_reads_fields(JNIEnv* env) {
 
 // Each getter of a URI whose every part is there answers with the very
 // object its field holds.
-bool uri_sample_agrees(Frame& f) {
-  Local<jobject> sample = f.at(0).construct(URI_init, f.made(f.env()->NewStringUTF("s://u@h:1/p%41?q%41#f%41")));
+bool uri_sample_agrees(BodyContext& f) {
+  Local<jobject> sample = f.at(0).construct(URI_init, f.own_new(f.env()->NewStringUTF("s://u@h:1/p%41?q%41#f%41")));
   for (const FieldGetter<jstring>* getter :
        {&URI_getScheme, &URI_getRawAuthority, &URI_getRawPath, &URI_getRawQuery, &URI_getRawFragment}) {
     const MethodSlot<jstring(), Dispatch::Virtual>& call = *getter;
@@ -175,8 +175,8 @@ bool uri_sample_agrees(Frame& f) {
 
 // A compiled pattern's pattern() is the very String its field holds, and
 // flags() its flags field.
-bool pattern_sample_agrees(Frame& f) {
-  Local<jobject> sample = f.call(Pattern_compile, f.made(f.env()->NewStringUTF("a+")));
+bool pattern_sample_agrees(BodyContext& f) {
+  Local<jobject> sample = f.call(Pattern_compile, f.own_new(f.env()->NewStringUTF("a+")));
   const MethodSlot<jstring(), Dispatch::Virtual>& pattern_call = Pattern_pattern;
   const MethodSlot<jint(), Dispatch::Virtual>& flags_call = Pattern_flags;
   Local<jstring> answered = f.at(0).call(sample, pattern_call);
@@ -187,11 +187,11 @@ bool pattern_sample_agrees(Frame& f) {
 
 // Decided once per JVM, before the first field is read in place of a call:
 // on a release the suite verified, and where a sample's getters agree.
-bool fields_agree_once(JNIEnv* env, std::atomic<int>& known, bool (*sample_agrees)(Frame&)) {
+bool fields_agree_once(JNIEnv* env, std::atomic<int>& known, bool (*sample_agrees)(BodyContext&)) {
   if (int answer = known.load(std::memory_order_acquire)) return answer == 1;  // 0 unknown, 1 yes, 2 no
   bool fields = false;
   if (release_reads_fields(env)) {
-    Frame f(env);
+    BodyContext f(env);
     try {
       fields = sample_agrees(f);
     } catch (const JavaPending&) {

@@ -180,14 +180,14 @@ constexpr jint kInstanceArrayLines[kOverrideCases + 1] = {0, 2214, 2217, 2220, 2
 // ---- shared steps ---------------------------------------------------------
 
 // $SwitchMap$...$ArrayType[table.ordinal()]   // line
-jint case_number(Frame& f, jint line, jobject table) {
+jint case_number(BodyContext& f, jint line, jobject table) {
   Local<jintArray> map = f.get(DomainValidator_1_SwitchMap);
   jint ordinal = f.at(line).call(table, ArrayType_ordinal);
   return f.at(line).iaload(map, ordinal);
 }
 
 // throw new IllegalArgumentException(text + table);   // line
-[[noreturn]] void throw_with_constant(Frame& f, jint line, const Literal& text, jobject table) {
+[[noreturn]] void throw_with_constant(BodyContext& f, jint line, const Literal& text, jobject table) {
   Local<jobject> builder = f.at(line).construct(StringBuilder_init);
   builder = f.at(line).call(builder, StringBuilder_append_String, text);
   builder = f.at(line).call(builder, StringBuilder_append_Object, table);
@@ -197,7 +197,7 @@ jint case_number(Frame& f, jint line, jobject table) {
 }
 
 // return Arrays.copyOf(array, array.length);   // line
-Local<jobjectArray> copy_of(Frame& f, jint line, jobjectArray array) {
+Local<jobjectArray> copy_of(BodyContext& f, jint line, jobjectArray array) {
   jint length = f.at(line).length(array);
   Local<jobjectArray> copy = f.call(Arrays_copyOf, array, length);
   return f.at(line).cast<jobjectArray>(std::move(copy), StringArray);
@@ -308,7 +308,7 @@ class LookupKey {
   LookupKey(const LookupKey&) = delete;
 
   // Works the key out from the label, if that is certain.
-  bool work_out(Frame& f) {
+  bool work_out(BodyContext& f) {
     if (label_ == nullptr || f.get(Locale_ENGLISH) == nullptr || !f.runs_directly(DomainValidator_unicodeToASCII) ||
         !f.runs_directly(DomainValidator_isOnlyASCII) || !f.runs_directly(DomainValidator_chompLeadingDot) ||
         !f.runs_directly(DomainValidator_arrayContains))
@@ -327,7 +327,7 @@ class LookupKey {
   // arrayContains(array, key), where the array is most likely `expected`
   // (the table the caller read), if that is given.
   template <std::size_t N = 0>
-  bool in(Frame& f, Borrow<jobjectArray> array, const TldTable<N>* expected = nullptr) {
+  bool in(BodyContext& f, Borrow<jobjectArray> array, const TldTable<N>* expected = nullptr) {
     if (worked_ && array != nullptr) {
       const auto chars = [&] { return chars_.key(); };
       // Its identity alone tells that table.
@@ -339,7 +339,7 @@ class LookupKey {
 
  private:
   // The key as a String: the label itself where Java would hand that back.
-  jstring string(Frame& f) {
+  jstring string(BodyContext& f) {
     if (!worked_ || string_ != nullptr) return string_;
     if (!chars_.changed && chars_.begin == 0) return label_;
     string_ = f.new_string(chars_.key());
@@ -354,7 +354,7 @@ class LookupKey {
 
 // final String key = chompLeadingDot(unicodeToASCII(label).toLowerCase(Locale.ENGLISH));   // line
 // (filling key, which the caller made for the label: no copy of it is made).
-void lookup_key(Frame& f, jint line, jobject self, LookupKey& key, jstring label) {
+void lookup_key(BodyContext& f, jint line, jobject self, LookupKey& key, jstring label) {
   if (key.work_out(f)) return;
   Local<jstring> ascii = f.call(DomainValidator_unicodeToASCII, label);
   Local<jstring> lower = f.at(line).call(ascii, String_toLowerCase, f.get(Locale_ENGLISH));
@@ -367,7 +367,7 @@ void lookup_key(Frame& f, jint line, jobject self, LookupKey& key, jstring label
 //   return (arrayContains(TABLE, key) || arrayContains(myPlus, key))                         // second_line
 //       && !arrayContains(myMinus, key);
 template <std::size_t N>
-jboolean listed_for_instance(Frame& f, jobject self, jstring label, StaticField<jobjectArray>& table,
+jboolean listed_for_instance(BodyContext& f, jobject self, jstring label, StaticField<jobjectArray>& table,
                              const TldTable<N>& expected, Field<jobjectArray>& plus, Field<jobjectArray>& minus,
                              jint first_line, jint second_line) {
   LookupKey key(label);
@@ -387,7 +387,7 @@ jboolean listed_for_instance(Frame& f, jobject self, jstring label, StaticField<
 //   if (domain.length() > 253) {   // line
 //     return false;
 //   }
-Local<jstring> ascii_within_limit(Frame& f, jstring domain, jint line) {
+Local<jstring> ascii_within_limit(BodyContext& f, jstring domain, jint line) {
   if (domain == nullptr) return nullptr;
   Local<jstring> ascii = f.call(DomainValidator_unicodeToASCII, domain);
   if (f.at(line).call(ascii, String_length) > 253) return nullptr;
@@ -397,7 +397,7 @@ Local<jstring> ascii_within_limit(Frame& f, jstring domain, jint line) {
 // A table filled from its literals:
 //   new String[] {...}   // line
 template <std::size_t N>
-Local<jobjectArray> table_of(Frame& f, jint line, TldTable<N>& labels) {
+Local<jobjectArray> table_of(BodyContext& f, jint line, TldTable<N>& labels) {
   Local<jobjectArray> table = f.at(line).new_object_array(String, static_cast<jint>(N));
   for (std::size_t i = 0; i < N; ++i) f.at(line).aastore(table, static_cast<jint>(i), labels.literals()[i]);
   labels.remember(f.env(), table);
@@ -411,7 +411,7 @@ Local<jobjectArray> table_of(Frame& f, jint line, TldTable<N>& labels) {
 //   return LazyHolder.DOMAIN_VALIDATOR;
 // }
 jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
-  return native_body<jobject>(env, [&](Frame& f) {
+  return native_body<jobject>(env, [&](BodyContext& f) {
     f.set(DomainValidator_inUse, jboolean{JNI_TRUE});
     return f.call(LazyHolder_access100);
   });
@@ -425,7 +425,7 @@ jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
 //   return LazyHolder.DOMAIN_VALIDATOR;
 // }
 jobject JNICALL getInstance_local(JNIEnv* env, jclass clazz, jboolean allowLocal) {
-  return native_body<jobject>(env, [&](Frame& f) {
+  return native_body<jobject>(env, [&](BodyContext& f) {
     f.set(DomainValidator_inUse, jboolean{JNI_TRUE});
     if (allowLocal) return f.call(LazyHolder_access200);
     return f.call(LazyHolder_access100);
@@ -437,7 +437,7 @@ jobject JNICALL getInstance_local(JNIEnv* env, jclass clazz, jboolean allowLocal
 //   return new DomainValidator(allowLocal, items);   // 169
 // }
 jobject JNICALL getInstance_items(JNIEnv* env, jclass clazz, jboolean allowLocal, jobject items) {
-  return native_body<jobject>(env, [&](Frame& f) {
+  return native_body<jobject>(env, [&](BodyContext& f) {
     f.set(DomainValidator_inUse, jboolean{JNI_TRUE});
     return f.at(169).construct(DomainValidator_init_items, allowLocal, items);
   });
@@ -447,7 +447,7 @@ jobject JNICALL getInstance_items(JNIEnv* env, jclass clazz, jboolean allowLocal
 //   return this.allowLocal;   // 388
 // }
 jboolean JNICALL isAllowLocal(JNIEnv* env, jobject self) {
-  return native_body<jboolean>(env, self, [&](Frame& f) { return f.at(388).get(self, DomainValidator_allowLocal); });
+  return native_body<jboolean>(env, self, [&](BodyContext& f) { return f.at(388).get(self, DomainValidator_allowLocal); });
 }
 
 // ---- bodies: checks -------------------------------------------------------
@@ -467,7 +467,7 @@ jboolean JNICALL isAllowLocal(JNIEnv* env, jobject self) {
 //   return allowLocal && hostnameRegex.isValid(domain);   // 288
 // }
 jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring domain) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     // The parameter is borrowed; its reassigned value is ours.
     Local<jstring> ascii = ascii_within_limit(f, domain, 281);
     if (ascii == nullptr) return false;
@@ -496,7 +496,7 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring domain) {
 //       || hostnameRegex.isValid(domain);
 // }
 jboolean JNICALL isValidDomainSyntax(JNIEnv* env, jobject self, jstring domain) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     Local<jstring> ascii = ascii_within_limit(f, domain, 302);
     if (ascii == nullptr) return false;
     Local<jobjectArray> groups = f.at(305).call(f.at(305).get(self, DomainValidator_domainRegex),
@@ -516,7 +516,7 @@ jboolean JNICALL isValidDomainSyntax(JNIEnv* env, jobject self, jstring domain) 
 //       || isValidCountryCodeTld(tld);
 // }
 jboolean JNICALL isValidTld(JNIEnv* env, jobject self, jstring tld) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     const LabelInScope checked(tld);  // the checks run directly read it once between them
     if (f.at(322).get(self, DomainValidator_allowLocal) && f.at(322).call(self, DomainValidator_isValidLocalTld, tld))
       return true;
@@ -531,7 +531,7 @@ jboolean JNICALL isValidTld(JNIEnv* env, jobject self, jstring tld) {
 //   return arrayContains(INFRASTRUCTURE_TLDS, key);
 // }
 jboolean JNICALL isValidInfrastructureTld(JNIEnv* env, jobject self, jstring iTld) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     LookupKey key(iTld);
     lookup_key(f, 338, self, key, iTld);
     return key.in(f, f.get(DomainValidator_INFRASTRUCTURE_TLDS), &INFRASTRUCTURE);
@@ -544,7 +544,7 @@ jboolean JNICALL isValidInfrastructureTld(JNIEnv* env, jobject self, jstring iTl
 //       && !arrayContains(mygenericTLDsMinus, key);
 // }
 jboolean JNICALL isValidGenericTld(JNIEnv* env, jobject self, jstring gTld) {
-  return native_body<jboolean>(env, self, [&](Frame& f) {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) {
     return listed_for_instance(f, self, gTld, DomainValidator_GENERIC_TLDS, GENERIC, DomainValidator_mygenericTLDsPlus,
                                DomainValidator_mygenericTLDsMinus, 350, 351);
   });
@@ -556,7 +556,7 @@ jboolean JNICALL isValidGenericTld(JNIEnv* env, jobject self, jstring gTld) {
 //       && !arrayContains(mycountryCodeTLDsMinus, key);
 // }
 jboolean JNICALL isValidCountryCodeTld(JNIEnv* env, jobject self, jstring ccTld) {
-  return native_body<jboolean>(env, self, [&](Frame& f) {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) {
     return listed_for_instance(f, self, ccTld, DomainValidator_COUNTRY_CODE_TLDS, COUNTRY_CODE,
                                DomainValidator_mycountryCodeTLDsPlus, DomainValidator_mycountryCodeTLDsMinus, 363, 364);
   });
@@ -568,7 +568,7 @@ jboolean JNICALL isValidCountryCodeTld(JNIEnv* env, jobject self, jstring ccTld)
 //       && !arrayContains(mylocalTLDsMinus, key);
 // }
 jboolean JNICALL isValidLocalTld(JNIEnv* env, jobject self, jstring lTld) {
-  return native_body<jboolean>(env, self, [&](Frame& f) {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) {
     return listed_for_instance(f, self, lTld, DomainValidator_LOCAL_TLDS, LOCAL, DomainValidator_mylocalTLDsPlus,
                                DomainValidator_mylocalTLDsMinus, 376, 377);
   });
@@ -581,7 +581,7 @@ jboolean JNICALL isValidLocalTld(JNIEnv* env, jobject self, jstring lTld) {
 //   return str;
 // }
 jstring JNICALL chompLeadingDot(JNIEnv* env, jobject self, jstring str) {
-  return native_body<jstring>(env, self, [&](Frame& f) -> Returned<jstring> {
+  return native_body<jstring>(env, self, [&](BodyContext& f) -> Returned<jstring> {
     if (f.at(392).call(str, String_startsWith, DOT)) return f.at(393).call(str, String_substring, 1);
     return str;
   });
@@ -612,7 +612,7 @@ jstring JNICALL chompLeadingDot(JNIEnv* env, jobject self, jstring str) {
 //   }
 // }
 jstring JNICALL unicodeToASCII(JNIEnv* env, jclass clazz, jstring input) {
-  return native_body<jstring>(env, [&](Frame& f) -> Returned<jstring> {
+  return native_body<jstring>(env, [&](BodyContext& f) -> Returned<jstring> {
     f.catches(IllegalArgumentException);
     if (f.call(DomainValidator_isOnlyASCII, input)) return input;
     Returned<jstring> result = nullptr;
@@ -663,7 +663,7 @@ jstring JNICALL unicodeToASCII(JNIEnv* env, jclass clazz, jstring input) {
 //   return true;
 // }
 jboolean JNICALL isOnlyASCII(JNIEnv* env, jclass clazz, jstring input) {
-  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, [&](BodyContext& f) -> jboolean {
     if (input == nullptr) return true;
     const StringChars chars = f.chars(input);
     return char_scan::all_ascii(chars.view());
@@ -674,7 +674,7 @@ jboolean JNICALL isOnlyASCII(JNIEnv* env, jclass clazz, jstring input) {
 //   return Arrays.binarySearch(sortedArray, key) >= 0;
 // }
 jboolean JNICALL arrayContains(JNIEnv* env, jclass clazz, jobjectArray sortedArray, jstring key) {
-  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, [&](BodyContext& f) -> jboolean {
     if (sortedArray != nullptr) {
       if (key == nullptr && env->GetArrayLength(sortedArray) == 0) return false;
       // Enough of the key to tell that it is longer than any label.
@@ -717,7 +717,7 @@ jboolean JNICALL arrayContains(JNIEnv* env, jclass clazz, jobjectArray sortedArr
 //   }
 // }
 void JNICALL updateTLDOverride(JNIEnv* env, jclass clazz, jobject table, jobjectArray tlds) {
-  native_body<void>(env, [&](Frame& f) {
+  native_body<void>(env, [&](BodyContext& f) {
     if (f.get(DomainValidator_inUse)) {
       Local<jobject> exception = f.at(2120).construct(IllegalStateException_init, ONLY_BEFORE_GET_INSTANCE);
       f.at(2120).athrow(exception);
@@ -755,7 +755,7 @@ void JNICALL updateTLDOverride(JNIEnv* env, jclass clazz, jobject table, jobject
 //   return Arrays.copyOf(array, array.length);                                   // 2200
 // }
 jobjectArray JNICALL getTLDEntries(JNIEnv* env, jclass clazz, jobject table) {
-  return native_body<jobjectArray>(env, [&](Frame& f) {
+  return native_body<jobjectArray>(env, [&](BodyContext& f) {
     const jint which = case_number(f, 2166, table);
     if (which < 1 || which > kCases) throw_with_constant(f, 2198, UNEXPECTED_ENUM, table);
     Local<jobjectArray> array = f.get(*kClassLevelArrays[which]);
@@ -778,7 +778,7 @@ jobjectArray JNICALL getTLDEntries(JNIEnv* env, jclass clazz, jobject table) {
 //   return Arrays.copyOf(array, array.length);                                   // 2234
 // }
 jobjectArray JNICALL getOverrides(JNIEnv* env, jobject self, jobject table) {
-  return native_body<jobjectArray>(env, self, [&](Frame& f) {
+  return native_body<jobjectArray>(env, self, [&](BodyContext& f) {
     const jint which = case_number(f, 2212, table);
     if (which < 1 || which > kOverrideCases) throw_with_constant(f, 2232, UNEXPECTED_ENUM, table);
     Local<jobjectArray> array = f.at(kInstanceArrayLines[which]).get(self, *kInstanceArrays[which]);
@@ -803,7 +803,7 @@ jobjectArray JNICALL getOverrides(JNIEnv* env, jobject self, jobject table) {
 //   localTLDsPlus = EMPTY_STRING_ARRAY;
 // }
 void JNICALL native0_special_clinit21(JNIEnv* env, jclass clazz) {
-  static_initialiser(env, klass, [&](Frame& f) {
+  static_initialiser(env, klass, [&](BodyContext& f) {
     f.set(DomainValidator_EMPTY_STRING_ARRAY, f.at(70).new_object_array(String, 0));
     f.set(DomainValidator_INFRASTRUCTURE_TLDS, table_of(f, 414, INFRASTRUCTURE));
     f.set(DomainValidator_GENERIC_TLDS, table_of(f, 419, GENERIC));

@@ -32,7 +32,7 @@ StaticField<jobject>* const cases[] = {
 //   ... the same for case numbers 2 to 10 ...
 // }
 void JNICALL native0_special_clinit0(JNIEnv* env, jclass clazz) {
-  static_initialiser(env, klass, [&](Frame& f) {
+  static_initialiser(env, klass, [&](BodyContext& f) {
     f.catches(NoSuchFieldError);
     Local<jobjectArray> constants = f.call(ArrayType_values);
     f.set(DomainValidator_1_SwitchMap, f.at(226).new_int_array(f.at(226).length(constants)));

@@ -44,7 +44,7 @@ constexpr jint kConstantLines[kConstantCount] = {2047, 2049, 2051, 2053, 2055, 2
 //   return (ArrayType[]) $VALUES.clone();   // 2045
 // }
 jobjectArray JNICALL values(JNIEnv* env, jclass clazz) {
-  return native_body<jobjectArray>(env, [&](Frame& f) {
+  return native_body<jobjectArray>(env, [&](BodyContext& f) {
     Local<jobjectArray> all = f.get(ArrayType_VALUES);
     Local<jobject> copy = f.at(2045).call(all, ArrayTypeArray_clone);
     return f.at(2045).cast<jobjectArray>(std::move(copy), ArrayTypeArray);
@@ -55,8 +55,8 @@ jobjectArray JNICALL values(JNIEnv* env, jclass clazz) {
 //   return (ArrayType) Enum.valueOf(ArrayType.class, name);   // 2045
 // }
 jobject JNICALL valueOf(JNIEnv* env, jclass clazz, jstring name) {
-  return native_body<jobject>(env, [&](Frame& f) {
-    Local<jclass> type = f.pin(ArrayType);
+  return native_body<jobject>(env, [&](BodyContext& f) {
+    Local<jclass> type = f.new_local(ArrayType);
     Local<jobject> constant = f.call(Enum_valueOf, type, name);
     return f.at(2045).cast<jobject>(std::move(constant), ArrayType);
   });
@@ -76,7 +76,7 @@ jobject JNICALL valueOf(JNIEnv* env, jclass clazz, jstring name) {
 //   $VALUES = new ArrayType[] {GENERIC_PLUS, ..., LOCAL_MINUS};    // 2045
 // }
 void JNICALL native0_special_clinit3(JNIEnv* env, jclass clazz) {
-  static_initialiser(env, klass, [&](Frame& f) {
+  static_initialiser(env, klass, [&](BodyContext& f) {
     for (jint ordinal = 0; ordinal < kConstantCount; ++ordinal) {
       Local<jobject> constant =
           f.at(kConstantLines[ordinal]).construct(ArrayType_init, constant_names[ordinal], ordinal);

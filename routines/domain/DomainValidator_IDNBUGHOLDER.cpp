@@ -25,7 +25,7 @@ Literal PROBE(klass, "a.");
 //   return input.equals(IDN.toASCII(input));   // 2280
 // }
 jboolean JNICALL keepsTrailingDot(JNIEnv* env, jclass clazz) {
-  return native_body<jboolean>(env, [&](Frame& f) {
+  return native_body<jboolean>(env, [&](BodyContext& f) {
     jstring input = PROBE;
     Local<jstring> converted = f.call(IDN_toASCII, input);
     return f.at(2280).call(input, String_equals, converted);
@@ -34,12 +34,12 @@ jboolean JNICALL keepsTrailingDot(JNIEnv* env, jclass clazz) {
 
 // static boolean access$300() { return IDN_TOASCII_PRESERVES_TRAILING_DOTS; }
 jboolean JNICALL access_300(JNIEnv* env, jclass clazz) {
-  return native_body<jboolean>(env, [&](Frame& f) { return f.get(IDNBUGHOLDER_IDN_TOASCII_PRESERVES_TRAILING_DOTS); });
+  return native_body<jboolean>(env, [&](BodyContext& f) { return f.get(IDNBUGHOLDER_IDN_TOASCII_PRESERVES_TRAILING_DOTS); });
 }
 
 // private static final boolean IDN_TOASCII_PRESERVES_TRAILING_DOTS = keepsTrailingDot();
 void JNICALL native0_special_clinit3(JNIEnv* env, jclass clazz) {
-  static_initialiser(env, klass, [&](Frame& f) {
+  static_initialiser(env, klass, [&](BodyContext& f) {
     f.set(IDNBUGHOLDER_IDN_TOASCII_PRESERVES_TRAILING_DOTS, f.call(IDNBUGHOLDER_keepsTrailingDot));
   });
 }

@@ -19,18 +19,18 @@ TranslatedClass& klass = translated_class<4>;
 
 // static DomainValidator access$100() { return DOMAIN_VALIDATOR; }
 jobject JNICALL access_100(JNIEnv* env, jclass clazz) {
-  return native_body<jobject>(env, [&](Frame& f) { return f.get(LazyHolder_DOMAIN_VALIDATOR); });
+  return native_body<jobject>(env, [&](BodyContext& f) { return f.get(LazyHolder_DOMAIN_VALIDATOR); });
 }
 
 // static DomainValidator access$200() { return DOMAIN_VALIDATOR_WITH_LOCAL; }
 jobject JNICALL access_200(JNIEnv* env, jclass clazz) {
-  return native_body<jobject>(env, [&](Frame& f) { return f.get(LazyHolder_DOMAIN_VALIDATOR_WITH_LOCAL); });
+  return native_body<jobject>(env, [&](BodyContext& f) { return f.get(LazyHolder_DOMAIN_VALIDATOR_WITH_LOCAL); });
 }
 
 // private static final DomainValidator DOMAIN_VALIDATOR = new DomainValidator(false, null);             // 102
 // private static final DomainValidator DOMAIN_VALIDATOR_WITH_LOCAL = new DomainValidator(true, null);   // 108
 void JNICALL native0_special_clinit3(JNIEnv* env, jclass clazz) {
-  static_initialiser(env, klass, [&](Frame& f) {
+  static_initialiser(env, klass, [&](BodyContext& f) {
     f.set(LazyHolder_DOMAIN_VALIDATOR, f.at(102).construct(DomainValidator_init_synthetic, JNI_FALSE, nullptr));
     f.set(LazyHolder_DOMAIN_VALIDATOR_WITH_LOCAL,
           f.at(108).construct(DomainValidator_init_synthetic, JNI_TRUE, nullptr));

@@ -94,7 +94,7 @@ bool is_zone_id(std::u16string_view text) {
 //   if (!isValidInet4Address(octet)) return false;   // 192
 // with the tail as split gives it: the argument itself where the tail is
 // all of it (of whole_size characters), else a new String.
-jboolean plain_ipv6(Frame& f, jobject self, jstring whole, std::size_t whole_size, std::u16string_view address) {
+jboolean plain_ipv6(BodyContext& f, jobject self, jstring whole, std::size_t whole_size, std::u16string_view address) {
   const std::size_t first_double = char_scan::find(address, u"::");
   const bool containsCompressedZeroes = first_double != std::u16string_view::npos;
   if (containsCompressedZeroes && first_double != address.rfind(u"::")) return JNI_FALSE;
@@ -136,7 +136,7 @@ jboolean plain_ipv6(Frame& f, jobject self, jstring whole, std::size_t whole_siz
 // RegexValidator body, run directly, and the validator's one pattern is
 // verified to be IPV4. The groups are then 1 to 3 ASCII digits each, which
 // parseInt reads without fail. Anything else: nothing, and the calls.
-std::optional<jboolean> plain_ipv4(Frame& f, jobject ipv4Validator, jstring address) {
+std::optional<jboolean> plain_ipv4(BodyContext& f, jobject ipv4Validator, jstring address) {
   if (ipv4Validator == nullptr || address == nullptr || !f.runs_directly_on(ipv4Validator, RegexValidator_match))
     return std::nullopt;
   Local<jobjectArray> patterns = f.at(88).get(ipv4Validator, RegexValidator_patterns);
@@ -157,7 +157,7 @@ std::optional<jboolean> plain_ipv4(Frame& f, jobject ipv4Validator, jstring addr
 
 // static { VALIDATOR = new InetAddressValidator(); }   // 59
 void JNICALL native0_special_clinit5(JNIEnv* env, jclass clazz) {
-  static_initialiser(env, klass, [&](Frame& f) {
+  static_initialiser(env, klass, [&](BodyContext& f) {
     Local<jobject> validator = f.at(59).construct(InetAddressValidator_init);
     f.set(InetAddressValidator_VALIDATOR, validator);
   });
@@ -165,14 +165,14 @@ void JNICALL native0_special_clinit5(JNIEnv* env, jclass clazz) {
 
 // public static InetAddressValidator getInstance() { return VALIDATOR; }
 jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
-  return native_body<jobject>(env, [&](Frame& f) { return f.get(InetAddressValidator_VALIDATOR); });
+  return native_body<jobject>(env, [&](BodyContext& f) { return f.get(InetAddressValidator_VALIDATOR); });
 }
 
 // public boolean isValid(String inetAddress) {
 //   return isValidInet4Address(inetAddress) || isValidInet6Address(inetAddress);   // 78
 // }
 jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring inetAddress) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     return f.at(78).call(self, InetAddressValidator_isValidInet4Address, inetAddress) ||
            f.at(78).call(self, InetAddressValidator_isValidInet6Address, inetAddress);
   });
@@ -192,7 +192,7 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring inetAddress) {
 //   return true;
 // }
 jboolean JNICALL isValidInet4Address(JNIEnv* env, jobject self, jstring inet4Address) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     f.catches(NumberFormatException);
     Local<jobject> ipv4Validator = f.at(88).get(self, InetAddressValidator_ipv4Validator);
     if (std::optional<jboolean> certain = plain_ipv4(f, ipv4Validator, inet4Address)) return *certain;
@@ -200,7 +200,7 @@ jboolean JNICALL isValidInet4Address(JNIEnv* env, jobject self, jstring inet4Add
     if (groups == nullptr) return JNI_FALSE;
     const jint count = f.at(95).length(groups);
     for (jint i = 0; i < count; ++i) {
-      const StringInHand ipSegment(f.at(95).aaload<jstring>(groups, i));
+      const StringReadOnce ipSegment(f.at(95).aaload<jstring>(groups, i));
       if (ipSegment == nullptr || f.at(96).call(ipSegment, String_length) == 0) return JNI_FALSE;
       jint iIpSegment = 0;
       const bool refused = f.guarded(
@@ -279,7 +279,7 @@ jboolean JNICALL isValidInet4Address(JNIEnv* env, jobject self, jstring inet4Add
 //   return true;
 // }
 jboolean JNICALL isValidInet6Address(JNIEnv* env, jobject self, jstring inet6Address) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     // Only the null address needs the call: it throws.
     if (inet6Address == nullptr) f.at(131).call(inet6Address, String_split_limit, SLASH, jint{-1});
     const StringChars text = f.chars(inet6Address);

@@ -114,7 +114,7 @@ constexpr jlong FRAGMENTS_FORBIDDEN = 4;
 //   return DEFAULT_URL_VALIDATOR;
 // }
 jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
-  return native_body<jobject>(env, [&](Frame& f) { return f.get(UrlValidator_DEFAULT_URL_VALIDATOR); });
+  return native_body<jobject>(env, [&](BodyContext& f) { return f.get(UrlValidator_DEFAULT_URL_VALIDATOR); });
 }
 
 // public boolean isValid(String value) {
@@ -139,7 +139,7 @@ jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
 //   return true;
 // }
 jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     f.catches(URISyntaxException);
     f.catches(NumberFormatException);
     if (value == nullptr) return false;
@@ -179,7 +179,7 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
 //   return true;
 // }
 jboolean JNICALL isValidScheme(JNIEnv* env, jobject self, jstring scheme) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     if (scheme == nullptr) return false;
     if (!f.at(358).matches(f.get(UrlValidator_SCHEME_PATTERN), scheme, SCHEME)) return false;
     if (f.at(362).call(self, UrlValidator_isOff, SCHEMES_UNCHECKED)) {
@@ -222,14 +222,14 @@ jboolean JNICALL isValidScheme(JNIEnv* env, jobject self, jstring scheme) {
 //   return true;
 // }
 jboolean JNICALL isValidAuthority(JNIEnv* env, jobject self, jstring authority) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     f.catches(NumberFormatException);
     if (authority == nullptr) return false;
     if (f.at(385).get(self, UrlValidator_authorityValidator) != nullptr &&
         f.at(385).call(f.at(385).get(self, UrlValidator_authorityValidator), RegexValidator_isValid, authority))
       return true;
     Local<jstring> ascii = f.call(DomainValidator_unicodeToASCII, authority);
-    MatcherInHand matcher = f.at(391).matcher(f.get(UrlValidator_AUTHORITY_PATTERN), ascii, AUTHORITY);
+    Matching matcher = f.at(391).matcher(f.get(UrlValidator_AUTHORITY_PATTERN), ascii, AUTHORITY);
     if (!matcher.matches(f.at(392))) return false;
     Local<jstring> ipv6 = matcher.group(f.at(397), 1);
     if (ipv6 != nullptr) {
@@ -275,7 +275,7 @@ jboolean JNICALL isValidAuthority(JNIEnv* env, jobject self, jstring authority) 
 //   return true;
 // }
 jboolean JNICALL isValidPath(JNIEnv* env, jobject self, jstring path) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     f.catches(URISyntaxException);
     if (path == nullptr) return false;
     if (!f.at(446).matches(f.get(UrlValidator_PATH_PATTERN), path, PATH)) return false;
@@ -301,7 +301,7 @@ jboolean JNICALL isValidPath(JNIEnv* env, jobject self, jstring path) {
 //   return QUERY_PATTERN.matcher(query).matches();   // 480
 // }
 jboolean JNICALL isValidQuery(JNIEnv* env, jobject self, jstring query) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     if (query == nullptr) return true;
     return f.at(480).matches(f.get(UrlValidator_QUERY_PATTERN), query, QUERY);
   });
@@ -312,7 +312,7 @@ jboolean JNICALL isValidQuery(JNIEnv* env, jobject self, jstring query) {
 //   return isOff(FRAGMENTS_FORBIDDEN);   // 493
 // }
 jboolean JNICALL isValidFragment(JNIEnv* env, jobject self, jstring fragment) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     if (fragment == nullptr) return true;
     return f.at(493).call(self, UrlValidator_isOff, FRAGMENTS_FORBIDDEN);
   });
@@ -332,7 +332,7 @@ jboolean JNICALL isValidFragment(JNIEnv* env, jobject self, jstring fragment) {
 //   return count;
 // }
 jint JNICALL countToken(JNIEnv* env, jobject self, jstring token, jstring target) {
-  return native_body<jint>(env, self, [&](Frame& f) -> jint {
+  return native_body<jint>(env, self, [&](BodyContext& f) -> jint {
     // An empty token matches at every index, so the loop below would never end.
     if (f.at(502).call(EMPTY, String_equals, token))
       f.at(502).athrow(f.at(502).construct(IllegalArgumentException_init, EMPTY_TOKEN));
@@ -354,14 +354,14 @@ jint JNICALL countToken(JNIEnv* env, jobject self, jstring token, jstring target
 // }
 jboolean JNICALL isOn(JNIEnv* env, jobject self, jlong flag) {
   return native_body<jboolean>(
-      env, self, [&](Frame& f) -> jboolean { return (f.at(524).get(self, UrlValidator_options) & flag) > 0; });
+      env, self, [&](BodyContext& f) -> jboolean { return (f.at(524).get(self, UrlValidator_options) & flag) > 0; });
 }
 
 // private static boolean isOn(long flag, long options) {
 //   return (options & flag) > 0;
 // }
 jboolean JNICALL isOn_static(JNIEnv* env, jclass clazz, jlong flag, jlong options_word) {
-  return native_body<jboolean>(env, [&](Frame&) -> jboolean { return (options_word & flag) > 0; });
+  return native_body<jboolean>(env, [&](BodyContext&) -> jboolean { return (options_word & flag) > 0; });
 }
 
 // private boolean isOff(long flag) {
@@ -369,7 +369,7 @@ jboolean JNICALL isOn_static(JNIEnv* env, jclass clazz, jlong flag, jlong option
 // }
 jboolean JNICALL isOff(JNIEnv* env, jobject self, jlong flag) {
   return native_body<jboolean>(
-      env, self, [&](Frame& f) -> jboolean { return (f.at(549).get(self, UrlValidator_options) & flag) == 0; });
+      env, self, [&](BodyContext& f) -> jboolean { return (f.at(549).get(self, UrlValidator_options) & flag) == 0; });
 }
 
 // static {
@@ -381,7 +381,7 @@ jboolean JNICALL isOff(JNIEnv* env, jobject self, jlong flag) {
 //   DEFAULT_URL_VALIDATOR = new UrlValidator();                // 175
 // }
 void JNICALL native0_special_clinit18(JNIEnv* env, jclass clazz) {
-  static_initialiser(env, klass, [&](Frame& f) {
+  static_initialiser(env, klass, [&](BodyContext& f) {
     f.set(UrlValidator_SCHEME_PATTERN, f.call(Pattern_compile, SCHEME_REGEX));
     f.set(UrlValidator_AUTHORITY_PATTERN, f.call(Pattern_compile, AUTHORITY_REGEX));
     f.set(UrlValidator_PATH_PATTERN, f.call(Pattern_compile, PATH_REGEX));

@@ -179,7 +179,7 @@ SAMPLES = [
                          '#define STR "Ljava/lang/String;"\n'
                          'FastMethod<jint(jstring)> S_indexOf(S, "indexOf", "(" STR ")I", fast::f);\n'
                          'Method<jint(jstring, jint)> S_indexOf_from(S, "indexOf", "(" STR "I)I");\n'
-                         'int helper(int x) { ClassRef local("x"); return x; }\n'
+                         'int helper(int x) { ClassRef own("x"); return x; }\n'
                          'StaticField<jobject> cases[] = {{S, "a", "I"}, {S, "b", "I"}};\n'
                          'ClassRef Obj("java.lang.Object"); }'}, 0),
     ({"routines/a.cpp": 'namespace { ClassRef R("org.vornix.kelvari.R"); }',

@@ -148,6 +148,17 @@ foreach(capacity 64 200)
   set_tests_properties(local_capacity_${capacity}_agrees_with_twins PROPERTIES
                        ENVIRONMENT "FUZZ_CORPUS=${CMAKE_CURRENT_LIST_DIR}/corpus;FUZZ_COUNT=300")
 endforeach()
+# The same comparisons with every body's shortcut off: the literal bodies
+# must agree with the twins too.
+foreach(fuzz DifferentialFuzzTest CallOrderFuzzTest)
+  add_test(NAME java:${fuzz}_without_shortcuts
+           COMMAND ${CHECKED} ${JAVA_CHECKED} -jar ${JUNIT_JAR} --disable-banner --disable-ansi-colors
+                   --details=tree --fail-if-no-tests
+                   --class-path ${NATIVE_JAR}:${CLIENT_JAR}:${TEST_CLASSES}
+                   --select-class org.vornix.kelvari.validator.routines.${fuzz})
+  set_tests_properties(java:${fuzz}_without_shortcuts PROPERTIES ENVIRONMENT
+    "FUZZ_CORPUS=${CMAKE_CURRENT_LIST_DIR}/corpus;JDK_JAVA_OPTIONS=-XX:-OmitStackTraceInFastThrow;NATIVE_LIBRARY_SHORTCUTS=off")
+endforeach()
 
 # ---- the client end to end ---------------------------------------------------
 function(add_client_tests)

@@ -10,6 +10,7 @@
 #include "runtime/char_scan.h"
 #include "runtime/fixed_expression.h"
 #include "runtime/jdk.h"
+#include "runtime/shortcut.h"
 #include "runtime/translated_classes.h"
 
 namespace native0 {
@@ -130,13 +131,15 @@ jboolean plain_ipv6(BodyContext& f, jobject self, jstring whole, std::size_t who
   return JNI_TRUE;
 }
 
-// String[] groups = ipv4Validator.match(inet4Address);   // 88
-// and the checks of isValidInet4Address on the groups, worked out from the
-// address's characters where that is certain: match is the library's own
-// RegexValidator body, run directly, and the validator's one pattern is
-// verified to be IPV4. The groups are then 1 to 3 ASCII digits each, which
-// parseInt reads without fail. Anything else: nothing, and the calls.
-std::optional<jboolean> plain_ipv4(BodyContext& f, jobject ipv4Validator, jstring address) {
+// The shortcut of isValidInet4Address: its steps from
+//   String[] groups = ipv4Validator.match(inet4Address);   // 88
+// on, worked out from the address's characters where that is certain:
+// match is the library's own RegexValidator body, run directly, and the
+// validator's one pattern is verified to be IPV4. The groups are then 1 to 3
+// ASCII digits each, which parseInt reads without fail. Anything else:
+// nothing, and the literal body goes on.
+std::optional<jboolean> isValidInet4Address_from_characters(BodyContext& f, jobject ipv4Validator,
+                                                            jstring address) {
   if (ipv4Validator == nullptr || address == nullptr || !f.runs_directly_on(ipv4Validator, RegexValidator_match))
     return std::nullopt;
   Local<jobjectArray> patterns = f.at(88).get(ipv4Validator, RegexValidator_patterns);
@@ -195,7 +198,8 @@ jboolean JNICALL isValidInet4Address(JNIEnv* env, jobject self, jstring inet4Add
   return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     f.catches(NumberFormatException);
     Local<jobject> ipv4Validator = f.at(88).get(self, InetAddressValidator_ipv4Validator);
-    if (std::optional<jboolean> certain = plain_ipv4(f, ipv4Validator, inet4Address)) return *certain;
+    if (auto decided = take_shortcut(isValidInet4Address_from_characters, f, ipv4Validator.get(), inet4Address))
+      return *decided;
     Local<jobjectArray> groups = f.at(88).call(ipv4Validator, expecting(RegexValidator_match, IPV4), inet4Address);
     if (groups == nullptr) return JNI_FALSE;
     const jint count = f.at(95).length(groups);

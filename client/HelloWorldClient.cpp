@@ -31,7 +31,7 @@ Method<jboolean(jstring)> UrlValidator_isValid(UrlValidator, "isValid", "(Ljava/
 //   System.out.println("Is URL valid: " + valid);   // 9
 // }
 void JNICALL main(JNIEnv* env, jclass clazz, jobjectArray args) {
-  native_body<void>(env, [&](Frame& f) {
+  native_body<void>(env, [&](BodyContext& f) {
     Local<jobject> validator = f.at(7).construct(UrlValidator_init);
     jboolean valid = f.at(8).call(validator, UrlValidator_isValid, URL);
     Local<jobject> out = f.get(System_out);
@@ -45,7 +45,7 @@ void JNICALL main(JNIEnv* env, jclass clazz, jobjectArray args) {
 
 // static {}: nothing to initialise.
 void JNICALL native0_special_clinit2(JNIEnv* env, jclass clazz) {
-  static_initialiser(env, klass, [](Frame&) {});
+  static_initialiser(env, klass, [](BodyContext&) {});
 }
 
 const Native kNatives[] = {

@@ -53,37 +53,37 @@ void detail::find_direct_body(JNIEnv* env, const DirectBody& direct, const Class
   if (env->ExceptionCheck()) throw JavaPending{};
 }
 
-const ClassRef::Fill* Frame::exact_class(jobject receiver, const ClassRef& owner) {
+const ClassRef::Fill* BodyContext::exact_class(jobject receiver, const ClassRef& owner) {
   const ClassRef::Fill* declared = owner.current();
   if (declared == nullptr) return nullptr;
   const bool is_self = receiver == self_ && self_ != nullptr;
   if (is_self && self_exact_ == declared) return declared;
   // Against the weak reference itself: a cleared one compares unequal.
-  Local<jclass> actual = keep(env_->GetObjectClass(receiver));
+  Local<jclass> actual = own_reachable(env_->GetObjectClass(receiver));
   if (!env_->IsSameObject(actual, declared->clazz)) return nullptr;
   if (is_self) self_exact_ = declared;
   return declared;
 }
 
-void Site::raise(const char* exception_class, const char* message) {
+void AtLine::raise(const char* exception_class, const char* message) {
   raise_java(f_.env_, exception_class, message, line_);
   throw JavaPending{};
 }
 
-bool Site::matches(Borrow<jobject> pattern, Borrow<jstring> input, FixedExpression& expression) {
+bool AtLine::matches(Borrow<jobject> pattern, Borrow<jstring> input, FixedExpression& expression) {
   if (pattern != nullptr && input != nullptr && expression.is(f_.env(), pattern))
     return expression.whole_match(f_.chars(input).view());
   Local<jobject> matcher = call(pattern, jdk::Pattern_matcher, input.ref);
   return call(matcher, jdk::Matcher_matches);
 }
 
-MatcherInHand Site::matcher(Borrow<jobject> pattern, Borrow<jstring> input, const FixedExpression& expression) {
-  return MatcherInHand(*this, pattern, input, &expression);
+Matching AtLine::matcher(Borrow<jobject> pattern, Borrow<jstring> input, const FixedExpression& expression) {
+  return Matching(*this, pattern, input, &expression);
 }
 
-MatcherInHand::MatcherInHand(Site at, Borrow<jobject> pattern, Borrow<jstring> input,
+Matching::Matching(AtLine at, Borrow<jobject> pattern, Borrow<jstring> input,
                              const FixedExpression* expression) {
-  JNIEnv* env = at.frame().env();
+  JNIEnv* env = at.context().env();
   if (expression != nullptr && pattern != nullptr && input != nullptr && expression->is(env, pattern)) {
     expression_ = expression;
     input_ = input;
@@ -93,19 +93,19 @@ MatcherInHand::MatcherInHand(Site at, Borrow<jobject> pattern, Borrow<jstring> i
   }
 }
 
-jint MatcherInHand::group_count(Site at) {
+jint Matching::group_count(AtLine at) {
   return expression_ != nullptr ? expression_->group_count() : at.call(java_, jdk::Matcher_groupCount);
 }
 
-bool MatcherInHand::matches(Site at) {
+bool Matching::matches(AtLine at) {
   if (expression_ == nullptr) return at.call(java_, jdk::Matcher_matches);
   matched_ = expression_->match(chars_->view(), groups_);
   return matched_;
 }
 
-Local<jstring> MatcherInHand::group(Site at, jint n) {
+Local<jstring> Matching::group(AtLine at, jint n) {
   if (expression_ == nullptr) return at.call(java_, jdk::Matcher_group, n);
-  Frame& f = at.frame();
+  BodyContext& f = at.context();
   // As Matcher.group fails.
   if (!matched_ || n < 0 || n > expression_->group_count()) {
     if (!matched_) throw_new(f.env(), "java/lang/IllegalStateException", "No match found");
@@ -146,33 +146,33 @@ class EmptyString final : public GlobalRefHolder {
 EmptyString empty_string;
 }  // namespace
 
-Local<jstring> Frame::new_string(std::u16string_view text) {
-  if (text.empty()) return made(static_cast<jstring>(env_->NewLocalRef(empty_string.get(env_))));
-  return made(env_->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size())));
+Local<jstring> BodyContext::new_string(std::u16string_view text) {
+  if (text.empty()) return own_new(static_cast<jstring>(env_->NewLocalRef(empty_string.get(env_))));
+  return own_new(env_->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size())));
 }
 
-Local<jstring> Frame::substring(jstring whole, std::size_t whole_size, std::u16string_view part) {
-  if (part.size() == whole_size) return local(static_cast<jstring>(env_->NewLocalRef(whole)));
+Local<jstring> BodyContext::substring(jstring whole, std::size_t whole_size, std::u16string_view part) {
+  if (part.size() == whole_size) return own(static_cast<jstring>(env_->NewLocalRef(whole)));
   return new_string(part);
 }
 
-jint Site::length(Borrow<jarray> array) {
+jint AtLine::length(Borrow<jarray> array) {
   if (array == nullptr) npe("ARRAYLENGTH npe");
   return f_.env_->GetArrayLength(array);  // cannot throw on an array in hand
 }
 
-Local<jobject> Site::aaload_object(Borrow<jobjectArray> array, jint index) {
+Local<jobject> AtLine::aaload_object(Borrow<jobjectArray> array, jint index) {
   if (array == nullptr) npe("AALOAD npe");
-  return f_.made(f_.env_->GetObjectArrayElement(array, index));
+  return f_.own_new(f_.env_->GetObjectArrayElement(array, index));
 }
 
-void Site::aastore(Borrow<jobjectArray> array, jint index, Borrow<jobject> value) {
+void AtLine::aastore(Borrow<jobjectArray> array, jint index, Borrow<jobject> value) {
   if (array == nullptr) npe("AASTORE npe");
   f_.env_->SetObjectArrayElement(array, index, value);
   f_.check();
 }
 
-jint Site::iaload(Borrow<jintArray> array, jint index) {
+jint AtLine::iaload(Borrow<jintArray> array, jint index) {
   if (array == nullptr) npe("IALOAD npe");
   jint value = 0;
   f_.env_->GetIntArrayRegion(array, index, 1, &value);
@@ -180,24 +180,24 @@ jint Site::iaload(Borrow<jintArray> array, jint index) {
   return value;
 }
 
-void Site::iastore(Borrow<jintArray> array, jint index, jint value) {
+void AtLine::iastore(Borrow<jintArray> array, jint index, jint value) {
   if (array == nullptr) npe("IASTORE npe");
   f_.env_->SetIntArrayRegion(array, index, 1, &value);
   f_.check();
 }
 
-Local<jobjectArray> Site::new_object_array(ClassRef& element_class, jint size) {
+Local<jobjectArray> AtLine::new_object_array(ClassRef& element_class, jint size) {
   if (size < 0) raise("java/lang/NegativeArraySizeException", "ANEWARRAY array size < 0");
-  ClassInHand clazz = f_.hold(element_class);
-  return f_.made(f_.env_->NewObjectArray(size, clazz, nullptr));
+  ClassForOperation clazz = f_.class_for_operation(element_class);
+  return f_.own_new(f_.env_->NewObjectArray(size, clazz, nullptr));
 }
 
-Local<jintArray> Site::new_int_array(jint size) {
+Local<jintArray> AtLine::new_int_array(jint size) {
   if (size < 0) raise("java/lang/NegativeArraySizeException", "NEWARRAY Int array size < 0");
-  return f_.made(f_.env_->NewIntArray(size));
+  return f_.own_new(f_.env_->NewIntArray(size));
 }
 
-void Site::athrow(Borrow<jobject> throwable) {
+void AtLine::athrow(Borrow<jobject> throwable) {
   if (throwable == nullptr) npe("ATHROW npe");
   f_.env_->Throw(static_cast<jthrowable>(throwable.ref));
   throw JavaPending{};

@@ -1,7 +1,7 @@
 // The helpers every native body is written with. A body reads like its Java
 // method: one line per operation, the failure line beside it, e.g.
 //
-//   index = f.at(506).call(target, String_indexOf, token, index);
+//   token_index = f.at(506).call(target, String_indexOf_from, token, token_index);
 //
 // Each helper makes sure of the class and member it needs (cached), makes the
 // operation's null or size check, calls JNI with arguments of the slot's own
@@ -61,7 +61,7 @@ struct DirectHandoff {
   // lent it (an argument, a literal: the caller needs a reference of its own).
   bool result_made;
   // How many more references the current native entry may keep (see
-  // Frame::keep); each entry from the virtual machine has its own.
+  // BodyContext::own_reachable); each entry from the virtual machine has its own.
   int kept_left;
 };
 inline constinit thread_local DirectHandoff handoff{};
@@ -106,15 +106,15 @@ constexpr R default_result() {
 
 }  // namespace detail
 
-class Frame;
+class BodyContext;
 
 // A class for one operation: borrowed from its cache where the class is
 // permanent, else a local reference of its own.
-class ClassInHand {
+class ClassForOperation {
  public:
-  ClassInHand(JNIEnv* env, ClassRef& clazz) {
+  ClassForOperation(JNIEnv* env, ClassRef& clazz) {
     bool local = false;
-    ref_ = clazz.borrow(env, local);
+    ref_ = clazz.for_operation(env, local);
     if (local) owned_ = Local<jclass>(env, ref_);
   }
   jclass get() const { return ref_; }
@@ -159,12 +159,12 @@ struct FieldGetter : MethodSlot<T(), Dispatch::Virtual> {
 
 // A String the body holds and works on several times: its characters are
 // read once, on first use, and the fast paths on it use them.
-class StringInHand {
+class StringReadOnce {
  public:
-  explicit StringInHand(Local<jstring>&& string) : string_(std::move(string)) {}
-  StringInHand(const StringInHand&) = delete;
+  explicit StringReadOnce(Local<jstring>&& string) : string_(std::move(string)) {}
+  StringReadOnce(const StringReadOnce&) = delete;
   jstring get() const { return string_.get(); }
-  friend bool operator==(const StringInHand& held, std::nullptr_t) { return held.string_ == nullptr; }
+  friend bool operator==(const StringReadOnce& held, std::nullptr_t) { return held.string_ == nullptr; }
   // Not null.
   const StringChars& chars(JNIEnv* env) const {
     if (!chars_) chars_.emplace(env, string_.get());
@@ -205,7 +205,7 @@ struct FastStaticMethod<R(jstring, P...)> : MethodSlot<R(jstring, P...), Dispatc
 // A call of a method whose receiver the caller expects to match with one of
 // the library's own expressions (a RegexValidator it made): where the call
 // runs the library's body directly, that body may match natively any
-// pattern verified to be that expression (Frame::expected_expression).
+// pattern verified to be that expression (BodyContext::expected_expression).
 // Anything else (an override, another pattern) goes on as the plain call.
 template <class Sig, Dispatch D>
 struct Expecting {
@@ -217,23 +217,23 @@ Expecting<Sig, D> expecting(const MethodSlot<Sig, D>& method, const FixedExpress
   return {method, expression};
 }
 
-class Site;
+class AtLine;
 
 // A Matcher of a pattern over a String: Java's, or, where the pattern is one
-// of the library's own expressions, matched natively (Site::matcher).
-class MatcherInHand {
+// of the library's own expressions, matched natively (AtLine::matcher).
+class Matching {
  public:
   // pattern.matcher(input) at a site; natively where expression is given,
   // the pattern verified to be it and the input not null.
-  MatcherInHand(Site at, Borrow<jobject> pattern, Borrow<jstring> input, const FixedExpression* expression);
-  MatcherInHand(const MatcherInHand&) = delete;
+  Matching(AtLine at, Borrow<jobject> pattern, Borrow<jstring> input, const FixedExpression* expression);
+  Matching(const Matching&) = delete;
   // matcher.matches()
-  bool matches(Site at);
+  bool matches(AtLine at);
   // matcher.groupCount()
-  jint group_count(Site at);
+  jint group_count(AtLine at);
   // matcher.group(n), after a match: null for a group that took no part;
   // the input itself for a group that is all of it, as substring gives it.
-  Local<jstring> group(Site at, jint n);
+  Local<jstring> group(AtLine at, jint n);
 
  private:
 
@@ -247,9 +247,9 @@ class MatcherInHand {
 };
 
 // One operation at a Java source line: the place its failure is reported at.
-class Site {
+class AtLine {
  public:
-  Site(Frame& frame, jint line) : f_(frame), line_(line) {}
+  AtLine(BodyContext& frame, jint line) : f_(frame), line_(line) {}
 
   // A virtual, interface or private call, by the slot's dispatch.
   template <class R, class... P, Dispatch D>
@@ -258,7 +258,7 @@ class Site {
   template <class R, class... P>
   detail::Result<R> call(Borrow<jobject> receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args);
   template <class R, class... P>
-  detail::Result<R> call(const StringInHand& receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args);
+  detail::Result<R> call(const StringReadOnce& receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args);
   template <class T>
   detail::Result<T> call(Borrow<jobject> receiver, const FieldGetter<T>& getter);
 
@@ -273,7 +273,7 @@ class Site {
   // pattern.matcher(input): matched natively, groups included, when pattern
   // is the fixed expression (verified) and input is not null; else the
   // Matcher the call gives.
-  MatcherInHand matcher(Borrow<jobject> pattern, Borrow<jstring> input, const FixedExpression& expression);
+  Matching matcher(Borrow<jobject> pattern, Borrow<jstring> input, const FixedExpression& expression);
 
   // new C(args): AllocObject, then the constructor, non-virtually.
   template <class... P>
@@ -301,7 +301,7 @@ class Site {
 
   [[noreturn]] void athrow(Borrow<jobject> throwable);
 
-  Frame& frame() const { return f_; }
+  BodyContext& context() const { return f_; }
 
  private:
   Local<jobject> aaload_object(Borrow<jobjectArray> array, jint index);
@@ -313,27 +313,30 @@ class Site {
   detail::Result<R> call_expecting(Borrow<jobject> receiver, const MethodSlot<R(P...), D>& method,
                                    const FixedExpression* expected, detail::Arg<P>... args);
 
-  Frame& f_;
+  BodyContext& f_;
   jint line_;
 };
 
-class Frame {
+// What a running body works with: its environment, its receiver and what
+// its caller handed it. Not a JNI local frame: a body run directly shares
+// its caller's.
+class BodyContext {
  public:
-  explicit Frame(JNIEnv* env) : env_(env) {}
-  // A body's frame: `self` is its receiver (null for a static body), whose
+  explicit BodyContext(JNIEnv* env) : env_(env) {}
+  // A body's context: `self` is its receiver (null for a static body), whose
   // class is known to be exactly `exact`'s class when that is not null.
-  // kept_left counts what the native entry may still keep (see keep).
-  Frame(JNIEnv* env, jobject self, const ClassRef::Fill* exact, const FixedExpression* expected, int* kept_left)
+  // kept_left counts what the native entry may still keep (see own_reachable).
+  BodyContext(JNIEnv* env, jobject self, const ClassRef::Fill* exact, const FixedExpression* expected, int* kept_left)
       : env_(env), self_(self), self_exact_(exact), expected_(expected), kept_left_(kept_left) {}
 
   // The expression the caller expects this body's receiver to match with,
   // if any (see Expecting).
   const FixedExpression* expected_expression() const { return expected_; }
-  Frame(const Frame&) = delete;
+  BodyContext(const BodyContext&) = delete;
 
   JNIEnv* env() const { return env_; }
 
-  Site at(jint line) { return Site(*this, line); }
+  AtLine at(jint line) { return AtLine(*this, line); }
 
   // Unwinds when the last JNI step left an exception pending.
   void check() {
@@ -342,15 +345,15 @@ class Frame {
 
   // Takes over a new local reference.
   template <class T>
-  Local<T> local(T ref) {
+  Local<T> own(T ref) {
     return Local<T>(env_, ref);
   }
   // Takes over the reference a JNI function made (a new String or array, an
   // array element). Each gives null when it fails, so a reference in hand is
   // proof that nothing is pending: only null needs the exception check.
   template <class T>
-  Local<T> made(T ref) {
-    Local<T> held = local(ref);
+  Local<T> own_new(T ref) {
+    Local<T> held = own(ref);
     if (held == nullptr) check();
     return held;
   }
@@ -359,8 +362,8 @@ class Frame {
   // no memory: it is left for the native's return to free, while the
   // entry's allowance lasts, else deleted as any other.
   template <class T>
-  Local<T> keep(T ref) {
-    if (kept_left_ == nullptr || *kept_left_ == 0) return local(ref);
+  Local<T> own_reachable(T ref) {
+    if (kept_left_ == nullptr || *kept_left_ == 0) return own(ref);
     --*kept_left_;
     return Local<T>::kept(ref);
   }
@@ -377,9 +380,9 @@ class Frame {
   Local<jstring> substring(jstring whole, std::size_t whole_size, std::u16string_view part);
 
   // A class reached by name, for one operation.
-  ClassInHand hold(ClassRef& clazz) { return ClassInHand(env_, clazz); }
+  ClassForOperation class_for_operation(ClassRef& clazz) { return ClassForOperation(env_, clazz); }
   // A class reached by name, as a local reference of the body's.
-  Local<jclass> pin(ClassRef& clazz, const ClassRef::Fill** fill = nullptr) { return local(clazz.pin(env_, fill)); }
+  Local<jclass> new_local(ClassRef& clazz, const ClassRef::Fill** fill = nullptr) { return own(clazz.new_local(env_, fill)); }
 
   template <class Sig, Dispatch D>
   jmethodID id(const MethodSlot<Sig, D>& method);
@@ -414,7 +417,7 @@ class Frame {
     return call(slow, text, args...);
   }
   template <class R, class... P>
-  detail::Result<R> call(const FastStaticMethod<R(jstring, P...)>& method, const StringInHand& text,
+  detail::Result<R> call(const FastStaticMethod<R(jstring, P...)>& method, const StringReadOnce& text,
                          detail::Arg<P>... args) {
     if (text != nullptr)
       if (auto result = method.fast(env_, Text(env_, text.get(), &text.chars(env_)), static_cast<P>(args)...))
@@ -432,7 +435,7 @@ class Frame {
 
   // Entry step of a method with a handler: its exception class is resolved
   // before anything else runs.
-  void catches(ClassRef& exception_class) { ClassInHand resolved = hold(exception_class); }
+  void catches(ClassRef& exception_class) { ClassForOperation resolved = class_for_operation(exception_class); }
 
   // A protected region with one handler for one exception class. An
   // exception of another class is thrown again and unwinds the body. The
@@ -445,7 +448,7 @@ class Frame {
   }
 
  private:
-  friend class Site;
+  friend class AtLine;
   template <class R, Dispatch D, class... A>
   detail::Result<R> invoke(jobject target, jclass clazz, jmethodID id, A... args);
 
@@ -464,16 +467,12 @@ class Frame {
 
 namespace detail {
 
-// Finds a method's own body (see Frame::direct_body); once per slot.
+// Finds a method's own body (see BodyContext::direct_body); once per slot.
 void find_direct_body(JNIEnv* env, const DirectBody& direct, const ClassRef& owner, jclass clazz, jmethodID id,
                       bool is_static, const char* name, const char* descriptor);
 
-// Runs a body found by find_direct_body as the virtual machine would have
-// called it: the receiver (or the class) first, then the arguments. It
-// shares the caller's local frame and its allowance of kept references:
-// every other reference the body makes it deletes itself, except a reference
-// result it made, which the caller takes over; a borrowed result (an
-// argument, a literal) gets a new local reference.
+// A body run directly that failed left its exception pending: the caller
+// unwinds too.
 inline void unwind_if_direct_body_failed() {
   if (std::exchange(handoff.failed, false)) throw JavaPending{};
 }
@@ -484,8 +483,14 @@ struct Known {
   const FixedExpression* expected = nullptr;
 };
 
+// Runs a body found by find_direct_body as the virtual machine would have
+// called it: the receiver (or the class) first, then the arguments. It
+// shares the caller's local frame and its allowance of kept references:
+// every other reference the body makes it deletes itself, except a reference
+// result it made, which the caller takes over; a borrowed result (an
+// argument, a literal) gets a new local reference.
 template <class R, class Receiver, class... P>
-Result<R> run_direct(Frame& f, void* body, Receiver receiver, Known known, P... args) {
+Result<R> run_direct(BodyContext& f, void* body, Receiver receiver, Known known, P... args) {
   using Body = std::conditional_t<is_reference<R>, jobject, R>(JNICALL*)(JNIEnv*, Receiver, P...);
   JNIEnv* env = f.env();
   // Taken by the body's run_body, its first step.
@@ -499,7 +504,7 @@ Result<R> run_direct(Frame& f, void* body, Receiver receiver, Known known, P... 
     jobject returned = reinterpret_cast<Body>(body)(env, receiver, args...);
     unwind_if_direct_body_failed();
     if (returned != nullptr && !handoff.result_made) returned = env->NewLocalRef(returned);
-    return f.local(static_cast<R>(returned));
+    return f.own(static_cast<R>(returned));
   } else {
     R result = reinterpret_cast<Body>(body)(env, receiver, args...);
     unwind_if_direct_body_failed();
@@ -561,7 +566,7 @@ R run_body(JNIEnv* env, jobject self, Body&& body) noexcept {
     const int keepable = direct ? 0 : reserve_entry_capacity(env);
     KeptAllowance allowance(taken.kept_left, direct, keepable);
     EntryStrings strings(env);
-    Frame frame(env, self, exact, expected, &taken.kept_left);
+    BodyContext frame(env, self, exact, expected, &taken.kept_left);
     if constexpr (std::is_void_v<R>) {
       body(frame);
       return;
@@ -604,23 +609,23 @@ template <class Body>
 void static_initialiser(JNIEnv* env, TranslatedClass& owner, Body&& body) noexcept {
   if (!owner.claim_static_initialiser()) return;
   bool completed = false;
-  detail::run_body<void>(env, nullptr, [&](Frame& f) {
+  detail::run_body<void>(env, nullptr, [&](BodyContext& f) {
     body(f);
     completed = true;
   });
   if (completed && !env->ExceptionCheck()) owner.mark_initialised();
 }
 
-// ---- Frame ----------------------------------------------------------------
+// ---- BodyContext ----------------------------------------------------------------
 
 // An identifier is looked up on the class its owner's cache holds, and used
 // only while the cache still holds that class.
 template <class Sig, Dispatch D>
-jmethodID Frame::id(const MethodSlot<Sig, D>& method) {
+jmethodID BodyContext::id(const MethodSlot<Sig, D>& method) {
   jmethodID id = method.id.get(method.owner.current());
   if (id != nullptr) return id;
   const ClassRef::Fill* fill = nullptr;
-  Local<jclass> clazz = pin(method.owner, &fill);
+  Local<jclass> clazz = new_local(method.owner, &fill);
   id = D == Dispatch::Static ? env_->GetStaticMethodID(clazz, method.name, method.descriptor)
                              : env_->GetMethodID(clazz, method.name, method.descriptor);
   check();
@@ -629,11 +634,11 @@ jmethodID Frame::id(const MethodSlot<Sig, D>& method) {
 }
 
 template <class T, bool S>
-jfieldID Frame::id(const FieldSlot<T, S>& field) {
+jfieldID BodyContext::id(const FieldSlot<T, S>& field) {
   jfieldID id = field.id.get(field.owner.current());
   if (id != nullptr) return id;
   const ClassRef::Fill* fill = nullptr;
-  Local<jclass> clazz = pin(field.owner, &fill);
+  Local<jclass> clazz = new_local(field.owner, &fill);
   id = S ? env_->GetStaticFieldID(clazz, field.name, field.descriptor)
          : env_->GetFieldID(clazz, field.name, field.descriptor);
   check();
@@ -642,11 +647,11 @@ jfieldID Frame::id(const FieldSlot<T, S>& field) {
 }
 
 template <class Sig, Dispatch D>
-void* Frame::direct_body(const MethodSlot<Sig, D>& method, jmethodID id) {
+void* BodyContext::direct_body(const MethodSlot<Sig, D>& method, jmethodID id) {
   const DirectBody& direct = method.direct;
   int state = direct.state.load(std::memory_order_acquire);
   if (state == DirectBody::Unknown) {
-    ClassInHand clazz = hold(method.owner);
+    ClassForOperation clazz = class_for_operation(method.owner);
     detail::find_direct_body(env_, direct, method.owner, clazz, id, D == Dispatch::Static, method.name,
                              method.descriptor);
     state = direct.state.load(std::memory_order_acquire);
@@ -656,7 +661,7 @@ void* Frame::direct_body(const MethodSlot<Sig, D>& method, jmethodID id) {
 }
 
 template <class R, Dispatch D, class... A>
-detail::Result<R> Frame::invoke(jobject target, jclass clazz, jmethodID id, A... args) {
+detail::Result<R> BodyContext::invoke(jobject target, jclass clazz, jmethodID id, A... args) {
   JNIEnv* e = env_;
   if constexpr (std::is_void_v<R>) {
     if constexpr (D == Dispatch::Static) e->CallStaticVoidMethod(clazz, id, args...);
@@ -670,7 +675,7 @@ detail::Result<R> Frame::invoke(jobject target, jclass clazz, jmethodID id, A...
     else result = e->CallObjectMethod(target, id, args...);
     // After a call into Java the check is made whatever the result, as
     // -Xcheck:jni wants.
-    Local<R> held = local(static_cast<R>(result));
+    Local<R> held = own(static_cast<R>(result));
     check();
     return held;
   } else {
@@ -691,24 +696,24 @@ detail::Result<R> Frame::invoke(jobject target, jclass clazz, jmethodID id, A...
 }
 
 template <class R, class... P>
-detail::Result<R> Frame::call(const StaticMethod<R(P...)>& method, detail::Arg<P>... args) {
+detail::Result<R> BodyContext::call(const StaticMethod<R(P...)>& method, detail::Arg<P>... args) {
   jmethodID method_id = id(method);
   // The class argument of a static body is the class's weak reference, held
   // by its cache: the class is loaded and reachable while its natives run.
   if (void* body = direct_body(method, method_id))
     return detail::run_direct<R, jclass, P...>(*this, body, static_cast<jclass>(method.owner.current()->clazz),
                                                detail::Known{}, static_cast<P>(args)...);
-  ClassInHand clazz = hold(method.owner);
+  ClassForOperation clazz = class_for_operation(method.owner);
   return invoke<R, Dispatch::Static>(nullptr, clazz, method_id, args...);
 }
 
 template <class T>
-detail::Result<T> Frame::get(const StaticField<T>& field) {
+detail::Result<T> BodyContext::get(const StaticField<T>& field) {
   jfieldID field_id = id(field);
-  ClassInHand clazz = hold(field.owner);
+  ClassForOperation clazz = class_for_operation(field.owner);
   // Reading a field with its own identifier cannot throw.
   if constexpr (detail::is_reference<T>) {
-    return keep(static_cast<T>(env_->GetStaticObjectField(clazz, field_id)));
+    return own_reachable(static_cast<T>(env_->GetStaticObjectField(clazz, field_id)));
   } else {
     if constexpr (std::is_same_v<T, jboolean>) return env_->GetStaticBooleanField(clazz, field_id);
     else if constexpr (std::is_same_v<T, jint>) return env_->GetStaticIntField(clazz, field_id);
@@ -718,7 +723,7 @@ detail::Result<T> Frame::get(const StaticField<T>& field) {
 }
 
 template <class T>
-T Frame::get(const StaticConstant<T>& constant) {
+T BodyContext::get(const StaticConstant<T>& constant) {
   if (T held = constant.held.load(std::memory_order_acquire)) return held;
   const StaticField<T>& field = constant;
   Local<T> value = get(field);
@@ -737,9 +742,9 @@ T Frame::get(const StaticConstant<T>& constant) {
 }
 
 template <class T>
-void Frame::set(const StaticField<T>& field, detail::Arg<T> value) {
+void BodyContext::set(const StaticField<T>& field, detail::Arg<T> value) {
   jfieldID field_id = id(field);
-  ClassInHand clazz = hold(field.owner);
+  ClassForOperation clazz = class_for_operation(field.owner);
   if constexpr (std::is_same_v<T, jboolean>) env_->SetStaticBooleanField(clazz, field_id, value);
   else if constexpr (std::is_same_v<T, jint>) env_->SetStaticIntField(clazz, field_id, value);
   else if constexpr (std::is_same_v<T, jlong>) env_->SetStaticLongField(clazz, field_id, value);
@@ -748,15 +753,15 @@ void Frame::set(const StaticField<T>& field, detail::Arg<T> value) {
 }
 
 template <class Region, class Handler>
-bool Frame::guarded(ClassRef& exception_class, Region&& region, Handler&& handler) {
+bool BodyContext::guarded(ClassRef& exception_class, Region&& region, Handler&& handler) {
   try {
     region();
     return false;
   } catch (const JavaPending&) {
-    Local<jthrowable> caught = local(env_->ExceptionOccurred());
+    Local<jthrowable> caught = own(env_->ExceptionOccurred());
     if (caught == nullptr) throw;
     env_->ExceptionClear();
-    ClassInHand clazz = hold(exception_class);
+    ClassForOperation clazz = class_for_operation(exception_class);
     const bool matches = env_->IsInstanceOf(caught, clazz);
     if (!matches) {
       env_->Throw(caught);
@@ -768,16 +773,16 @@ bool Frame::guarded(ClassRef& exception_class, Region&& region, Handler&& handle
   }
 }
 
-// ---- Site -----------------------------------------------------------------
+// ---- AtLine -----------------------------------------------------------------
 
 template <class R, Dispatch D>
-void Site::npe_for_call() {
+void AtLine::npe_for_call() {
   std::string message = std::string(detail::opcode(D)) + " " + detail::kind_word<R>() + " npe";
   npe(message.c_str());
 }
 
 template <class R, class... P>
-detail::Result<R> Site::call(Borrow<jobject> receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args) {
+detail::Result<R> AtLine::call(Borrow<jobject> receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args) {
   if (receiver != nullptr)
     if (auto result = method.fast(f_.env(), Text(f_.env(), receiver), static_cast<P>(args)...))
       return std::move(*result);
@@ -786,7 +791,7 @@ detail::Result<R> Site::call(Borrow<jobject> receiver, const FastMethod<R(P...)>
 }
 
 template <class T>
-detail::Result<T> Site::call(Borrow<jobject> receiver, const FieldGetter<T>& getter) {
+detail::Result<T> AtLine::call(Borrow<jobject> receiver, const FieldGetter<T>& getter) {
   int state = getter.state.load(std::memory_order_acquire);
   if (state == FieldGetter<T>::Unknown) {
     bool readable = getter.platform_known(f_.env());
@@ -807,7 +812,7 @@ detail::Result<T> Site::call(Borrow<jobject> receiver, const FieldGetter<T>& get
 }
 
 template <class R, class... P>
-detail::Result<R> Site::call(const StringInHand& receiver, const FastMethod<R(P...)>& method,
+detail::Result<R> AtLine::call(const StringReadOnce& receiver, const FastMethod<R(P...)>& method,
                              detail::Arg<P>... args) {
   if (receiver != nullptr)
     if (auto result = method.fast(f_.env(), Text(f_.env(), receiver.get(), &receiver.chars(f_.env())),
@@ -818,14 +823,14 @@ detail::Result<R> Site::call(const StringInHand& receiver, const FastMethod<R(P.
 }
 
 template <class R, class... P, Dispatch D>
-detail::Result<R> Site::call(Borrow<jobject> receiver, const MethodSlot<R(P...), D>& method, detail::Arg<P>... args) {
+detail::Result<R> AtLine::call(Borrow<jobject> receiver, const MethodSlot<R(P...), D>& method, detail::Arg<P>... args) {
   return call_expecting(receiver, method, nullptr, args...);
 }
 
 template <class R, class... P, Dispatch D>
-detail::Result<R> Site::call_expecting(Borrow<jobject> receiver, const MethodSlot<R(P...), D>& method,
+detail::Result<R> AtLine::call_expecting(Borrow<jobject> receiver, const MethodSlot<R(P...), D>& method,
                                        const FixedExpression* expected, detail::Arg<P>... args) {
-  static_assert(D != Dispatch::Static, "static calls have no receiver: use Frame::call");
+  static_assert(D != Dispatch::Static, "static calls have no receiver: use BodyContext::call");
   jmethodID id = f_.id(method);
   if (receiver == nullptr) npe_for_call<R, D>();
   // The library's own body runs directly where nothing else could: a private
@@ -839,7 +844,7 @@ detail::Result<R> Site::call_expecting(Borrow<jobject> receiver, const MethodSlo
     }
   }
   if constexpr (D == Dispatch::Special) {
-    ClassInHand clazz = f_.hold(method.owner);
+    ClassForOperation clazz = f_.class_for_operation(method.owner);
     return f_.invoke<R, D>(receiver, clazz, id, args...);
   } else {
     return f_.invoke<R, D>(receiver, nullptr, id, args...);
@@ -847,23 +852,23 @@ detail::Result<R> Site::call_expecting(Borrow<jobject> receiver, const MethodSlo
 }
 
 template <class... P>
-Local<jobject> Site::construct(const Constructor<P...>& constructor, detail::Arg<P>... args) {
+Local<jobject> AtLine::construct(const Constructor<P...>& constructor, detail::Arg<P>... args) {
   jmethodID id = f_.id(constructor);
-  ClassInHand clazz = f_.hold(constructor.owner);
-  Local<jobject> object = f_.made(f_.env_->AllocObject(clazz));
+  ClassForOperation clazz = f_.class_for_operation(constructor.owner);
+  Local<jobject> object = f_.own_new(f_.env_->AllocObject(clazz));
   if (object == nullptr) npe("INVOKESPECIAL Void npe");
   f_.invoke<void, Dispatch::Special>(object, clazz, id, args...);
   return object;
 }
 
 template <class T>
-detail::Result<T> Site::get(Borrow<jobject> object, const Field<T>& field) {
+detail::Result<T> AtLine::get(Borrow<jobject> object, const Field<T>& field) {
   jfieldID id = f_.id(field);
   if (object == nullptr) npe((std::string("GETFIELD ") + detail::kind_word<T>() + " npe").c_str());
   // Reading a field of an object in hand cannot throw.
   JNIEnv* e = f_.env_;
   if constexpr (detail::is_reference<T>) {
-    return f_.keep(static_cast<T>(e->GetObjectField(object, id)));
+    return f_.own_reachable(static_cast<T>(e->GetObjectField(object, id)));
   } else {
     if constexpr (std::is_same_v<T, jboolean>) return e->GetBooleanField(object, id);
     else if constexpr (std::is_same_v<T, jint>) return e->GetIntField(object, id);
@@ -873,20 +878,20 @@ detail::Result<T> Site::get(Borrow<jobject> object, const Field<T>& field) {
 }
 
 template <class T>
-Local<T> Site::aaload(Borrow<jobjectArray> array, jint index) {
+Local<T> AtLine::aaload(Borrow<jobjectArray> array, jint index) {
   return Local<T>(f_.env(), static_cast<T>(aaload_object(array, index).release()));
 }
 
 template <class T, class U>
-Local<T> Site::cast(Local<U>&& value, ClassRef& target) {
+Local<T> AtLine::cast(Local<U>&& value, ClassRef& target) {
   cast<T>(Borrow<jobject>(value), target);
   return Local<T>(f_.env(), static_cast<T>(value.release()));
 }
 
 template <class T>
-T Site::cast(Borrow<jobject> value, ClassRef& target) {
+T AtLine::cast(Borrow<jobject> value, ClassRef& target) {
   if (value == nullptr) return nullptr;
-  const bool instance = f_.env_->IsInstanceOf(value, f_.hold(target).get());
+  const bool instance = f_.env_->IsInstanceOf(value, f_.class_for_operation(target).get());
   f_.check();
   if (!instance) raise("java/lang/ClassCastException", ("cannot cast to " + target.internal_name()).c_str());
   return static_cast<T>(value.ref);

@@ -72,7 +72,7 @@ void FixedExpression::remember(JNIEnv* env, jobject pattern) const {
 
 // pattern.pattern() equals the text and pattern.flags() is 0.
 bool FixedExpression::verify(JNIEnv* env, jobject pattern) const {
-  Frame f(env);
+  BodyContext f(env);
   if (f.at(0).call(pattern, jdk::Pattern_flags) != 0) return false;
   Local<jstring> text = f.at(0).call(pattern, jdk::Pattern_pattern);
   if (text == nullptr) return false;

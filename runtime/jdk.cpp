@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
-#include <vector>
 
 #include "char_scan.h"
 #include "string_chars.h"
@@ -19,7 +18,7 @@ using Maybe = std::optional<detail::Result<T>>;
 // Only under Locale.ENGLISH is lower-casing ASCII letters certain (a Turkish
 // locale lowers 'I' otherwise).
 bool is_english(JNIEnv* env, jobject locale) {
-  jobject english = Frame(env).get(Locale_ENGLISH);
+  jobject english = BodyContext(env).get(Locale_ENGLISH);
   // The held reference itself is what bodies pass.
   return english != nullptr && (locale == english || env->IsSameObject(locale, english));
 }
@@ -33,7 +32,7 @@ Local<jstring> same(JNIEnv* env, const Text& receiver) {
 }
 
 Local<jstring> new_string(JNIEnv* env, const jchar* chars, jsize length) {
-  return Frame(env).new_string({reinterpret_cast<const char16_t*>(chars), static_cast<std::size_t>(length)});
+  return BodyContext(env).new_string({reinterpret_cast<const char16_t*>(chars), static_cast<std::size_t>(length)});
 }
 
 Maybe<jint> length(JNIEnv*, const Text& receiver) { return receiver.length(); }
@@ -81,14 +80,6 @@ Maybe<jint> index_of_from(JNIEnv* env, const Text& receiver, jstring text, jint 
   return found == std::u16string_view::npos ? -1 : static_cast<jint>(found);
 }
 
-Maybe<jint> index_of(JNIEnv* env, const Text& receiver, jstring text) { return index_of_from(env, receiver, text, 0); }
-
-Maybe<jint> last_index_of(JNIEnv* env, const Text& receiver, jstring text) {
-  if (text == nullptr) return std::nullopt;
-  const std::size_t found = receiver.chars().view().rfind(StringChars(env, text).view());
-  return found == std::u16string_view::npos ? -1 : static_cast<jint>(found);
-}
-
 Maybe<jstring> substring(JNIEnv* env, const Text& receiver, jint begin) {
   const jsize size = receiver.length();
   if (begin < 0 || begin > size) return std::nullopt;
@@ -118,79 +109,21 @@ Maybe<jstring> to_lower_case_english(JNIEnv* env, const Text& receiver, jobject 
   return new_string(env, reinterpret_cast<const jchar*>(lowered.data()), a.size());
 }
 
-// split on one plain character, as String.split does without a regular
-// expression: the parts, trailing empty ones dropped when limit is 0.
-Maybe<jobjectArray> split_limit(JNIEnv* env, const Text& receiver, jstring regex, jint limit) {
-  if (regex == nullptr) return std::nullopt;
-  const StringChars pattern(env, regex);
-  if (pattern.size() != 1) return std::nullopt;
-  const jchar separator = pattern[0];
-  constexpr std::u16string_view kSpecial = u".$|()[{^?*+\\";
-  if (kSpecial.find(separator) != std::u16string_view::npos || (separator >= 0xD800 && separator <= 0xDFFF))
-    return std::nullopt;
-  const std::u16string_view whole = receiver.chars().view();
-  std::vector<std::u16string_view> parts;
-  std::size_t offset = 0;
-  const bool limited = limit > 0;
-  for (std::size_t next; (next = char_scan::find(whole, static_cast<char16_t>(separator), offset)) != std::u16string_view::npos;) {
-    if (!limited || static_cast<jint>(parts.size()) < limit - 1) {
-      parts.push_back(whole.substr(offset, next - offset));
-      offset = next + 1;
-    } else {
-      parts.push_back(whole.substr(offset));
-      offset = whole.size();
-      break;
-    }
-  }
-  if (offset == 0) parts = {whole};
-  else if (!limited || static_cast<jint>(parts.size()) < limit) parts.push_back(whole.substr(offset));
-  std::size_t count = parts.size();
-  if (limit == 0 && offset != 0)
-    while (count > 0 && parts[count - 1].empty()) --count;
-
-  Local<jobjectArray> result =
-      Frame(env).made(env->NewObjectArray(static_cast<jsize>(count), string_class(), nullptr));
-  for (std::size_t i = 0; i < count; ++i) {
-    // The whole text is the receiver itself, as substring gives it.
-    if (parts[i].size() == whole.size()) {
-      env->SetObjectArrayElement(result, static_cast<jsize>(i), receiver.ref());
-      continue;
-    }
-    Local<jstring> part = new_string(env, reinterpret_cast<const jchar*>(parts[i].data()), static_cast<jsize>(parts[i].size()));
-    env->SetObjectArrayElement(result, static_cast<jsize>(i), part);
-  }
-  return result;
-}
-
-Maybe<jobjectArray> split(JNIEnv* env, const Text& receiver, jstring regex) {
-  return split_limit(env, receiver, regex, 0);
-}
-
-// Plain digits short enough that no sign, overflow or Unicode digit is in play.
-template <int Radix, jsize MaxDigits>
-Maybe<jint> parse_plain(const Text& text) {
+// Plain ASCII digits, few enough that no sign, overflow or other Unicode
+// digit is in play.
+Maybe<jint> parse_decimal(JNIEnv*, const Text& text) {
+  constexpr jsize kMostDigits = 9;
   if (text.ref() == nullptr) return std::nullopt;
   const jsize size = text.length();
-  if (size < 1 || size > MaxDigits) return std::nullopt;
+  if (size < 1 || size > kMostDigits) return std::nullopt;
   const StringChars& chars = text.chars();
   jint value = 0;
   for (jsize i = 0; i < size; ++i) {
     const jchar c = chars[i];
-    int digit;
-    if (c >= u'0' && c <= u'9') digit = c - u'0';
-    else if (Radix == 16 && c >= u'a' && c <= u'f') digit = c - u'a' + 10;
-    else if (Radix == 16 && c >= u'A' && c <= u'F') digit = c - u'A' + 10;
-    else return std::nullopt;
-    value = value * Radix + digit;
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + (c - u'0');
   }
   return value;
-}
-
-Maybe<jint> parse_decimal(JNIEnv*, const Text& text) { return parse_plain<10, 9>(text); }
-
-Maybe<jint> parse_with_radix(JNIEnv*, const Text& text, jint radix) {
-  if (radix != 16) return std::nullopt;
-  return parse_plain<16, 7>(text);
 }
 
 }  // namespace
@@ -200,10 +133,10 @@ Maybe<jint> parse_with_radix(JNIEnv*, const Text& text, jint radix) {
 int feature_release(JNIEnv* env) {
   static std::atomic<int> known{-1};
   if (int answer = known.load(std::memory_order_acquire); answer >= 0) return answer;
-  Frame f(env);
+  BodyContext f(env);
   int release = 0;
   try {
-    Local<jstring> version = f.call(System_getProperty, Local<jstring>(f.local(env->NewStringUTF("java.version"))));
+    Local<jstring> version = f.call(System_getProperty, Local<jstring>(f.own(env->NewStringUTF("java.version"))));
     if (version != nullptr) {
       const StringChars text = f.chars(version);
       for (jsize i = 0; i < text.size() && i < 4 && text[i] >= u'0' && text[i] <= u'9'; ++i)
@@ -228,8 +161,8 @@ bool release_reads_fields(JNIEnv* env) {
 
 // Each getter of a URI whose every part is there answers with the very
 // object its field holds.
-bool uri_sample_agrees(Frame& f) {
-  Local<jobject> sample = f.at(0).construct(URI_init, f.made(f.env()->NewStringUTF("s://u@h:1/p%41?q%41#f%41")));
+bool uri_sample_agrees(BodyContext& f) {
+  Local<jobject> sample = f.at(0).construct(URI_init, f.own_new(f.env()->NewStringUTF("s://u@h:1/p%41?q%41#f%41")));
   for (const FieldGetter<jstring>* getter :
        {&URI_getScheme, &URI_getRawAuthority, &URI_getRawPath, &URI_getRawQuery, &URI_getRawFragment}) {
     const MethodSlot<jstring(), Dispatch::Virtual>& call = *getter;
@@ -242,8 +175,8 @@ bool uri_sample_agrees(Frame& f) {
 
 // A compiled pattern's pattern() is the very String its field holds, and
 // flags() its flags field.
-bool pattern_sample_agrees(Frame& f) {
-  Local<jobject> sample = f.call(Pattern_compile, f.made(f.env()->NewStringUTF("a+")));
+bool pattern_sample_agrees(BodyContext& f) {
+  Local<jobject> sample = f.call(Pattern_compile, f.own_new(f.env()->NewStringUTF("a+")));
   const MethodSlot<jstring(), Dispatch::Virtual>& pattern_call = Pattern_pattern;
   const MethodSlot<jint(), Dispatch::Virtual>& flags_call = Pattern_flags;
   Local<jstring> answered = f.at(0).call(sample, pattern_call);
@@ -254,11 +187,11 @@ bool pattern_sample_agrees(Frame& f) {
 
 // Decided once per JVM, before the first field is read in place of a call:
 // on a release the suite verified, and where a sample's getters agree.
-bool fields_agree_once(JNIEnv* env, std::atomic<int>& known, bool (*sample_agrees)(Frame&)) {
+bool fields_agree_once(JNIEnv* env, std::atomic<int>& known, bool (*sample_agrees)(BodyContext&)) {
   if (int answer = known.load(std::memory_order_acquire)) return answer == 1;  // 0 unknown, 1 yes, 2 no
   bool fields = false;
   if (release_reads_fields(env)) {
-    Frame f(env);
+    BodyContext f(env);
     try {
       fields = sample_agrees(f);
     } catch (const JavaPending&) {
@@ -295,11 +228,8 @@ FastMethod<jboolean(jstring)> String_endsWith(String, "endsWith", "(Ljava/lang/S
 FastMethod<jstring(jobject)> String_toLowerCase(String, "toLowerCase", "(Ljava/util/Locale;)Ljava/lang/String;", fast::to_lower_case_english);
 FastMethod<jstring()> String_trim(String, "trim", "()Ljava/lang/String;", fast::trim);
 FastMethod<jstring(jint)> String_substring(String, "substring", "(I)Ljava/lang/String;", fast::substring);
-FastMethod<jint(jstring)> String_indexOf(String, "indexOf", "(Ljava/lang/String;)I", fast::index_of);
 FastMethod<jint(jstring, jint)> String_indexOf_from(String, "indexOf", "(Ljava/lang/String;I)I", fast::index_of_from);
-FastMethod<jint(jstring)> String_lastIndexOf(String, "lastIndexOf", "(Ljava/lang/String;)I", fast::last_index_of);
-FastMethod<jobjectArray(jstring)> String_split(String, "split", "(Ljava/lang/String;)[Ljava/lang/String;", fast::split);
-FastMethod<jobjectArray(jstring, jint)> String_split_limit(String, "split", "(Ljava/lang/String;I)[Ljava/lang/String;", fast::split_limit);
+Method<jobjectArray(jstring, jint)> String_split_limit(String, "split", "(Ljava/lang/String;I)[Ljava/lang/String;");
 ClassRef StringArray("[Ljava/lang/String;");
 ClassRef StringBuilder("java.lang.StringBuilder");
 Constructor<> StringBuilder_init(StringBuilder, "()V");
@@ -309,7 +239,6 @@ Method<jobject(jboolean)> StringBuilder_append_boolean(StringBuilder, "append", 
 Method<jstring()> StringBuilder_toString(StringBuilder, "toString", "()Ljava/lang/String;");
 ClassRef Integer("java.lang.Integer");
 FastStaticMethod<jint(jstring)> Integer_parseInt(Integer, "parseInt", "(Ljava/lang/String;)I", fast::parse_decimal);
-FastStaticMethod<jint(jstring, jint)> Integer_parseInt_radix(Integer, "parseInt", "(Ljava/lang/String;I)I", fast::parse_with_radix);
 ClassRef Enum("java.lang.Enum");
 StaticMethod<jobject(jclass, jstring)> Enum_valueOf(Enum, "valueOf", "(Ljava/lang/Class;Ljava/lang/String;)Ljava/lang/Enum;");
 ClassRef System("java.lang.System");

@@ -22,11 +22,8 @@ extern FastMethod<jboolean(jstring)> String_endsWith;
 extern FastMethod<jstring(jobject)> String_toLowerCase;
 extern FastMethod<jstring()> String_trim;
 extern FastMethod<jstring(jint)> String_substring;
-extern FastMethod<jint(jstring)> String_indexOf;
 extern FastMethod<jint(jstring, jint)> String_indexOf_from;
-extern FastMethod<jint(jstring)> String_lastIndexOf;
-extern FastMethod<jobjectArray(jstring)> String_split;
-extern FastMethod<jobjectArray(jstring, jint)> String_split_limit;
+extern Method<jobjectArray(jstring, jint)> String_split_limit;
 extern ClassRef StringArray;
 
 extern ClassRef StringBuilder;
@@ -38,7 +35,6 @@ extern Method<jstring()> StringBuilder_toString;
 
 extern ClassRef Integer;
 extern FastStaticMethod<jint(jstring)> Integer_parseInt;
-extern FastStaticMethod<jint(jstring, jint)> Integer_parseInt_radix;
 
 extern ClassRef Enum;
 extern StaticMethod<jobject(jclass, jstring)> Enum_valueOf;

@@ -21,7 +21,7 @@ class Local {
   // Takes over a new local reference (or null).
   Local(JNIEnv* env, T ref) noexcept : env_(env), ref_(ref) {}
   // A local reference left for the native's return to free: never deleted
-  // here (see Frame::keep).
+  // here (see BodyContext::own_reachable).
   static Local kept(T ref) noexcept { return Local(nullptr, ref); }
   Local(std::nullptr_t) noexcept {}
   Local(Local&& other) noexcept : env_(other.env_), ref_(std::exchange(other.ref_, nullptr)) {}

@@ -36,9 +36,6 @@ bool is_synchronized(JNIEnv* env, jclass clazz, jmethodID method, bool is_static
 // Throws a new exception_class whose message is "\"text\" on line".
 void raise_java(JNIEnv* env, const char* exception_class, const char* text, jint line);
 
-// Whether the method is declared synchronized (through reflection).
-bool is_synchronized(JNIEnv* env, jclass clazz, jmethodID method, bool is_static);
-
 // Throws a new exception_class with the message as it stands.
 void throw_new(JNIEnv* env, const char* exception_class, const char* message);
 

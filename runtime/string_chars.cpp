@@ -13,7 +13,7 @@ namespace native0 {
 namespace {
 
 // Worth remembering: below this, reading again costs less than looking up.
-constexpr jsize kRemembered = 1024;
+constexpr jsize kShortestRemembered = 1024;
 constexpr std::size_t kFirstStrings = 8;
 
 struct Remembered {
@@ -107,7 +107,7 @@ const char* find(jobject string) {
 StringChars::StringChars(JNIEnv* env, jstring string) {
   const char* literal = literal_texts::find(string);
   size_ = literal != nullptr ? static_cast<jsize>(std::strlen(literal)) : env->GetStringLength(string);
-  if (literal == nullptr && size_ >= kRemembered && strings.entry_open) {
+  if (literal == nullptr && size_ >= kShortestRemembered && strings.entry_open) {
     data_ = remembered_contents(env, string, size_);
     return;
   }

@@ -45,7 +45,7 @@ class StringChars {
 };
 
 // The String receiver of a fast path: its reference and its characters,
-// known already when the body holds the string read (StringInHand), else
+// known already when the body holds the string read (StringReadOnce), else
 // read on first use.
 class Text {
  public:

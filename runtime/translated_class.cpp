@@ -110,7 +110,7 @@ void TranslatedClass::register_natives(JNIEnv* env, jclass clazz) {
   }
 
   if (env->ExceptionCheck()) {
-    std::fprintf(stderr, "Exception occured while registering native_jvm for %s\n", binary_name_);
+    std::fprintf(stderr, "native_library: exception while registering the natives of %s\n", binary_name_);
     std::fflush(stderr);
     env->ExceptionDescribe();
     env->ExceptionClear();
@@ -119,7 +119,7 @@ void TranslatedClass::register_natives(JNIEnv* env, jclass clazz) {
 
 // ---- ClassRef -------------------------------------------------------------------
 
-jclass ClassRef::pin_cached(JNIEnv* env, const Fill** fill) const {
+jclass ClassRef::new_local_if_filled(JNIEnv* env, const Fill** fill) const {
   // NewLocalRef both tests the weak reference and keeps the class alive for
   // the operation, so a collection between test and use cannot clear it.
   const Fill* current = fill_.load(std::memory_order_acquire);
@@ -141,8 +141,8 @@ jclass ClassRef::load(JNIEnv* env, jobject loader) {
   return loaded;
 }
 
-jclass ClassRef::pin(JNIEnv* env, const Fill** fill) {
-  if (jclass cached = pin_cached(env, fill)) return cached;
+jclass ClassRef::new_local(JNIEnv* env, const Fill** fill) {
+  if (jclass cached = new_local_if_filled(env, fill)) return cached;
   return this->fill(env, fill, [&]() -> jclass {
     jobject loader = nullptr;
     if (!is_array() && !library_loader(env, loader)) return nullptr;
@@ -152,8 +152,8 @@ jclass ClassRef::pin(JNIEnv* env, const Fill** fill) {
   });
 }
 
-jclass ClassRef::pin_through(JNIEnv* env, jobject loader, const Fill** fill) {
-  if (jclass cached = pin_cached(env, fill)) return cached;
+jclass ClassRef::new_local_through(JNIEnv* env, jobject loader, const Fill** fill) {
+  if (jclass cached = new_local_if_filled(env, fill)) return cached;
   return this->fill(env, fill, [&] { return load(env, loader); });
 }
 
@@ -170,7 +170,7 @@ jclass ClassRef::fill(JNIEnv* env, const Fill** fill, Load&& load) {
   {
     std::unique_lock<std::mutex> guard(lock_);
     for (;;) {
-      if (jclass cached = pin_cached(env, fill)) return cached;
+      if (jclass cached = new_local_if_filled(env, fill)) return cached;
       if (!resolving_) {
         resolving_ = claimed = true;
         resolver_ = self;
@@ -212,7 +212,7 @@ jclass ClassRef::fill(JNIEnv* env, const Fill** fill, Load&& load) {
     throw JavaPending{};
   }
   // A parallel nested fill may have published first; keep one class.
-  if (jclass cached = pin_cached(env, fill)) {
+  if (jclass cached = new_local_if_filled(env, fill)) {
     env->DeleteWeakGlobalRef(weak);
     env->DeleteLocalRef(loaded);
     return cached;

@@ -188,16 +188,16 @@ class ClassRef final : public GlobalRefHolder {
 
   // A new local reference to the class, resolving it if needed. Unwinds with
   // the loading failure pending. `fill` receives the node the class came from.
-  jclass pin(JNIEnv* env, const Fill** fill = nullptr);
+  jclass new_local(JNIEnv* env, const Fill** fill = nullptr);
   // For one operation: the weak reference itself where the class is
   // permanent (borrowed: `local` is false), else a new local reference.
-  jclass borrow(JNIEnv* env, bool& local) {
+  jclass for_operation(JNIEnv* env, bool& local) {
     const Fill* current = fill_.load(std::memory_order_acquire);
     local = current == nullptr || !current->permanent;
-    return local ? pin(env) : static_cast<jclass>(current->clazz);
+    return local ? new_local(env) : static_cast<jclass>(current->clazz);
   }
   // The same through a given loader (null: the bootstrap loader).
-  jclass pin_through(JNIEnv* env, jobject loader, const Fill** fill = nullptr);
+  jclass new_local_through(JNIEnv* env, jobject loader, const Fill** fill = nullptr);
 
   // The current fill; null before the first use.
   const Fill* current() const { return fill_.load(std::memory_order_acquire); }
@@ -215,7 +215,7 @@ class ClassRef final : public GlobalRefHolder {
 
  private:
   bool is_array() const { return name_[0] == '['; }
-  jclass pin_cached(JNIEnv* env, const Fill** fill) const;
+  jclass new_local_if_filled(JNIEnv* env, const Fill** fill) const;
   template <class Load>
   jclass fill(JNIEnv* env, const Fill** fill, Load&& load);
   jclass load(JNIEnv* env, jobject loader);

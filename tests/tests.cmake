@@ -71,6 +71,8 @@ if(NATIVE_LIBRARY_WINDOWS)
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/check_exports.sh windows ${WINDOWS_DLL})
 endif()
 add_test(NAME site_lines_in_comments COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/scripts/check_site_lines.py ${CMAKE_SOURCE_DIR})
+add_test(NAME members_declared_once
+         COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/scripts/check_declared_once.py ${CMAKE_SOURCE_DIR})
 
 # ---- runtime services against an embedded JVM -------------------------------
 find_package(GTest REQUIRED)
@@ -145,6 +147,17 @@ foreach(capacity 64 200)
                    --select-class org.vornix.kelvari.validator.routines.DifferentialFuzzTest)
   set_tests_properties(local_capacity_${capacity}_agrees_with_twins PROPERTIES
                        ENVIRONMENT "FUZZ_CORPUS=${CMAKE_CURRENT_LIST_DIR}/corpus;FUZZ_COUNT=300")
+endforeach()
+# The same comparisons with every body's shortcut off: the literal bodies
+# must agree with the twins too.
+foreach(fuzz DifferentialFuzzTest CallOrderFuzzTest)
+  add_test(NAME java:${fuzz}_without_shortcuts
+           COMMAND ${CHECKED} ${JAVA_CHECKED} -jar ${JUNIT_JAR} --disable-banner --disable-ansi-colors
+                   --details=tree --fail-if-no-tests
+                   --class-path ${NATIVE_JAR}:${CLIENT_JAR}:${TEST_CLASSES}
+                   --select-class org.vornix.kelvari.validator.routines.${fuzz})
+  set_tests_properties(java:${fuzz}_without_shortcuts PROPERTIES ENVIRONMENT
+    "FUZZ_CORPUS=${CMAKE_CURRENT_LIST_DIR}/corpus;JDK_JAVA_OPTIONS=-XX:-OmitStackTraceInFastThrow;NATIVE_LIBRARY_SHORTCUTS=off")
 endforeach()
 
 # ---- the client end to end ---------------------------------------------------

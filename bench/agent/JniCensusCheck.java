@@ -8,11 +8,15 @@ import java.nio.file.Path;
 import java.util.regex.Pattern;
 import org.vornix.kelvari.bench.JniCensus.Counts;
 import org.vornix.kelvari.validator.routines.DomainValidator;
+import org.vornix.kelvari.validator.routines.InetAddressValidator;
 import org.vornix.kelvari.validator.routines.UrlValidator;
 
 /** Checks that the census counts the library's work and nothing else (run with -agentpath:jni_census). */
 public final class JniCensusCheck {
     private static final String URL = "https://www.example.com/a/b?c=d";
+    private static final String IPV4 = "192.168.1.1";
+    // The JNI calls below which an IPv4 check cannot have built match's groups.
+    private static final long LITERAL_IPV4_LEAST_CALLS = 16;
     private static volatile int sink;
 
     private JniCensusCheck() {}
@@ -50,6 +54,20 @@ public final class JniCensusCheck {
         check("nothing while stopped", afterwards, new Counts(0, 0, 0));
 
         System.out.println("jni_census: one UrlValidator.isValid " + one);
+
+        InetAddressValidator inet = new InetAddressValidator();
+        for (int i = 0; i < 3; i++) sink += inet.isValidInet4Address(IPV4) ? 1 : 0;
+        Counts ipv4 = JniCensus.during(() -> sink += inet.isValidInet4Address(IPV4) ? 1 : 0);
+        System.out.println("jni_census: one InetAddressValidator.isValidInet4Address " + ipv4);
+        // The literal body has match build a String[] of the four groups, makes
+        // a String of each and reads them back: more than a shortcut that
+        // reads the address once and makes nothing.
+        boolean shortcutsOn = !"off".equals(System.getenv("NATIVE_LIBRARY_SHORTCUTS"));
+        if (shortcutsOn != ipv4.jniCalls() < LITERAL_IPV4_LEAST_CALLS) {
+            throw new AssertionError("isValidInet4Address with shortcuts " + (shortcutsOn ? "on" : "off")
+                    + ": expected " + (shortcutsOn ? "fewer than " : "at least ") + LITERAL_IPV4_LEAST_CALLS
+                    + " JNI calls, got " + ipv4);
+        }
     }
 
     static void plainJava(Path file) {

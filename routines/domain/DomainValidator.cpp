@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "routines/domain/tld_tables.h"
+#include "routines/validators.h"
 #include "runtime/body.h"
 #include "runtime/char_scan.h"
 #include "runtime/fixed_expression.h"
@@ -19,6 +20,7 @@ TranslatedClass translated_class<5>{"org.vornix.kelvari.validator.routines.Domai
 
 namespace {
 using namespace jdk;
+using namespace validators;
 TranslatedClass& klass = translated_class<5>;
 
 // ---- interned literals ----------------------------------------------------
@@ -146,100 +148,46 @@ FixedExpression HOST_NAME(kHostNameRegex, 0, [](std::u16string_view text, std::u
   return is_label(without_trailing_dot(text), false);
 });
 
-// ---- class ref caches -----------------------------------------------------
-ClassRef DomainValidator("org.vornix.kelvari.validator.routines.DomainValidator");
-ClassRef LazyHolder("org.vornix.kelvari.validator.routines.DomainValidator$LazyHolder");
-ClassRef RegexValidator("org.vornix.kelvari.validator.routines.RegexValidator");
-ClassRef SwitchMapHolder("org.vornix.kelvari.validator.routines.DomainValidator$1");
-ClassRef ArrayType("org.vornix.kelvari.validator.routines.DomainValidator$ArrayType");
-ClassRef IDNBUGHOLDER("org.vornix.kelvari.validator.routines.DomainValidator$IDNBUGHOLDER");
-
-// ---- member-ID caches -----------------------------------------------------
-#define DOMAIN_VALIDATOR "Lorg/vornix/kelvari/validator/routines/DomainValidator;"
-#define STRING_ARRAY "[Ljava/lang/String;"
-
-// Static fields of the class (tables, override arrays, inUse).
-StaticField<jobjectArray> EMPTY_STRING_ARRAY(DomainValidator, "EMPTY_STRING_ARRAY", STRING_ARRAY);
-StaticField<jobjectArray> INFRASTRUCTURE_TLDS(DomainValidator, "INFRASTRUCTURE_TLDS", STRING_ARRAY);
-StaticField<jobjectArray> GENERIC_TLDS(DomainValidator, "GENERIC_TLDS", STRING_ARRAY);
-StaticField<jobjectArray> COUNTRY_CODE_TLDS(DomainValidator, "COUNTRY_CODE_TLDS", STRING_ARRAY);
-StaticField<jobjectArray> LOCAL_TLDS(DomainValidator, "LOCAL_TLDS", STRING_ARRAY);
-StaticField<jboolean> inUse(DomainValidator, "inUse", "Z");
-StaticField<jobjectArray> countryCodeTLDsPlus(DomainValidator, "countryCodeTLDsPlus", STRING_ARRAY);
-StaticField<jobjectArray> genericTLDsPlus(DomainValidator, "genericTLDsPlus", STRING_ARRAY);
-StaticField<jobjectArray> countryCodeTLDsMinus(DomainValidator, "countryCodeTLDsMinus", STRING_ARRAY);
-StaticField<jobjectArray> genericTLDsMinus(DomainValidator, "genericTLDsMinus", STRING_ARRAY);
-StaticField<jobjectArray> localTLDsMinus(DomainValidator, "localTLDsMinus", STRING_ARRAY);
-StaticField<jobjectArray> localTLDsPlus(DomainValidator, "localTLDsPlus", STRING_ARRAY);
-
-// Instance fields.
-Field<jboolean> allowLocal(DomainValidator, "allowLocal", "Z");
-Field<jobject> domainRegex(DomainValidator, "domainRegex", "Lorg/vornix/kelvari/validator/routines/RegexValidator;");
-Field<jobject> hostnameRegex(DomainValidator, "hostnameRegex", "Lorg/vornix/kelvari/validator/routines/RegexValidator;");
-Field<jobjectArray> mycountryCodeTLDsMinus(DomainValidator, "mycountryCodeTLDsMinus", STRING_ARRAY);
-Field<jobjectArray> mycountryCodeTLDsPlus(DomainValidator, "mycountryCodeTLDsPlus", STRING_ARRAY);
-Field<jobjectArray> mygenericTLDsMinus(DomainValidator, "mygenericTLDsMinus", STRING_ARRAY);
-Field<jobjectArray> mygenericTLDsPlus(DomainValidator, "mygenericTLDsPlus", STRING_ARRAY);
-Field<jobjectArray> mylocalTLDsMinus(DomainValidator, "mylocalTLDsMinus", STRING_ARRAY);
-Field<jobjectArray> mylocalTLDsPlus(DomainValidator, "mylocalTLDsPlus", STRING_ARRAY);
-
-// The class's own methods, called through the virtual machine so that the
-// Java declaration decides what runs.
-StaticMethod<jstring(jstring)> DomainValidator_unicodeToASCII(DomainValidator, "unicodeToASCII",
-                                                     "(Ljava/lang/String;)Ljava/lang/String;");
-StaticMethod<jboolean(jstring)> DomainValidator_isOnlyASCII(DomainValidator, "isOnlyASCII", "(Ljava/lang/String;)Z");
-StaticMethod<jboolean(jobjectArray, jstring)> DomainValidator_arrayContains(DomainValidator, "arrayContains", "(" STRING_ARRAY "Ljava/lang/String;)Z");
-Method<jboolean(jstring)> DomainValidator_isValidTld(DomainValidator, "isValidTld", "(Ljava/lang/String;)Z");
-Method<jboolean(jstring)> DomainValidator_isValidInfrastructureTld(DomainValidator, "isValidInfrastructureTld",
-                                                          "(Ljava/lang/String;)Z");
-Method<jboolean(jstring)> DomainValidator_isValidGenericTld(DomainValidator, "isValidGenericTld", "(Ljava/lang/String;)Z");
-Method<jboolean(jstring)> DomainValidator_isValidCountryCodeTld(DomainValidator, "isValidCountryCodeTld",
-                                                       "(Ljava/lang/String;)Z");
-Method<jboolean(jstring)> DomainValidator_isValidLocalTld(DomainValidator, "isValidLocalTld", "(Ljava/lang/String;)Z");
-PrivateMethod<jstring(jstring)> DomainValidator_chompLeadingDot(DomainValidator, "chompLeadingDot",
-                                                       "(Ljava/lang/String;)Ljava/lang/String;");
-Constructor<jboolean, jobject> DomainValidator_init(DomainValidator, "(ZLjava/util/List;)V");
-
-StaticMethod<jobject()> LazyHolder_access100(LazyHolder, "access$100", "()" DOMAIN_VALIDATOR);
-StaticMethod<jobject()> LazyHolder_access200(LazyHolder, "access$200", "()" DOMAIN_VALIDATOR);
-StaticMethod<jboolean()> IDNBUGHOLDER_access300(IDNBUGHOLDER, "access$300", "()Z");
-StaticField<jintArray> SwitchMap(SwitchMapHolder, "$SwitchMap$org$vornix$kelvari$validator$routines$DomainValidator$ArrayType",
-                                 "[I");
-Method<jint()> ArrayType_ordinal(ArrayType, "ordinal", "()I");
-
-Method<jobjectArray(jstring)> RegexValidator_match(RegexValidator, "match", "(Ljava/lang/String;)" STRING_ARRAY);
-Method<jboolean(jstring)> RegexValidator_isValid(RegexValidator, "isValid", "(Ljava/lang/String;)Z");
-
-#undef DOMAIN_VALIDATOR
-#undef STRING_ARRAY
-
 // What each case number of the switch map designates: the class-level
 // override array (cases 1 to 6) or table (7 to 10), and the instance override
 // array (1 to 6) with the line that reads it in getOverrides.
 constexpr jint kOverrideCases = 6;
 constexpr jint kCases = 10;
 StaticField<jobjectArray>* const kClassLevelArrays[kCases + 1] = {
-    nullptr,           &countryCodeTLDsMinus, &countryCodeTLDsPlus, &genericTLDsMinus,
-    &genericTLDsPlus,  &localTLDsMinus,       &localTLDsPlus,       &COUNTRY_CODE_TLDS,
-    &GENERIC_TLDS,     &INFRASTRUCTURE_TLDS,  &LOCAL_TLDS,
+    nullptr,
+    &DomainValidator_countryCodeTLDsMinus,
+    &DomainValidator_countryCodeTLDsPlus,
+    &DomainValidator_genericTLDsMinus,
+    &DomainValidator_genericTLDsPlus,
+    &DomainValidator_localTLDsMinus,
+    &DomainValidator_localTLDsPlus,
+    &DomainValidator_COUNTRY_CODE_TLDS,
+    &DomainValidator_GENERIC_TLDS,
+    &DomainValidator_INFRASTRUCTURE_TLDS,
+    &DomainValidator_LOCAL_TLDS,
 };
 Field<jobjectArray>* const kInstanceArrays[kOverrideCases + 1] = {
-    nullptr, &mycountryCodeTLDsMinus, &mycountryCodeTLDsPlus, &mygenericTLDsMinus,
-    &mygenericTLDsPlus, &mylocalTLDsMinus, &mylocalTLDsPlus,
+    nullptr,
+    &DomainValidator_mycountryCodeTLDsMinus,
+    &DomainValidator_mycountryCodeTLDsPlus,
+    &DomainValidator_mygenericTLDsMinus,
+    &DomainValidator_mygenericTLDsPlus,
+    &DomainValidator_mylocalTLDsMinus,
+    &DomainValidator_mylocalTLDsPlus,
 };
 constexpr jint kInstanceArrayLines[kOverrideCases + 1] = {0, 2214, 2217, 2220, 2223, 2226, 2229};
 
 // ---- shared steps ---------------------------------------------------------
 
 // $SwitchMap$...$ArrayType[table.ordinal()]   // line
-jint case_number(Frame& f, jint line, jobject table) {
-  Local<jintArray> map = f.get(SwitchMap);
+jint case_number(BodyContext& f, jint line, jobject table) {
+  Local<jintArray> map = f.get(DomainValidator_1_SwitchMap);
   jint ordinal = f.at(line).call(table, ArrayType_ordinal);
   return f.at(line).iaload(map, ordinal);
 }
 
 // throw new IllegalArgumentException(text + table);   // line
-[[noreturn]] void throw_with_constant(Frame& f, jint line, const Literal& text, jobject table) {
+[[noreturn]] void throw_with_constant(BodyContext& f, jint line, const Literal& text, jobject table) {
   Local<jobject> builder = f.at(line).construct(StringBuilder_init);
   builder = f.at(line).call(builder, StringBuilder_append_String, text);
   builder = f.at(line).call(builder, StringBuilder_append_Object, table);
@@ -249,7 +197,7 @@ jint case_number(Frame& f, jint line, jobject table) {
 }
 
 // return Arrays.copyOf(array, array.length);   // line
-Local<jobjectArray> copy_of(Frame& f, jint line, jobjectArray array) {
+Local<jobjectArray> copy_of(BodyContext& f, jint line, jobjectArray array) {
   jint length = f.at(line).length(array);
   Local<jobjectArray> copy = f.call(Arrays_copyOf, array, length);
   return f.at(line).cast<jobjectArray>(std::move(copy), StringArray);
@@ -360,7 +308,7 @@ class LookupKey {
   LookupKey(const LookupKey&) = delete;
 
   // Works the key out from the label, if that is certain.
-  bool work_out(Frame& f) {
+  bool work_out(BodyContext& f) {
     if (label_ == nullptr || f.get(Locale_ENGLISH) == nullptr || !f.runs_directly(DomainValidator_unicodeToASCII) ||
         !f.runs_directly(DomainValidator_isOnlyASCII) || !f.runs_directly(DomainValidator_chompLeadingDot) ||
         !f.runs_directly(DomainValidator_arrayContains))
@@ -379,7 +327,7 @@ class LookupKey {
   // arrayContains(array, key), where the array is most likely `expected`
   // (the table the caller read), if that is given.
   template <std::size_t N = 0>
-  bool in(Frame& f, Borrow<jobjectArray> array, const TldTable<N>* expected = nullptr) {
+  bool in(BodyContext& f, Borrow<jobjectArray> array, const TldTable<N>* expected = nullptr) {
     if (worked_ && array != nullptr) {
       const auto chars = [&] { return chars_.key(); };
       // Its identity alone tells that table.
@@ -391,7 +339,7 @@ class LookupKey {
 
  private:
   // The key as a String: the label itself where Java would hand that back.
-  jstring string(Frame& f) {
+  jstring string(BodyContext& f) {
     if (!worked_ || string_ != nullptr) return string_;
     if (!chars_.changed && chars_.begin == 0) return label_;
     string_ = f.new_string(chars_.key());
@@ -406,7 +354,7 @@ class LookupKey {
 
 // final String key = chompLeadingDot(unicodeToASCII(label).toLowerCase(Locale.ENGLISH));   // line
 // (filling key, which the caller made for the label: no copy of it is made).
-void lookup_key(Frame& f, jint line, jobject self, LookupKey& key, jstring label) {
+void lookup_key(BodyContext& f, jint line, jobject self, LookupKey& key, jstring label) {
   if (key.work_out(f)) return;
   Local<jstring> ascii = f.call(DomainValidator_unicodeToASCII, label);
   Local<jstring> lower = f.at(line).call(ascii, String_toLowerCase, f.get(Locale_ENGLISH));
@@ -419,7 +367,7 @@ void lookup_key(Frame& f, jint line, jobject self, LookupKey& key, jstring label
 //   return (arrayContains(TABLE, key) || arrayContains(myPlus, key))                         // second_line
 //       && !arrayContains(myMinus, key);
 template <std::size_t N>
-jboolean listed_for_instance(Frame& f, jobject self, jstring label, StaticField<jobjectArray>& table,
+jboolean listed_for_instance(BodyContext& f, jobject self, jstring label, StaticField<jobjectArray>& table,
                              const TldTable<N>& expected, Field<jobjectArray>& plus, Field<jobjectArray>& minus,
                              jint first_line, jint second_line) {
   LookupKey key(label);
@@ -439,7 +387,7 @@ jboolean listed_for_instance(Frame& f, jobject self, jstring label, StaticField<
 //   if (domain.length() > 253) {   // line
 //     return false;
 //   }
-Local<jstring> ascii_within_limit(Frame& f, jstring domain, jint line) {
+Local<jstring> ascii_within_limit(BodyContext& f, jstring domain, jint line) {
   if (domain == nullptr) return nullptr;
   Local<jstring> ascii = f.call(DomainValidator_unicodeToASCII, domain);
   if (f.at(line).call(ascii, String_length) > 253) return nullptr;
@@ -449,7 +397,7 @@ Local<jstring> ascii_within_limit(Frame& f, jstring domain, jint line) {
 // A table filled from its literals:
 //   new String[] {...}   // line
 template <std::size_t N>
-Local<jobjectArray> table_of(Frame& f, jint line, TldTable<N>& labels) {
+Local<jobjectArray> table_of(BodyContext& f, jint line, TldTable<N>& labels) {
   Local<jobjectArray> table = f.at(line).new_object_array(String, static_cast<jint>(N));
   for (std::size_t i = 0; i < N; ++i) f.at(line).aastore(table, static_cast<jint>(i), labels.literals()[i]);
   labels.remember(f.env(), table);
@@ -463,8 +411,8 @@ Local<jobjectArray> table_of(Frame& f, jint line, TldTable<N>& labels) {
 //   return LazyHolder.DOMAIN_VALIDATOR;
 // }
 jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
-  return native_body<jobject>(env, [&](Frame& f) {
-    f.set(inUse, jboolean{JNI_TRUE});
+  return native_body<jobject>(env, [&](BodyContext& f) {
+    f.set(DomainValidator_inUse, jboolean{JNI_TRUE});
     return f.call(LazyHolder_access100);
   });
 }
@@ -477,8 +425,8 @@ jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
 //   return LazyHolder.DOMAIN_VALIDATOR;
 // }
 jobject JNICALL getInstance_local(JNIEnv* env, jclass clazz, jboolean allowLocal) {
-  return native_body<jobject>(env, [&](Frame& f) {
-    f.set(inUse, jboolean{JNI_TRUE});
+  return native_body<jobject>(env, [&](BodyContext& f) {
+    f.set(DomainValidator_inUse, jboolean{JNI_TRUE});
     if (allowLocal) return f.call(LazyHolder_access200);
     return f.call(LazyHolder_access100);
   });
@@ -489,9 +437,9 @@ jobject JNICALL getInstance_local(JNIEnv* env, jclass clazz, jboolean allowLocal
 //   return new DomainValidator(allowLocal, items);   // 169
 // }
 jobject JNICALL getInstance_items(JNIEnv* env, jclass clazz, jboolean allowLocal, jobject items) {
-  return native_body<jobject>(env, [&](Frame& f) {
-    f.set(inUse, jboolean{JNI_TRUE});
-    return f.at(169).construct(DomainValidator_init, allowLocal, items);
+  return native_body<jobject>(env, [&](BodyContext& f) {
+    f.set(DomainValidator_inUse, jboolean{JNI_TRUE});
+    return f.at(169).construct(DomainValidator_init_items, allowLocal, items);
   });
 }
 
@@ -499,7 +447,7 @@ jobject JNICALL getInstance_items(JNIEnv* env, jclass clazz, jboolean allowLocal
 //   return this.allowLocal;   // 388
 // }
 jboolean JNICALL isAllowLocal(JNIEnv* env, jobject self) {
-  return native_body<jboolean>(env, self, [&](Frame& f) { return f.at(388).get(self, allowLocal); });
+  return native_body<jboolean>(env, self, [&](BodyContext& f) { return f.at(388).get(self, DomainValidator_allowLocal); });
 }
 
 // ---- bodies: checks -------------------------------------------------------
@@ -519,18 +467,19 @@ jboolean JNICALL isAllowLocal(JNIEnv* env, jobject self) {
 //   return allowLocal && hostnameRegex.isValid(domain);   // 288
 // }
 jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring domain) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     // The parameter is borrowed; its reassigned value is ours.
     Local<jstring> ascii = ascii_within_limit(f, domain, 281);
     if (ascii == nullptr) return false;
-    Local<jobjectArray> groups =
-        f.at(284).call(f.at(284).get(self, domainRegex), expecting(RegexValidator_match, DOMAIN_NAME), ascii);
+    Local<jobjectArray> groups = f.at(284).call(f.at(284).get(self, DomainValidator_domainRegex),
+                                                expecting(RegexValidator_match, DOMAIN_NAME), ascii);
     if (groups != nullptr && f.at(285).length(groups) > 0) {
       Local<jstring> tld = f.at(286).aaload<jstring>(groups, 0);
       return f.at(286).call(self, DomainValidator_isValidTld, tld);
     }
-    if (!f.at(288).get(self, allowLocal)) return false;
-    return f.at(288).call(f.at(288).get(self, hostnameRegex), expecting(RegexValidator_isValid, HOST_NAME), ascii);
+    if (!f.at(288).get(self, DomainValidator_allowLocal)) return false;
+    return f.at(288).call(f.at(288).get(self, DomainValidator_hostnameRegex),
+                          expecting(RegexValidator_isValid, HOST_NAME), ascii);
   });
 }
 
@@ -547,13 +496,14 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring domain) {
 //       || hostnameRegex.isValid(domain);
 // }
 jboolean JNICALL isValidDomainSyntax(JNIEnv* env, jobject self, jstring domain) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     Local<jstring> ascii = ascii_within_limit(f, domain, 302);
     if (ascii == nullptr) return false;
-    Local<jobjectArray> groups =
-        f.at(305).call(f.at(305).get(self, domainRegex), expecting(RegexValidator_match, DOMAIN_NAME), ascii);
+    Local<jobjectArray> groups = f.at(305).call(f.at(305).get(self, DomainValidator_domainRegex),
+                                                expecting(RegexValidator_match, DOMAIN_NAME), ascii);
     if (groups != nullptr && f.at(306).length(groups) > 0) return true;
-    return f.at(306).call(f.at(306).get(self, hostnameRegex), expecting(RegexValidator_isValid, HOST_NAME), ascii);
+    return f.at(306).call(f.at(306).get(self, DomainValidator_hostnameRegex),
+                          expecting(RegexValidator_isValid, HOST_NAME), ascii);
   });
 }
 
@@ -566,9 +516,10 @@ jboolean JNICALL isValidDomainSyntax(JNIEnv* env, jobject self, jstring domain) 
 //       || isValidCountryCodeTld(tld);
 // }
 jboolean JNICALL isValidTld(JNIEnv* env, jobject self, jstring tld) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     const LabelInScope checked(tld);  // the checks run directly read it once between them
-    if (f.at(322).get(self, allowLocal) && f.at(322).call(self, DomainValidator_isValidLocalTld, tld)) return true;
+    if (f.at(322).get(self, DomainValidator_allowLocal) && f.at(322).call(self, DomainValidator_isValidLocalTld, tld))
+      return true;
     if (f.at(325).call(self, DomainValidator_isValidInfrastructureTld, tld)) return true;
     if (f.at(325).call(self, DomainValidator_isValidGenericTld, tld)) return true;
     return f.at(325).call(self, DomainValidator_isValidCountryCodeTld, tld);
@@ -580,10 +531,10 @@ jboolean JNICALL isValidTld(JNIEnv* env, jobject self, jstring tld) {
 //   return arrayContains(INFRASTRUCTURE_TLDS, key);
 // }
 jboolean JNICALL isValidInfrastructureTld(JNIEnv* env, jobject self, jstring iTld) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     LookupKey key(iTld);
     lookup_key(f, 338, self, key, iTld);
-    return key.in(f, f.get(INFRASTRUCTURE_TLDS), &INFRASTRUCTURE);
+    return key.in(f, f.get(DomainValidator_INFRASTRUCTURE_TLDS), &INFRASTRUCTURE);
   });
 }
 
@@ -593,8 +544,9 @@ jboolean JNICALL isValidInfrastructureTld(JNIEnv* env, jobject self, jstring iTl
 //       && !arrayContains(mygenericTLDsMinus, key);
 // }
 jboolean JNICALL isValidGenericTld(JNIEnv* env, jobject self, jstring gTld) {
-  return native_body<jboolean>(env, self, [&](Frame& f) {
-    return listed_for_instance(f, self, gTld, GENERIC_TLDS, GENERIC, mygenericTLDsPlus, mygenericTLDsMinus, 350, 351);
+  return native_body<jboolean>(env, self, [&](BodyContext& f) {
+    return listed_for_instance(f, self, gTld, DomainValidator_GENERIC_TLDS, GENERIC, DomainValidator_mygenericTLDsPlus,
+                               DomainValidator_mygenericTLDsMinus, 350, 351);
   });
 }
 
@@ -604,9 +556,9 @@ jboolean JNICALL isValidGenericTld(JNIEnv* env, jobject self, jstring gTld) {
 //       && !arrayContains(mycountryCodeTLDsMinus, key);
 // }
 jboolean JNICALL isValidCountryCodeTld(JNIEnv* env, jobject self, jstring ccTld) {
-  return native_body<jboolean>(env, self, [&](Frame& f) {
-    return listed_for_instance(f, self, ccTld, COUNTRY_CODE_TLDS, COUNTRY_CODE, mycountryCodeTLDsPlus, mycountryCodeTLDsMinus, 363,
-                               364);
+  return native_body<jboolean>(env, self, [&](BodyContext& f) {
+    return listed_for_instance(f, self, ccTld, DomainValidator_COUNTRY_CODE_TLDS, COUNTRY_CODE,
+                               DomainValidator_mycountryCodeTLDsPlus, DomainValidator_mycountryCodeTLDsMinus, 363, 364);
   });
 }
 
@@ -616,8 +568,9 @@ jboolean JNICALL isValidCountryCodeTld(JNIEnv* env, jobject self, jstring ccTld)
 //       && !arrayContains(mylocalTLDsMinus, key);
 // }
 jboolean JNICALL isValidLocalTld(JNIEnv* env, jobject self, jstring lTld) {
-  return native_body<jboolean>(env, self, [&](Frame& f) {
-    return listed_for_instance(f, self, lTld, LOCAL_TLDS, LOCAL, mylocalTLDsPlus, mylocalTLDsMinus, 376, 377);
+  return native_body<jboolean>(env, self, [&](BodyContext& f) {
+    return listed_for_instance(f, self, lTld, DomainValidator_LOCAL_TLDS, LOCAL, DomainValidator_mylocalTLDsPlus,
+                               DomainValidator_mylocalTLDsMinus, 376, 377);
   });
 }
 
@@ -628,7 +581,7 @@ jboolean JNICALL isValidLocalTld(JNIEnv* env, jobject self, jstring lTld) {
 //   return str;
 // }
 jstring JNICALL chompLeadingDot(JNIEnv* env, jobject self, jstring str) {
-  return native_body<jstring>(env, self, [&](Frame& f) -> Returned<jstring> {
+  return native_body<jstring>(env, self, [&](BodyContext& f) -> Returned<jstring> {
     if (f.at(392).call(str, String_startsWith, DOT)) return f.at(393).call(str, String_substring, 1);
     return str;
   });
@@ -659,7 +612,7 @@ jstring JNICALL chompLeadingDot(JNIEnv* env, jobject self, jstring str) {
 //   }
 // }
 jstring JNICALL unicodeToASCII(JNIEnv* env, jclass clazz, jstring input) {
-  return native_body<jstring>(env, [&](Frame& f) -> Returned<jstring> {
+  return native_body<jstring>(env, [&](BodyContext& f) -> Returned<jstring> {
     f.catches(IllegalArgumentException);
     if (f.call(DomainValidator_isOnlyASCII, input)) return input;
     Returned<jstring> result = nullptr;
@@ -710,7 +663,7 @@ jstring JNICALL unicodeToASCII(JNIEnv* env, jclass clazz, jstring input) {
 //   return true;
 // }
 jboolean JNICALL isOnlyASCII(JNIEnv* env, jclass clazz, jstring input) {
-  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, [&](BodyContext& f) -> jboolean {
     if (input == nullptr) return true;
     const StringChars chars = f.chars(input);
     return char_scan::all_ascii(chars.view());
@@ -721,7 +674,7 @@ jboolean JNICALL isOnlyASCII(JNIEnv* env, jclass clazz, jstring input) {
 //   return Arrays.binarySearch(sortedArray, key) >= 0;
 // }
 jboolean JNICALL arrayContains(JNIEnv* env, jclass clazz, jobjectArray sortedArray, jstring key) {
-  return native_body<jboolean>(env, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, [&](BodyContext& f) -> jboolean {
     if (sortedArray != nullptr) {
       if (key == nullptr && env->GetArrayLength(sortedArray) == 0) return false;
       // Enough of the key to tell that it is longer than any label.
@@ -764,8 +717,8 @@ jboolean JNICALL arrayContains(JNIEnv* env, jclass clazz, jobjectArray sortedArr
 //   }
 // }
 void JNICALL updateTLDOverride(JNIEnv* env, jclass clazz, jobject table, jobjectArray tlds) {
-  native_body<void>(env, [&](Frame& f) {
-    if (f.get(inUse)) {
+  native_body<void>(env, [&](BodyContext& f) {
+    if (f.get(DomainValidator_inUse)) {
       Local<jobject> exception = f.at(2120).construct(IllegalStateException_init, ONLY_BEFORE_GET_INSTANCE);
       f.at(2120).athrow(exception);
     }
@@ -802,7 +755,7 @@ void JNICALL updateTLDOverride(JNIEnv* env, jclass clazz, jobject table, jobject
 //   return Arrays.copyOf(array, array.length);                                   // 2200
 // }
 jobjectArray JNICALL getTLDEntries(JNIEnv* env, jclass clazz, jobject table) {
-  return native_body<jobjectArray>(env, [&](Frame& f) {
+  return native_body<jobjectArray>(env, [&](BodyContext& f) {
     const jint which = case_number(f, 2166, table);
     if (which < 1 || which > kCases) throw_with_constant(f, 2198, UNEXPECTED_ENUM, table);
     Local<jobjectArray> array = f.get(*kClassLevelArrays[which]);
@@ -825,7 +778,7 @@ jobjectArray JNICALL getTLDEntries(JNIEnv* env, jclass clazz, jobject table) {
 //   return Arrays.copyOf(array, array.length);                                   // 2234
 // }
 jobjectArray JNICALL getOverrides(JNIEnv* env, jobject self, jobject table) {
-  return native_body<jobjectArray>(env, self, [&](Frame& f) {
+  return native_body<jobjectArray>(env, self, [&](BodyContext& f) {
     const jint which = case_number(f, 2212, table);
     if (which < 1 || which > kOverrideCases) throw_with_constant(f, 2232, UNEXPECTED_ENUM, table);
     Local<jobjectArray> array = f.at(kInstanceArrayLines[which]).get(self, *kInstanceArrays[which]);
@@ -850,17 +803,17 @@ jobjectArray JNICALL getOverrides(JNIEnv* env, jobject self, jobject table) {
 //   localTLDsPlus = EMPTY_STRING_ARRAY;
 // }
 void JNICALL native0_special_clinit21(JNIEnv* env, jclass clazz) {
-  static_initialiser(env, klass, [&](Frame& f) {
-    f.set(EMPTY_STRING_ARRAY, f.at(70).new_object_array(String, 0));
-    f.set(INFRASTRUCTURE_TLDS, table_of(f, 414, INFRASTRUCTURE));
-    f.set(GENERIC_TLDS, table_of(f, 419, GENERIC));
-    f.set(COUNTRY_CODE_TLDS, table_of(f, 1685, COUNTRY_CODE));
-    f.set(LOCAL_TLDS, table_of(f, 1999, LOCAL));
-    f.set(inUse, jboolean{JNI_FALSE});
+  static_initialiser(env, klass, [&](BodyContext& f) {
+    f.set(DomainValidator_EMPTY_STRING_ARRAY, f.at(70).new_object_array(String, 0));
+    f.set(DomainValidator_INFRASTRUCTURE_TLDS, table_of(f, 414, INFRASTRUCTURE));
+    f.set(DomainValidator_GENERIC_TLDS, table_of(f, 419, GENERIC));
+    f.set(DomainValidator_COUNTRY_CODE_TLDS, table_of(f, 1685, COUNTRY_CODE));
+    f.set(DomainValidator_LOCAL_TLDS, table_of(f, 1999, LOCAL));
+    f.set(DomainValidator_inUse, jboolean{JNI_FALSE});
     for (StaticField<jobjectArray>* overrides :
-         {&countryCodeTLDsPlus, &genericTLDsPlus, &countryCodeTLDsMinus, &genericTLDsMinus, &localTLDsMinus,
-          &localTLDsPlus})
-      f.set(*overrides, f.get(EMPTY_STRING_ARRAY));
+         {&DomainValidator_countryCodeTLDsPlus, &DomainValidator_genericTLDsPlus, &DomainValidator_countryCodeTLDsMinus,
+          &DomainValidator_genericTLDsMinus, &DomainValidator_localTLDsMinus, &DomainValidator_localTLDsPlus})
+      f.set(*overrides, f.get(DomainValidator_EMPTY_STRING_ARRAY));
   });
 }
 

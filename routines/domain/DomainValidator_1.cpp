@@ -1,5 +1,6 @@
 // DomainValidator$1: the switch map that turns a DomainValidator$ArrayType
 // constant into the case number the override administration switches on.
+#include "routines/validators.h"
 #include "runtime/body.h"
 #include "runtime/jdk.h"
 #include "runtime/translated_classes.h"
@@ -11,31 +12,16 @@ TranslatedClass translated_class<1>{"org.vornix.kelvari.validator.routines.Domai
 
 namespace {
 using namespace jdk;
+using namespace validators;
 TranslatedClass& klass = translated_class<1>;
 
-// ---- interned literals ----------------------------------------------------
-
-
-// ---- class ref caches -----------------------------------------------------
-ClassRef SwitchMapHolder("org.vornix.kelvari.validator.routines.DomainValidator$1");
-ClassRef ArrayType("org.vornix.kelvari.validator.routines.DomainValidator$ArrayType");
-
-// ---- member-ID caches -----------------------------------------------------
-#define ARRAY_TYPE "Lorg/vornix/kelvari/validator/routines/DomainValidator$ArrayType;"
-StaticField<jintArray> SwitchMap(SwitchMapHolder, "$SwitchMap$org$vornix$kelvari$validator$routines$DomainValidator$ArrayType",
-                                 "[I");
-StaticMethod<jobjectArray()> ArrayType_values(ArrayType, "values", "()[" ARRAY_TYPE);
-Method<jint()> ArrayType_ordinal(ArrayType, "ordinal", "()I");
-
 // The constants in the order of their case numbers 1 to 10.
-StaticField<jobject> cases[] = {
-    {ArrayType, "COUNTRY_CODE_MINUS", ARRAY_TYPE}, {ArrayType, "COUNTRY_CODE_PLUS", ARRAY_TYPE},
-    {ArrayType, "GENERIC_MINUS", ARRAY_TYPE},      {ArrayType, "GENERIC_PLUS", ARRAY_TYPE},
-    {ArrayType, "LOCAL_MINUS", ARRAY_TYPE},        {ArrayType, "LOCAL_PLUS", ARRAY_TYPE},
-    {ArrayType, "COUNTRY_CODE_RO", ARRAY_TYPE},    {ArrayType, "GENERIC_RO", ARRAY_TYPE},
-    {ArrayType, "INFRASTRUCTURE_RO", ARRAY_TYPE},  {ArrayType, "LOCAL_RO", ARRAY_TYPE},
+StaticField<jobject>* const cases[] = {
+    &ArrayType_COUNTRY_CODE_MINUS, &ArrayType_COUNTRY_CODE_PLUS, &ArrayType_GENERIC_MINUS,
+    &ArrayType_GENERIC_PLUS,       &ArrayType_LOCAL_MINUS,       &ArrayType_LOCAL_PLUS,
+    &ArrayType_COUNTRY_CODE_RO,    &ArrayType_GENERIC_RO,        &ArrayType_INFRASTRUCTURE_RO,
+    &ArrayType_LOCAL_RO,
 };
-#undef ARRAY_TYPE
 
 // ---- bodies ---------------------------------------------------------------
 
@@ -46,18 +32,18 @@ StaticField<jobject> cases[] = {
 //   ... the same for case numbers 2 to 10 ...
 // }
 void JNICALL native0_special_clinit0(JNIEnv* env, jclass clazz) {
-  static_initialiser(env, klass, [&](Frame& f) {
+  static_initialiser(env, klass, [&](BodyContext& f) {
     f.catches(NoSuchFieldError);
     Local<jobjectArray> constants = f.call(ArrayType_values);
-    f.set(SwitchMap, f.at(226).new_int_array(f.at(226).length(constants)));
+    f.set(DomainValidator_1_SwitchMap, f.at(226).new_int_array(f.at(226).length(constants)));
     jint case_number = 0;
-    for (StaticField<jobject>& constant : cases) {
+    for (StaticField<jobject>* constant : cases) {
       ++case_number;
       f.guarded(
           NoSuchFieldError,
           [&] {
-            Local<jintArray> map = f.get(SwitchMap);
-            jint ordinal = f.at(226).call(f.get(constant), ArrayType_ordinal);
+            Local<jintArray> map = f.get(DomainValidator_1_SwitchMap);
+            jint ordinal = f.at(226).call(f.get(*constant), ArrayType_ordinal);
             f.at(226).iastore(map, ordinal, case_number);
           });
     }

@@ -2,6 +2,7 @@
 // administration of DomainValidator can name. Its values, valueOf and static
 // initialiser are native; the build rewrites the class file javac makes so
 // (java/tools/NativeEnum.java).
+#include "routines/validators.h"
 #include "runtime/body.h"
 #include "runtime/jdk.h"
 #include "runtime/translated_classes.h"
@@ -13,6 +14,7 @@ TranslatedClass translated_class<2>{"org.vornix.kelvari.validator.routines.Domai
 
 namespace {
 using namespace jdk;
+using namespace validators;
 TranslatedClass& klass = translated_class<2>;
 
 // ---- interned literals ----------------------------------------------------
@@ -25,23 +27,13 @@ Literal constant_names[kConstantCount] = {
     {klass, "LOCAL_MINUS"},
 };
 
-// ---- class ref caches -----------------------------------------------------
-ClassRef ArrayType("org.vornix.kelvari.validator.routines.DomainValidator$ArrayType");
-ClassRef ArrayTypeArray("[Lorg/vornix/kelvari/validator/routines/DomainValidator$ArrayType;");
-
-// ---- member-ID caches -----------------------------------------------------
-#define ARRAY_TYPE "Lorg/vornix/kelvari/validator/routines/DomainValidator$ArrayType;"
-Constructor<jstring, jint> ArrayType_init(ArrayType, "(Ljava/lang/String;I)V");
-StaticField<jobject> constants[kConstantCount] = {
-    {ArrayType, "GENERIC_PLUS", ARRAY_TYPE},      {ArrayType, "GENERIC_MINUS", ARRAY_TYPE},
-    {ArrayType, "COUNTRY_CODE_PLUS", ARRAY_TYPE}, {ArrayType, "COUNTRY_CODE_MINUS", ARRAY_TYPE},
-    {ArrayType, "GENERIC_RO", ARRAY_TYPE},        {ArrayType, "COUNTRY_CODE_RO", ARRAY_TYPE},
-    {ArrayType, "INFRASTRUCTURE_RO", ARRAY_TYPE}, {ArrayType, "LOCAL_RO", ARRAY_TYPE},
-    {ArrayType, "LOCAL_PLUS", ARRAY_TYPE},        {ArrayType, "LOCAL_MINUS", ARRAY_TYPE},
+// The constants, in ordinal order.
+StaticField<jobject>* const constants[kConstantCount] = {
+    &ArrayType_GENERIC_PLUS,       &ArrayType_GENERIC_MINUS,       &ArrayType_COUNTRY_CODE_PLUS,
+    &ArrayType_COUNTRY_CODE_MINUS, &ArrayType_GENERIC_RO,          &ArrayType_COUNTRY_CODE_RO,
+    &ArrayType_INFRASTRUCTURE_RO,  &ArrayType_LOCAL_RO,            &ArrayType_LOCAL_PLUS,
+    &ArrayType_LOCAL_MINUS,
 };
-StaticField<jobjectArray> VALUES(ArrayType, "$VALUES", "[" ARRAY_TYPE);
-Method<jobject()> ArrayTypeArray_clone(ArrayTypeArray, "clone", "()Ljava/lang/Object;");
-#undef ARRAY_TYPE
 
 // The source line of each constant's declaration, by ordinal.
 constexpr jint kConstantLines[kConstantCount] = {2047, 2049, 2051, 2053, 2055, 2057, 2059, 2061, 2066, 2071};
@@ -52,8 +44,8 @@ constexpr jint kConstantLines[kConstantCount] = {2047, 2049, 2051, 2053, 2055, 2
 //   return (ArrayType[]) $VALUES.clone();   // 2045
 // }
 jobjectArray JNICALL values(JNIEnv* env, jclass clazz) {
-  return native_body<jobjectArray>(env, [&](Frame& f) {
-    Local<jobjectArray> all = f.get(VALUES);
+  return native_body<jobjectArray>(env, [&](BodyContext& f) {
+    Local<jobjectArray> all = f.get(ArrayType_VALUES);
     Local<jobject> copy = f.at(2045).call(all, ArrayTypeArray_clone);
     return f.at(2045).cast<jobjectArray>(std::move(copy), ArrayTypeArray);
   });
@@ -63,8 +55,8 @@ jobjectArray JNICALL values(JNIEnv* env, jclass clazz) {
 //   return (ArrayType) Enum.valueOf(ArrayType.class, name);   // 2045
 // }
 jobject JNICALL valueOf(JNIEnv* env, jclass clazz, jstring name) {
-  return native_body<jobject>(env, [&](Frame& f) {
-    Local<jclass> type = f.pin(ArrayType);
+  return native_body<jobject>(env, [&](BodyContext& f) {
+    Local<jclass> type = f.new_local(ArrayType);
     Local<jobject> constant = f.call(Enum_valueOf, type, name);
     return f.at(2045).cast<jobject>(std::move(constant), ArrayType);
   });
@@ -84,16 +76,16 @@ jobject JNICALL valueOf(JNIEnv* env, jclass clazz, jstring name) {
 //   $VALUES = new ArrayType[] {GENERIC_PLUS, ..., LOCAL_MINUS};    // 2045
 // }
 void JNICALL native0_special_clinit3(JNIEnv* env, jclass clazz) {
-  static_initialiser(env, klass, [&](Frame& f) {
+  static_initialiser(env, klass, [&](BodyContext& f) {
     for (jint ordinal = 0; ordinal < kConstantCount; ++ordinal) {
       Local<jobject> constant =
           f.at(kConstantLines[ordinal]).construct(ArrayType_init, constant_names[ordinal], ordinal);
-      f.set(constants[ordinal], constant);
+      f.set(*constants[ordinal], constant);
     }
     Local<jobjectArray> all = f.at(2045).new_object_array(ArrayType, kConstantCount);
     for (jint ordinal = 0; ordinal < kConstantCount; ++ordinal)
-      f.at(2045).aastore(all, ordinal, f.get(constants[ordinal]));
-    f.set(VALUES, all);
+      f.at(2045).aastore(all, ordinal, f.get(*constants[ordinal]));
+    f.set(ArrayType_VALUES, all);
   });
 }
 

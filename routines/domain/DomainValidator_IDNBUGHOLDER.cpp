@@ -1,5 +1,6 @@
 // DomainValidator$IDNBUGHOLDER: asks java.net.IDN once whether its toASCII
 // keeps a trailing dot by itself, for DomainValidator.unicodeToASCII.
+#include "routines/validators.h"
 #include "runtime/body.h"
 #include "runtime/jdk.h"
 #include "runtime/translated_classes.h"
@@ -11,17 +12,11 @@ TranslatedClass translated_class<3>{"org.vornix.kelvari.validator.routines.Domai
 
 namespace {
 using namespace jdk;
+using namespace validators;
 TranslatedClass& klass = translated_class<3>;
 
 // ---- interned literals ----------------------------------------------------
 Literal PROBE(klass, "a.");
-
-// ---- class ref caches -----------------------------------------------------
-ClassRef IDNBUGHOLDER("org.vornix.kelvari.validator.routines.DomainValidator$IDNBUGHOLDER");
-
-// ---- member-ID caches -----------------------------------------------------
-StaticMethod<jboolean()> IDNBUGHOLDER_keepsTrailingDot(IDNBUGHOLDER, "keepsTrailingDot", "()Z");
-StaticField<jboolean> IDN_TOASCII_PRESERVES_TRAILING_DOTS(IDNBUGHOLDER, "IDN_TOASCII_PRESERVES_TRAILING_DOTS", "Z");
 
 // ---- bodies ---------------------------------------------------------------
 
@@ -30,7 +25,7 @@ StaticField<jboolean> IDN_TOASCII_PRESERVES_TRAILING_DOTS(IDNBUGHOLDER, "IDN_TOA
 //   return input.equals(IDN.toASCII(input));   // 2280
 // }
 jboolean JNICALL keepsTrailingDot(JNIEnv* env, jclass clazz) {
-  return native_body<jboolean>(env, [&](Frame& f) {
+  return native_body<jboolean>(env, [&](BodyContext& f) {
     jstring input = PROBE;
     Local<jstring> converted = f.call(IDN_toASCII, input);
     return f.at(2280).call(input, String_equals, converted);
@@ -39,13 +34,13 @@ jboolean JNICALL keepsTrailingDot(JNIEnv* env, jclass clazz) {
 
 // static boolean access$300() { return IDN_TOASCII_PRESERVES_TRAILING_DOTS; }
 jboolean JNICALL access_300(JNIEnv* env, jclass clazz) {
-  return native_body<jboolean>(env, [&](Frame& f) { return f.get(IDN_TOASCII_PRESERVES_TRAILING_DOTS); });
+  return native_body<jboolean>(env, [&](BodyContext& f) { return f.get(IDNBUGHOLDER_IDN_TOASCII_PRESERVES_TRAILING_DOTS); });
 }
 
 // private static final boolean IDN_TOASCII_PRESERVES_TRAILING_DOTS = keepsTrailingDot();
 void JNICALL native0_special_clinit3(JNIEnv* env, jclass clazz) {
-  static_initialiser(env, klass, [&](Frame& f) {
-    f.set(IDN_TOASCII_PRESERVES_TRAILING_DOTS, f.call(IDNBUGHOLDER_keepsTrailingDot));
+  static_initialiser(env, klass, [&](BodyContext& f) {
+    f.set(IDNBUGHOLDER_IDN_TOASCII_PRESERVES_TRAILING_DOTS, f.call(IDNBUGHOLDER_keepsTrailingDot));
   });
 }
 

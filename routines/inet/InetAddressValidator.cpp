@@ -5,10 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "routines/validators.h"
 #include "runtime/body.h"
 #include "runtime/char_scan.h"
 #include "runtime/fixed_expression.h"
 #include "runtime/jdk.h"
+#include "runtime/shortcut.h"
 #include "runtime/translated_classes.h"
 
 namespace native0 {
@@ -18,36 +20,18 @@ TranslatedClass translated_class<6>{"org.vornix.kelvari.validator.routines.InetA
 
 namespace {
 using namespace jdk;
+using namespace validators;
 TranslatedClass& klass = translated_class<6>;
 
 // ---- interned literals ----------------------------------------------------
 Literal ZERO(klass, "0");
 Literal SLASH(klass, "/");
 
-// ---- class ref caches -----------------------------------------------------
-ClassRef InetAddressValidator("org.vornix.kelvari.validator.routines.InetAddressValidator");
-ClassRef RegexValidator("org.vornix.kelvari.validator.routines.RegexValidator");
-
-// ---- member-ID caches -----------------------------------------------------
-Constructor<> InetAddressValidator_init(InetAddressValidator, "()V");
-StaticField<jobject> InetAddressValidator_VALIDATOR(InetAddressValidator, "VALIDATOR",
-                                                    "Lorg/vornix/kelvari/validator/routines/InetAddressValidator;");
-Field<jobject> InetAddressValidator_ipv4Validator(InetAddressValidator, "ipv4Validator",
-                                                  "Lorg/vornix/kelvari/validator/routines/RegexValidator;");
-Method<jboolean(jstring)> InetAddressValidator_isValidInet4Address(InetAddressValidator, "isValidInet4Address",
-                                                          "(Ljava/lang/String;)Z");
-Method<jboolean(jstring)> InetAddressValidator_isValidInet6Address(InetAddressValidator, "isValidInet6Address",
-                                                          "(Ljava/lang/String;)Z");
-Method<jobjectArray(jstring)> RegexValidator_match(RegexValidator, "match", "(Ljava/lang/String;)[Ljava/lang/String;");
-Field<jobjectArray> RegexValidator_patterns(RegexValidator, "patterns", "[Ljava/util/regex/Pattern;");
-
 constexpr jint kMaxIpv4Number = 255;
 constexpr jint kMaxParts = 2;
 constexpr std::uint32_t kMaxPrefixLength = 128;
 constexpr jint kMaxGroups = 8;
 constexpr jint kMaxGroupDigits = 4;
-constexpr jint kGroupRadix = 16;
-constexpr std::uint32_t kMaxGroupValue = 0xffff;
 constexpr jint kIpv4TailGroups = 2;
 
 bool is_hex_digit(jchar c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -111,7 +95,7 @@ bool is_zone_id(std::u16string_view text) {
 //   if (!isValidInet4Address(octet)) return false;   // 192
 // with the tail as split gives it: the argument itself where the tail is
 // all of it (of whole_size characters), else a new String.
-jboolean plain_ipv6(Frame& f, jobject self, jstring whole, std::size_t whole_size, std::u16string_view address) {
+jboolean plain_ipv6(BodyContext& f, jobject self, jstring whole, std::size_t whole_size, std::u16string_view address) {
   const std::size_t first_double = char_scan::find(address, u"::");
   const bool containsCompressedZeroes = first_double != std::u16string_view::npos;
   if (containsCompressedZeroes && first_double != address.rfind(u"::")) return JNI_FALSE;
@@ -147,13 +131,15 @@ jboolean plain_ipv6(Frame& f, jobject self, jstring whole, std::size_t whole_siz
   return JNI_TRUE;
 }
 
-// String[] groups = ipv4Validator.match(inet4Address);   // 88
-// and the checks of isValidInet4Address on the groups, worked out from the
-// address's characters where that is certain: match is the library's own
-// RegexValidator body, run directly, and the validator's one pattern is
-// verified to be IPV4. The groups are then 1 to 3 ASCII digits each, which
-// parseInt reads without fail. Anything else: nothing, and the calls.
-std::optional<jboolean> plain_ipv4(Frame& f, jobject ipv4Validator, jstring address) {
+// The shortcut of isValidInet4Address: its steps from
+//   String[] groups = ipv4Validator.match(inet4Address);   // 88
+// on, worked out from the address's characters where that is certain:
+// match is the library's own RegexValidator body, run directly, and the
+// validator's one pattern is verified to be IPV4. The groups are then 1 to 3
+// ASCII digits each, which parseInt reads without fail. Anything else:
+// nothing, and the literal body goes on.
+std::optional<jboolean> isValidInet4Address_from_characters(BodyContext& f, jobject ipv4Validator,
+                                                            jstring address) {
   if (ipv4Validator == nullptr || address == nullptr || !f.runs_directly_on(ipv4Validator, RegexValidator_match))
     return std::nullopt;
   Local<jobjectArray> patterns = f.at(88).get(ipv4Validator, RegexValidator_patterns);
@@ -174,7 +160,7 @@ std::optional<jboolean> plain_ipv4(Frame& f, jobject ipv4Validator, jstring addr
 
 // static { VALIDATOR = new InetAddressValidator(); }   // 59
 void JNICALL native0_special_clinit5(JNIEnv* env, jclass clazz) {
-  static_initialiser(env, klass, [&](Frame& f) {
+  static_initialiser(env, klass, [&](BodyContext& f) {
     Local<jobject> validator = f.at(59).construct(InetAddressValidator_init);
     f.set(InetAddressValidator_VALIDATOR, validator);
   });
@@ -182,14 +168,14 @@ void JNICALL native0_special_clinit5(JNIEnv* env, jclass clazz) {
 
 // public static InetAddressValidator getInstance() { return VALIDATOR; }
 jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
-  return native_body<jobject>(env, [&](Frame& f) { return f.get(InetAddressValidator_VALIDATOR); });
+  return native_body<jobject>(env, [&](BodyContext& f) { return f.get(InetAddressValidator_VALIDATOR); });
 }
 
 // public boolean isValid(String inetAddress) {
 //   return isValidInet4Address(inetAddress) || isValidInet6Address(inetAddress);   // 78
 // }
 jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring inetAddress) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     return f.at(78).call(self, InetAddressValidator_isValidInet4Address, inetAddress) ||
            f.at(78).call(self, InetAddressValidator_isValidInet6Address, inetAddress);
   });
@@ -209,15 +195,16 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring inetAddress) {
 //   return true;
 // }
 jboolean JNICALL isValidInet4Address(JNIEnv* env, jobject self, jstring inet4Address) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     f.catches(NumberFormatException);
     Local<jobject> ipv4Validator = f.at(88).get(self, InetAddressValidator_ipv4Validator);
-    if (std::optional<jboolean> certain = plain_ipv4(f, ipv4Validator, inet4Address)) return *certain;
+    if (auto decided = take_shortcut(isValidInet4Address_from_characters, f, ipv4Validator.get(), inet4Address))
+      return *decided;
     Local<jobjectArray> groups = f.at(88).call(ipv4Validator, expecting(RegexValidator_match, IPV4), inet4Address);
     if (groups == nullptr) return JNI_FALSE;
     const jint count = f.at(95).length(groups);
     for (jint i = 0; i < count; ++i) {
-      const StringInHand ipSegment(f.at(95).aaload<jstring>(groups, i));
+      const StringReadOnce ipSegment(f.at(95).aaload<jstring>(groups, i));
       if (ipSegment == nullptr || f.at(96).call(ipSegment, String_length) == 0) return JNI_FALSE;
       jint iIpSegment = 0;
       const bool refused = f.guarded(
@@ -296,7 +283,7 @@ jboolean JNICALL isValidInet4Address(JNIEnv* env, jobject self, jstring inet4Add
 //   return true;
 // }
 jboolean JNICALL isValidInet6Address(JNIEnv* env, jobject self, jstring inet6Address) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     // Only the null address needs the call: it throws.
     if (inet6Address == nullptr) f.at(131).call(inet6Address, String_split_limit, SLASH, jint{-1});
     const StringChars text = f.chars(inet6Address);

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string_view>
 
+#include "routines/validators.h"
 #include "runtime/body.h"
 #include "runtime/fixed_expression.h"
 #include "runtime/jdk.h"
@@ -14,18 +15,13 @@ TranslatedClass translated_class<7>{"org.vornix.kelvari.validator.routines.Regex
 
 namespace {
 using namespace jdk;
+using namespace validators;
 TranslatedClass& klass = translated_class<7>;
 
 // ---- interned literals ----------------------------------------------------
 Literal SEPARATOR(klass, ",");
 Literal CLOSING(klass, "}");
 Literal OPENING(klass, "RegexValidator{");
-
-// ---- class ref caches -----------------------------------------------------
-ClassRef RegexValidator("org.vornix.kelvari.validator.routines.RegexValidator");
-
-// ---- member-ID caches -----------------------------------------------------
-Field<jobjectArray> RegexValidator_patterns(RegexValidator, "patterns", "[Ljava/util/regex/Pattern;");
 
 // ---- bodies ---------------------------------------------------------------
 
@@ -44,7 +40,7 @@ struct LoopLines {
 // Returns whether one matched; `matcher` then holds its matcher. Where the
 // caller expects one of the library's own expressions, a pattern verified
 // to be it is matched natively.
-bool first_match(Frame& f, jobject self, jstring value, LoopLines at, std::optional<MatcherInHand>& matcher) {
+bool first_match(BodyContext& f, jobject self, jstring value, LoopLines at, std::optional<Matching>& matcher) {
   for (jint i = 0;; ++i) {
     if (i >= f.at(at.test).length(f.at(at.test).get(self, RegexValidator_patterns))) return false;
     Local<jobject> pattern = f.at(at.matcher).aaload(f.at(at.matcher).get(self, RegexValidator_patterns), i);
@@ -60,9 +56,9 @@ bool first_match(Frame& f, jobject self, jstring value, LoopLines at, std::optio
 //   return false;
 // }
 jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     if (value == nullptr) return JNI_FALSE;
-    std::optional<MatcherInHand> matcher;
+    std::optional<Matching> matcher;
     return first_match(f, self, value, {145, 146, 146}, matcher);
   });
 }
@@ -83,9 +79,9 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
 //   return null;
 // }
 jobjectArray JNICALL match(JNIEnv* env, jobject self, jstring value) {
-  return native_body<jobjectArray>(env, self, [&](Frame& f) -> Returned<jobjectArray> {
+  return native_body<jobjectArray>(env, self, [&](BodyContext& f) -> Returned<jobjectArray> {
     if (value == nullptr) return nullptr;
-    std::optional<MatcherInHand> matcher;
+    std::optional<Matching> matcher;
     if (!first_match(f, self, value, {165, 166, 167}, matcher)) return nullptr;
     const jint count = matcher->group_count(f.at(168));
     Local<jobjectArray> groups = f.at(169).new_object_array(String, count);
@@ -118,9 +114,9 @@ jobjectArray JNICALL match(JNIEnv* env, jobject self, jstring value) {
 //   return null;
 // }
 jstring JNICALL validate(JNIEnv* env, jobject self, jstring value) {
-  return native_body<jstring>(env, self, [&](Frame& f) -> Returned<jstring> {
+  return native_body<jstring>(env, self, [&](BodyContext& f) -> Returned<jstring> {
     if (value == nullptr) return nullptr;
-    std::optional<MatcherInHand> matcher;
+    std::optional<Matching> matcher;
     if (!first_match(f, self, value, {192, 193, 194}, matcher)) return nullptr;
     const jint count = matcher->group_count(f.at(195));
     if (count == 1) return matcher->group(f.at(197), 1);
@@ -146,7 +142,7 @@ jstring JNICALL validate(JNIEnv* env, jobject self, jstring value) {
 //   return buffer.toString();                     // 227
 // }
 jstring JNICALL toString(JNIEnv* env, jobject self) {
-  return native_body<jstring>(env, self, [&](Frame& f) -> Returned<jstring> {
+  return native_body<jstring>(env, self, [&](BodyContext& f) -> Returned<jstring> {
     Local<jobject> buffer = f.at(218).construct(StringBuilder_init);
     f.at(219).call(buffer, StringBuilder_append_String, OPENING);
     for (jint i = 0;; ++i) {
@@ -160,9 +156,10 @@ jstring JNICALL toString(JNIEnv* env, jobject self) {
   });
 }
 
-// static {}: no static state; the hook only checks the class loader.
+// static {}: no static state. The hook still marks the class initialised,
+// which is what lets calls run its bodies directly.
 void JNICALL native0_special_clinit8(JNIEnv* env, jclass clazz) {
-  static_initialiser(env, klass, [](Frame&) {});
+  static_initialiser(env, klass, [](BodyContext&) {});
 }
 
 const Native kNatives[] = {

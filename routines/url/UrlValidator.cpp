@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "routines/validators.h"
 #include "runtime/body.h"
 #include "runtime/char_scan.h"
 #include "runtime/fixed_expression.h"
@@ -16,6 +17,7 @@ TranslatedClass translated_class<8>{"org.vornix.kelvari.validator.routines.UrlVa
 
 namespace {
 using namespace jdk;
+using namespace validators;
 TranslatedClass& klass = translated_class<8>;
 
 // ---- interned literals ----------------------------------------------------
@@ -106,59 +108,13 @@ constexpr jlong SCHEMES_UNCHECKED = 1;
 constexpr jlong DOUBLE_SLASHES_ALLOWED = 2;
 constexpr jlong FRAGMENTS_FORBIDDEN = 4;
 
-// ---- class ref caches -----------------------------------------------------
-ClassRef UrlValidator("org.vornix.kelvari.validator.routines.UrlValidator");
-ClassRef RegexValidator("org.vornix.kelvari.validator.routines.RegexValidator");
-ClassRef DomainValidator("org.vornix.kelvari.validator.routines.DomainValidator");
-ClassRef InetAddressValidator("org.vornix.kelvari.validator.routines.InetAddressValidator");
-
-// ---- member-ID caches -----------------------------------------------------
-StaticField<jobject> SCHEME_PATTERN(UrlValidator, "SCHEME_PATTERN", "Ljava/util/regex/Pattern;");
-StaticField<jobject> AUTHORITY_PATTERN(UrlValidator, "AUTHORITY_PATTERN", "Ljava/util/regex/Pattern;");
-StaticField<jobject> PATH_PATTERN(UrlValidator, "PATH_PATTERN", "Ljava/util/regex/Pattern;");
-StaticField<jobject> QUERY_PATTERN(UrlValidator, "QUERY_PATTERN", "Ljava/util/regex/Pattern;");
-StaticField<jobjectArray> DEFAULT_SCHEMES(UrlValidator, "DEFAULT_SCHEMES", "[Ljava/lang/String;");
-StaticField<jobject> DEFAULT_URL_VALIDATOR(UrlValidator, "DEFAULT_URL_VALIDATOR",
-                                           "Lorg/vornix/kelvari/validator/routines/UrlValidator;");
-Field<jlong> options(UrlValidator, "options", "J");
-Field<jobject> allowedSchemes(UrlValidator, "allowedSchemes", "Ljava/util/Set;");
-Field<jobject> authorityValidator(UrlValidator, "authorityValidator",
-                                  "Lorg/vornix/kelvari/validator/routines/RegexValidator;");
-Field<jobject> domainValidator(UrlValidator, "domainValidator",
-                               "Lorg/vornix/kelvari/validator/routines/DomainValidator;");
-
-Constructor<> UrlValidator_init(UrlValidator, "()V");
-Method<jboolean(jstring)> UrlValidator_isValidScheme(UrlValidator, "isValidScheme", "(Ljava/lang/String;)Z");
-Method<jboolean(jstring)> UrlValidator_isValidAuthority(UrlValidator, "isValidAuthority", "(Ljava/lang/String;)Z");
-Method<jboolean(jstring)> UrlValidator_isValidPath(UrlValidator, "isValidPath", "(Ljava/lang/String;)Z");
-Method<jboolean(jstring)> UrlValidator_isValidQuery(UrlValidator, "isValidQuery", "(Ljava/lang/String;)Z");
-Method<jboolean(jstring)> UrlValidator_isValidFragment(UrlValidator, "isValidFragment", "(Ljava/lang/String;)Z");
-Method<jint(jstring, jstring)> UrlValidator_countToken(UrlValidator, "countToken", "(Ljava/lang/String;Ljava/lang/String;)I");
-PrivateMethod<jboolean(jlong)> UrlValidator_isOff(UrlValidator, "isOff", "(J)Z");
-
-
-
-
-
-Method<jboolean(jstring)> RegexValidator_isValid(RegexValidator, "isValid", "(Ljava/lang/String;)Z");
-StaticMethod<jstring(jstring)> DomainValidator_unicodeToASCII(DomainValidator, "unicodeToASCII",
-                                                     "(Ljava/lang/String;)Ljava/lang/String;");
-Method<jboolean(jstring)> DomainValidator_isValid(DomainValidator, "isValid", "(Ljava/lang/String;)Z");
-StaticMethod<jobject()> InetAddressValidator_getInstance(
-    InetAddressValidator, "getInstance", "()Lorg/vornix/kelvari/validator/routines/InetAddressValidator;");
-Method<jboolean(jstring)> InetAddressValidator_isValidInet6Address(InetAddressValidator, "isValidInet6Address",
-                                                          "(Ljava/lang/String;)Z");
-Method<jboolean(jstring)> InetAddressValidator_isValidInet4Address(InetAddressValidator, "isValidInet4Address",
-                                                          "(Ljava/lang/String;)Z");
-
-
 // ---- bodies ---------------------------------------------------------------
 
 // public static UrlValidator getInstance() {
 //   return DEFAULT_URL_VALIDATOR;
 // }
 jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
-  return native_body<jobject>(env, [&](Frame& f) { return f.get(DEFAULT_URL_VALIDATOR); });
+  return native_body<jobject>(env, [&](BodyContext& f) { return f.get(UrlValidator_DEFAULT_URL_VALIDATOR); });
 }
 
 // public boolean isValid(String value) {
@@ -183,7 +139,7 @@ jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
 //   return true;
 // }
 jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     f.catches(URISyntaxException);
     f.catches(NumberFormatException);
     if (value == nullptr) return false;
@@ -223,11 +179,11 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
 //   return true;
 // }
 jboolean JNICALL isValidScheme(JNIEnv* env, jobject self, jstring scheme) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     if (scheme == nullptr) return false;
-    if (!f.at(358).matches(f.get(SCHEME_PATTERN), scheme, SCHEME)) return false;
+    if (!f.at(358).matches(f.get(UrlValidator_SCHEME_PATTERN), scheme, SCHEME)) return false;
     if (f.at(362).call(self, UrlValidator_isOff, SCHEMES_UNCHECKED)) {
-      Local<jobject> schemes = f.at(362).get(self, allowedSchemes);
+      Local<jobject> schemes = f.at(362).get(self, UrlValidator_allowedSchemes);
       Local<jstring> lower = f.at(362).call(scheme, String_toLowerCase, f.get(Locale_ENGLISH));
       if (!f.at(362).call(schemes, Set_contains, lower)) return false;
     }
@@ -266,14 +222,14 @@ jboolean JNICALL isValidScheme(JNIEnv* env, jobject self, jstring scheme) {
 //   return true;
 // }
 jboolean JNICALL isValidAuthority(JNIEnv* env, jobject self, jstring authority) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     f.catches(NumberFormatException);
     if (authority == nullptr) return false;
-    if (f.at(385).get(self, authorityValidator) != nullptr &&
-        f.at(385).call(f.at(385).get(self, authorityValidator), RegexValidator_isValid, authority))
+    if (f.at(385).get(self, UrlValidator_authorityValidator) != nullptr &&
+        f.at(385).call(f.at(385).get(self, UrlValidator_authorityValidator), RegexValidator_isValid, authority))
       return true;
     Local<jstring> ascii = f.call(DomainValidator_unicodeToASCII, authority);
-    MatcherInHand matcher = f.at(391).matcher(f.get(AUTHORITY_PATTERN), ascii, AUTHORITY);
+    Matching matcher = f.at(391).matcher(f.get(UrlValidator_AUTHORITY_PATTERN), ascii, AUTHORITY);
     if (!matcher.matches(f.at(392))) return false;
     Local<jstring> ipv6 = matcher.group(f.at(397), 1);
     if (ipv6 != nullptr) {
@@ -281,7 +237,7 @@ jboolean JNICALL isValidAuthority(JNIEnv* env, jobject self, jstring authority) 
       if (!f.at(400).call(inet, InetAddressValidator_isValidInet6Address, ipv6)) return false;
     } else {
       Local<jstring> host = matcher.group(f.at(404), 2);
-      if (!f.at(407).call(f.at(407).get(self, domainValidator), DomainValidator_isValid, host)) {
+      if (!f.at(407).call(f.at(407).get(self, UrlValidator_domainValidator), DomainValidator_isValid, host)) {
         Local<jobject> inet = f.call(InetAddressValidator_getInstance);
         if (!f.at(410).call(inet, InetAddressValidator_isValidInet4Address, host)) return false;
       }
@@ -319,10 +275,10 @@ jboolean JNICALL isValidAuthority(JNIEnv* env, jobject self, jstring authority) 
 //   return true;
 // }
 jboolean JNICALL isValidPath(JNIEnv* env, jobject self, jstring path) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     f.catches(URISyntaxException);
     if (path == nullptr) return false;
-    if (!f.at(446).matches(f.get(PATH_PATTERN), path, PATH)) return false;
+    if (!f.at(446).matches(f.get(UrlValidator_PATH_PATTERN), path, PATH)) return false;
     bool climbs = false;
     const bool syntax_error = f.guarded(
         URISyntaxException,
@@ -345,9 +301,9 @@ jboolean JNICALL isValidPath(JNIEnv* env, jobject self, jstring path) {
 //   return QUERY_PATTERN.matcher(query).matches();   // 480
 // }
 jboolean JNICALL isValidQuery(JNIEnv* env, jobject self, jstring query) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     if (query == nullptr) return true;
-    return f.at(480).matches(f.get(QUERY_PATTERN), query, QUERY);
+    return f.at(480).matches(f.get(UrlValidator_QUERY_PATTERN), query, QUERY);
   });
 }
 
@@ -356,7 +312,7 @@ jboolean JNICALL isValidQuery(JNIEnv* env, jobject self, jstring query) {
 //   return isOff(FRAGMENTS_FORBIDDEN);   // 493
 // }
 jboolean JNICALL isValidFragment(JNIEnv* env, jobject self, jstring fragment) {
-  return native_body<jboolean>(env, self, [&](Frame& f) -> jboolean {
+  return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     if (fragment == nullptr) return true;
     return f.at(493).call(self, UrlValidator_isOff, FRAGMENTS_FORBIDDEN);
   });
@@ -376,7 +332,7 @@ jboolean JNICALL isValidFragment(JNIEnv* env, jobject self, jstring fragment) {
 //   return count;
 // }
 jint JNICALL countToken(JNIEnv* env, jobject self, jstring token, jstring target) {
-  return native_body<jint>(env, self, [&](Frame& f) -> jint {
+  return native_body<jint>(env, self, [&](BodyContext& f) -> jint {
     // An empty token matches at every index, so the loop below would never end.
     if (f.at(502).call(EMPTY, String_equals, token))
       f.at(502).athrow(f.at(502).construct(IllegalArgumentException_init, EMPTY_TOKEN));
@@ -397,23 +353,23 @@ jint JNICALL countToken(JNIEnv* env, jobject self, jstring token, jstring target
 //   return (options & flag) > 0;   // 524
 // }
 jboolean JNICALL isOn(JNIEnv* env, jobject self, jlong flag) {
-  return native_body<jboolean>(env, self,
-                                 [&](Frame& f) -> jboolean { return (f.at(524).get(self, options) & flag) > 0; });
+  return native_body<jboolean>(
+      env, self, [&](BodyContext& f) -> jboolean { return (f.at(524).get(self, UrlValidator_options) & flag) > 0; });
 }
 
 // private static boolean isOn(long flag, long options) {
 //   return (options & flag) > 0;
 // }
 jboolean JNICALL isOn_static(JNIEnv* env, jclass clazz, jlong flag, jlong options_word) {
-  return native_body<jboolean>(env, [&](Frame&) -> jboolean { return (options_word & flag) > 0; });
+  return native_body<jboolean>(env, [&](BodyContext&) -> jboolean { return (options_word & flag) > 0; });
 }
 
 // private boolean isOff(long flag) {
 //   return (options & flag) == 0;   // 549
 // }
 jboolean JNICALL isOff(JNIEnv* env, jobject self, jlong flag) {
-  return native_body<jboolean>(env, self,
-                                 [&](Frame& f) -> jboolean { return (f.at(549).get(self, options) & flag) == 0; });
+  return native_body<jboolean>(
+      env, self, [&](BodyContext& f) -> jboolean { return (f.at(549).get(self, UrlValidator_options) & flag) == 0; });
 }
 
 // static {
@@ -425,17 +381,17 @@ jboolean JNICALL isOff(JNIEnv* env, jobject self, jlong flag) {
 //   DEFAULT_URL_VALIDATOR = new UrlValidator();                // 175
 // }
 void JNICALL native0_special_clinit18(JNIEnv* env, jclass clazz) {
-  static_initialiser(env, klass, [&](Frame& f) {
-    f.set(SCHEME_PATTERN, f.call(Pattern_compile, SCHEME_REGEX));
-    f.set(AUTHORITY_PATTERN, f.call(Pattern_compile, AUTHORITY_REGEX));
-    f.set(PATH_PATTERN, f.call(Pattern_compile, PATH_REGEX));
-    f.set(QUERY_PATTERN, f.call(Pattern_compile, QUERY_REGEX));
+  static_initialiser(env, klass, [&](BodyContext& f) {
+    f.set(UrlValidator_SCHEME_PATTERN, f.call(Pattern_compile, SCHEME_REGEX));
+    f.set(UrlValidator_AUTHORITY_PATTERN, f.call(Pattern_compile, AUTHORITY_REGEX));
+    f.set(UrlValidator_PATH_PATTERN, f.call(Pattern_compile, PATH_REGEX));
+    f.set(UrlValidator_QUERY_PATTERN, f.call(Pattern_compile, QUERY_REGEX));
     Local<jobjectArray> schemes = f.at(170).new_object_array(String, 3);
     f.at(170).aastore(schemes, 0, HTTP);
     f.at(170).aastore(schemes, 1, HTTPS);
     f.at(170).aastore(schemes, 2, FTP);
-    f.set(DEFAULT_SCHEMES, schemes);
-    f.set(DEFAULT_URL_VALIDATOR, f.at(175).construct(UrlValidator_init));
+    f.set(UrlValidator_DEFAULT_SCHEMES, schemes);
+    f.set(UrlValidator_DEFAULT_URL_VALIDATOR, f.at(175).construct(UrlValidator_init));
   });
 }
 

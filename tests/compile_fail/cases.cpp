@@ -8,7 +8,7 @@ ClassRef String("java.lang.String");
 
 #if CASE == 0
 Method<jint(jstring, jint)> ok(String, "indexOf", "(Ljava/lang/String;I)I");
-jint use(Frame& f, jstring s) { return f.at(1).call(s, ok, s, 3); }
+jint use(BodyContext& f, jstring s) { return f.at(1).call(s, ok, s, 3); }
 jboolean JNICALL body(JNIEnv*, jobject, jstring) { return JNI_FALSE; }
 const Native natives[] = {{"isValid", "(Ljava/lang/String;)Z", body}};
 #elif CASE == 1
@@ -26,11 +26,11 @@ StaticMethod<jint(jstring)> wrong_kind(String, "valueOf", "([C)I");
 #elif CASE == 5
 // A call with an argument missing.
 Method<jint(jstring, jint)> index_of(String, "indexOf", "(Ljava/lang/String;I)I");
-jint use(Frame& f, jstring s) { return f.at(1).call(s, index_of, s); }
+jint use(BodyContext& f, jstring s) { return f.at(1).call(s, index_of, s); }
 #elif CASE == 6
 // A call passing an object where the slot takes an int.
 Method<jint(jstring, jint)> index_of(String, "indexOf", "(Ljava/lang/String;I)I");
-jint use(Frame& f, jstring s) { return f.at(1).call(s, index_of, s, s); }
+jint use(BodyContext& f, jstring s) { return f.at(1).call(s, index_of, s, s); }
 #elif CASE == 7
 // A natives-table entry whose descriptor does not fit the body.
 jboolean JNICALL body(JNIEnv*, jobject, jstring) { return JNI_FALSE; }
@@ -41,5 +41,5 @@ Field<jint> wrong_field(String, "hash", "J");
 #elif CASE == 9
 // A reference a dying handle lends cannot leave the body.
 Method<jstring()> trim(String, "trim", "()Ljava/lang/String;");
-jstring leak(Frame& f, jstring s) { return f.at(1).call(s, trim); }
+jstring leak(BodyContext& f, jstring s) { return f.at(1).call(s, trim); }
 #endif

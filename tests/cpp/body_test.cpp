@@ -44,7 +44,7 @@ class BodyTest : public ::testing::Test {
 
 TEST_F(BodyTest, CallOnNullRaisesTheSiteAndSkipsTheCall) {
   bool reached_after = false;
-  jboolean result = native_body<jboolean>(e, [&](Frame& f) {
+  jboolean result = native_body<jboolean>(e, [&](BodyContext& f) {
     jboolean empty = f.at(8).call(nullptr, String_isEmpty);
     reached_after = true;
     return empty;
@@ -56,10 +56,10 @@ TEST_F(BodyTest, CallOnNullRaisesTheSiteAndSkipsTheCall) {
 
 TEST_F(BodyTest, CallsReturnTheJavaResult) {
   jstring text = e->NewStringUTF("four");
-  jint length = native_body<jint>(e, [&](Frame& f) { return f.at(3).call(text, String_length); });
+  jint length = native_body<jint>(e, [&](BodyContext& f) { return f.at(3).call(text, String_length); });
   EXPECT_EQ(length, 4);
-  jint parsed = native_body<jint>(e, [&](Frame& f) {
-    Local<jstring> digits = f.local(e->NewStringUTF("-17"));
+  jint parsed = native_body<jint>(e, [&](BodyContext& f) {
+    Local<jstring> digits = f.own(e->NewStringUTF("-17"));
     return f.call(Integer_parseInt, digits);
   });
   EXPECT_EQ(parsed, -17);
@@ -68,7 +68,7 @@ TEST_F(BodyTest, CallsReturnTheJavaResult) {
 
 TEST_F(BodyTest, FailingCastNamesTheArrayDescriptor) {
   jstring text = e->NewStringUTF("not an array");
-  jobject result = native_body<jobject>(e, [&](Frame& f) -> Returned<jobject> {
+  jobject result = native_body<jobject>(e, [&](BodyContext& f) -> Returned<jobject> {
     EXPECT_EQ(f.at(173).cast<jobjectArray>(nullptr, StringArray), nullptr);
     return f.at(174).cast<jobjectArray>(text, StringArray);
   });
@@ -79,13 +79,13 @@ TEST_F(BodyTest, FailingCastNamesTheArrayDescriptor) {
 
 TEST_F(BodyTest, FailingCastNamesTheInternalClassName) {
   jobject array = e->NewObjectArray(0, e->FindClass("java/lang/String"), nullptr);
-  native_body<void>(e, [&](Frame& f) { f.at(12).cast(array, Integer); });
+  native_body<void>(e, [&](BodyContext& f) { f.at(12).cast(array, Integer); });
   EXPECT_EQ(pending(), "java.lang.ClassCastException: \"cannot cast to java/lang/Integer\" on 12");
   e->DeleteLocalRef(array);
 }
 
 TEST_F(BodyTest, NegativeArraySizeCreatesNothing) {
-  jint length = native_body<jint>(e, [&](Frame& f) {
+  jint length = native_body<jint>(e, [&](BodyContext& f) {
     Local<jobjectArray> empty = f.at(20).new_object_array(String, 0);
     return f.at(21).length(empty);
   });
@@ -97,7 +97,7 @@ TEST_F(BodyTest, NegativeArraySizeCreatesNothing) {
   } cases[] = {{false, "java.lang.NegativeArraySizeException: \"ANEWARRAY array size < 0\" on 30"},
                {true, "java.lang.NegativeArraySizeException: \"NEWARRAY Int array size < 0\" on 30"}};
   for (const Case& c : cases) {
-    jobject array = native_body<jobject>(e, [&](Frame& f) -> Returned<jobject> {
+    jobject array = native_body<jobject>(e, [&](BodyContext& f) -> Returned<jobject> {
       if (c.int_array) return f.at(30).new_int_array(-1);
       return f.at(30).new_object_array(String, -1);
     });
@@ -120,7 +120,7 @@ TEST_F(BodyTest, AFailedAllocationOrElementUnwindsWithItsException) {
                {3, "java.lang.OutOfMemoryError"}};
   for (const Case& c : cases) {
     bool went_on = false;
-    jobject made = native_body<jobject>(e, [&](Frame& f) -> Returned<jobject> {
+    jobject made = native_body<jobject>(e, [&](BodyContext& f) -> Returned<jobject> {
       Local<jobject> result;
       switch (c.operation) {
         case 0: result = f.at(6).aaload(f.at(6).new_object_array(String, 2), 2); break;
@@ -147,8 +147,8 @@ TEST_F(BodyTest, ArrayOperationsCheckForNull) {
       {3, "\"IALOAD npe\" on 5"},      {4, "\"IASTORE npe\" on 5"}, {5, "\"ATHROW npe\" on 5"},
   };
   for (const Case& c : cases) {
-    native_body<void>(e, [&](Frame& f) {
-      Site site = f.at(5);
+    native_body<void>(e, [&](BodyContext& f) {
+      AtLine site = f.at(5);
       switch (c.operation) {
         case 0: site.length(nullptr); break;
         case 1: site.aaload(nullptr, 0); break;
@@ -163,7 +163,7 @@ TEST_F(BodyTest, ArrayOperationsCheckForNull) {
 }
 
 TEST_F(BodyTest, IntArrayElementsRoundTrip) {
-  jint value = native_body<jint>(e, [&](Frame& f) {
+  jint value = native_body<jint>(e, [&](BodyContext& f) {
     Local<jintArray> numbers = f.at(1).new_int_array(3);
     f.at(2).iastore(numbers, 2, 42);
     return f.at(3).iaload(numbers, 2) + f.at(3).iaload(numbers, 0);
@@ -174,7 +174,7 @@ TEST_F(BodyTest, IntArrayElementsRoundTrip) {
 TEST_F(BodyTest, HandlerTakesItsClassAndRethrowsOthers) {
   jstring bad = e->NewStringUTF("x1");
   // NumberFormatException from the region: the handler runs, nothing is pending.
-  jint handled = native_body<jint>(e, [&](Frame& f) {
+  jint handled = native_body<jint>(e, [&](BodyContext& f) {
     f.catches(NumberFormatException);
     jint value = 0;
     bool caught = f.guarded(NumberFormatException, [&] { value = f.call(Integer_parseInt, bad); });
@@ -185,7 +185,7 @@ TEST_F(BodyTest, HandlerTakesItsClassAndRethrowsOthers) {
 
   // A NullPointerException in the same region passes through unchanged.
   bool handler_ran = false;
-  jint passed = native_body<jint>(e, [&](Frame& f) {
+  jint passed = native_body<jint>(e, [&](BodyContext& f) {
     f.catches(NumberFormatException);
     f.guarded(
         NumberFormatException, [&] { f.at(9).call(nullptr, String_length); },
@@ -204,7 +204,7 @@ TEST_F(BodyTest, LocalsKeepLoopsBounded) {
   // its reference (a leak would also exceed the reserved capacity, which
   // -Xcheck:jni reports).
   jobject watcher = nullptr;
-  jint total = native_body<jint>(e, [&](Frame& f) {
+  jint total = native_body<jint>(e, [&](BodyContext& f) {
     jint sum = 0;
     Local<jobject> builder;
     for (jint i = 0; i < 5000; ++i) {
@@ -226,7 +226,7 @@ TEST_F(BodyTest, KeptReferencesStayWithinTheEntrysAllowance) {
   ASSERT_EQ(e->PushLocalFrame(16), JNI_OK);
   const int outside = detail::handoff.kept_left;
   jint nested_left = -1;
-  jint read = native_body<jint>(e, [&](Frame& f) {
+  jint read = native_body<jint>(e, [&](BodyContext& f) {
     jint count = 0;
     // Far past the allowance: what is not kept is deleted, or the frame
     // would outgrow its capacity, which -Xcheck:jni reports.
@@ -234,7 +234,7 @@ TEST_F(BodyTest, KeptReferencesStayWithinTheEntrysAllowance) {
     const int left = detail::handoff.kept_left;
     // A nested entry (Java calling the library again) has an allowance of
     // its own, and this one gets its own back.
-    native_body<void>(e, [&](Frame& inner) { nested_left = detail::handoff.kept_left; });
+    native_body<void>(e, [&](BodyContext& inner) { nested_left = detail::handoff.kept_left; });
     EXPECT_EQ(detail::handoff.kept_left, left);
     return count;
   });
@@ -246,7 +246,7 @@ TEST_F(BodyTest, KeptReferencesStayWithinTheEntrysAllowance) {
 
 TEST_F(BodyTest, ReassignedHandleStaysUsable) {
   jstring text = e->NewStringUTF("held");
-  jint length = native_body<jint>(e, [&](Frame& f) {
+  jint length = native_body<jint>(e, [&](BodyContext& f) {
     Local<jobject> builder = f.at(1).construct(StringBuilder_init);
     builder = f.at(2).call(builder, StringBuilder_append, 5);
     builder = f.at(2).call(builder, StringBuilder_append, 6);
@@ -259,7 +259,7 @@ TEST_F(BodyTest, ReassignedHandleStaysUsable) {
 }
 
 TEST_F(BodyTest, ReturnedLocalReachesTheCaller) {
-  jobject text = native_body<jstring>(e, [&](Frame& f) {
+  jobject text = native_body<jstring>(e, [&](BodyContext& f) {
     Local<jobject> builder = f.at(1).construct(StringBuilder_init);
     builder = f.at(2).call(builder, StringBuilder_append, 42);
     return f.at(3).call(builder, StringBuilder_toString);
@@ -273,7 +273,7 @@ TEST_F(BodyTest, IdentifiersAreLookedUpOnce) {
   static Method<jint()> fresh_length(String, "length", "()I");
   static StaticMethod<jint(jstring)> fresh_parse(Integer, "parseInt", "(Ljava/lang/String;)I");
   auto run = [&] {
-    return native_body<jint>(e, [&](Frame& f) {
+    return native_body<jint>(e, [&](BodyContext& f) {
       Local<jobject> builder = f.at(1).construct(StringBuilder_init);
       builder = f.at(2).call(builder, StringBuilder_append, 7);
       Local<jstring> text = f.at(3).call(builder, StringBuilder_toString);
@@ -291,10 +291,10 @@ TEST_F(BodyTest, IdentifiersAreLookedUpOnce) {
 }
 
 TEST_F(BodyTest, CxxFailuresBecomeJavaErrors) {
-  jint result = native_body<jint>(e, [&](Frame&) -> jint { throw std::runtime_error("boom"); });
+  jint result = native_body<jint>(e, [&](BodyContext&) -> jint { throw std::runtime_error("boom"); });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(pending(), "java.lang.Error: boom");
-  jobject none = native_body<jobject>(e, [&](Frame&) -> jobject { throw std::bad_alloc(); });
+  jobject none = native_body<jobject>(e, [&](BodyContext&) -> jobject { throw std::bad_alloc(); });
   EXPECT_EQ(none, nullptr);
   EXPECT_EQ(pending(), "java.lang.OutOfMemoryError: native_library: out of native memory");
 }
@@ -333,9 +333,9 @@ TEST_F(BodyTest, NamesResolveThroughTheLibraryClassLoader) {
   jclass loader_class = native0::resolve_class(e, isolating, name);
   ASSERT_NE(loader_class, nullptr);
   set_library_class(e, loader_class);
-  jboolean same = native_body<jboolean>(e, [&](Frame& f) -> jboolean {
-    Local<jclass> pinned = f.pin(throwaway);
-    Local<jobject> defining = f.local(native0::loader_of_class(e, pinned));
+  jboolean same = native_body<jboolean>(e, [&](BodyContext& f) -> jboolean {
+    Local<jclass> pinned = f.new_local(throwaway);
+    Local<jobject> defining = f.own(native0::loader_of_class(e, pinned));
     return e->IsSameObject(defining, isolating);
   });
   EXPECT_EQ(same, JNI_TRUE);
@@ -352,11 +352,11 @@ namespace {
 TEST_F(BodyTest, OnlyPermanentClassesAreLentWithoutALocalReference) {
   static ClassRef elsewhere("Throwaway");
   jobject isolating = new_instance(e, "IsolatingLoader", "()V");
-  jclass pinned = elsewhere.pin_through(e, isolating);
+  jclass pinned = elsewhere.new_local_through(e, isolating);
   ASSERT_NE(pinned, nullptr);
-  native_body<void>(e, [&](Frame& f) {
-    ClassInHand string = f.hold(String);
-    ClassInHand throwaway = f.hold(elsewhere);
+  native_body<void>(e, [&](BodyContext& f) {
+    ClassForOperation string = f.class_for_operation(String);
+    ClassForOperation throwaway = f.class_for_operation(elsewhere);
     EXPECT_EQ(e->GetObjectRefType(string), JNIWeakGlobalRefType);
     EXPECT_EQ(e->GetObjectRefType(throwaway), JNILocalRefType);
     EXPECT_TRUE(e->IsSameObject(throwaway, pinned));

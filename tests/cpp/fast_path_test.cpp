@@ -30,13 +30,8 @@ Method<jboolean(jstring)> real_endsWith(jdk::String, "endsWith", "(Ljava/lang/St
 Method<jstring(jobject)> real_toLowerCase(jdk::String, "toLowerCase", "(Ljava/util/Locale;)Ljava/lang/String;");
 Method<jstring()> real_trim(jdk::String, "trim", "()Ljava/lang/String;");
 Method<jstring(jint)> real_substring(jdk::String, "substring", "(I)Ljava/lang/String;");
-Method<jint(jstring)> real_indexOf(jdk::String, "indexOf", "(Ljava/lang/String;)I");
 Method<jint(jstring, jint)> real_indexOf_from(jdk::String, "indexOf", "(Ljava/lang/String;I)I");
-Method<jint(jstring)> real_lastIndexOf(jdk::String, "lastIndexOf", "(Ljava/lang/String;)I");
-Method<jobjectArray(jstring, jint)> real_split_limit(jdk::String, "split", "(Ljava/lang/String;I)[Ljava/lang/String;");
-Method<jobjectArray(jstring)> real_split(jdk::String, "split", "(Ljava/lang/String;)[Ljava/lang/String;");
 StaticMethod<jint(jstring)> real_parseInt(jdk::Integer, "parseInt", "(Ljava/lang/String;)I");
-StaticMethod<jint(jstring, jint)> real_parseInt_radix(jdk::Integer, "parseInt", "(Ljava/lang/String;I)I");
 
 ClassRef LocaleClass("java.util.Locale");
 StaticMethod<jobject(jstring)> Locale_forLanguageTag(LocaleClass, "forLanguageTag",
@@ -68,9 +63,9 @@ class FastPathTest : public ::testing::Test {
 
   // Runs an operation in a body; a String result is described by its text
   // and whether it is the receiver itself.
-  Outcome run(jobject receiver, const std::function<std::string(Frame&)>& operation) {
+  Outcome run(jobject receiver, const std::function<std::string(BodyContext&)>& operation) {
     std::string text;
-    native_body<void>(e, [&](Frame& f) { text = operation(f); });
+    native_body<void>(e, [&](BodyContext& f) { text = operation(f); });
     jthrowable thrown = take_exception(e);
     if (thrown == nullptr) return {text};
     Outcome failed{"throws " + class_name(e, thrown) + ": " + message(e, thrown)};
@@ -94,35 +89,33 @@ TEST_F(FastPathTest, IntegerResultsAndFailuresMatchTheRealCalls) {
   held.push_back(builder);
   struct Case {
     const char* name;
-    std::function<std::string(Frame&, bool fast)> op;
+    std::function<std::string(BodyContext&, bool fast)> op;
   } cases[] = {
-      {"length", [&](Frame& f, bool fast) { return std::to_string(fast ? f.at(1).call(abc, jdk::String_length) : f.at(1).call(abc, real_length)); }},
-      {"length of empty", [&](Frame& f, bool fast) { return std::to_string(fast ? f.at(1).call(empty, jdk::String_length) : f.at(1).call(empty, real_length)); }},
+      {"length", [&](BodyContext& f, bool fast) { return std::to_string(fast ? f.at(1).call(abc, jdk::String_length) : f.at(1).call(abc, real_length)); }},
+      {"length of empty", [&](BodyContext& f, bool fast) { return std::to_string(fast ? f.at(1).call(empty, jdk::String_length) : f.at(1).call(empty, real_length)); }},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(run(abc, [&](Frame& f) { return c.op(f, true); }), run(abc, [&](Frame& f) { return c.op(f, false); }))
+    EXPECT_EQ(run(abc, [&](BodyContext& f) { return c.op(f, true); }), run(abc, [&](BodyContext& f) { return c.op(f, false); }))
         << c.name;
   }
   // Index, search and comparison cases: (fast, real) pairs on the same inputs.
   for (jint index : {-1, 0, 5, 6, 100}) {
-    auto op = [&](auto& slot) { return [&, index](Frame& f) { return std::to_string(f.at(2).call(abc, slot, index)); }; };
+    auto op = [&](auto& slot) { return [&, index](BodyContext& f) { return std::to_string(f.at(2).call(abc, slot, index)); }; };
     EXPECT_EQ(run(abc, op(jdk::String_charAt)), run(abc, op(real_charAt))) << "charAt " << index;
   }
   for (jobject other : {static_cast<jobject>(str(u"abcabc")), static_cast<jobject>(str(u"abcab")), builder,
                         static_cast<jobject>(nullptr), static_cast<jobject>(empty)}) {
-    auto eq = [&](auto& slot) { return [&](Frame& f) { return std::to_string(f.at(3).call(abc, slot, other)); }; };
+    auto eq = [&](auto& slot) { return [&](BodyContext& f) { return std::to_string(f.at(3).call(abc, slot, other)); }; };
     EXPECT_EQ(run(abc, eq(jdk::String_equals)), run(abc, eq(real_equals)));
-    auto has = [&](auto& slot) { return [&](Frame& f) { return std::to_string(f.at(4).call(abc, slot, other)); }; };
+    auto has = [&](auto& slot) { return [&](BodyContext& f) { return std::to_string(f.at(4).call(abc, slot, other)); }; };
     EXPECT_EQ(run(abc, has(jdk::String_contains)), run(abc, has(real_contains)));
   }
   for (jstring part : {str(u"abc"), str(u"bc"), str(u"abcabcx"), empty, static_cast<jstring>(nullptr), str(u"zz")}) {
-    auto with = [&](auto& slot) { return [&](Frame& f) { return std::to_string(f.at(5).call(abc, slot, part)); }; };
+    auto with = [&](auto& slot) { return [&](BodyContext& f) { return std::to_string(f.at(5).call(abc, slot, part)); }; };
     EXPECT_EQ(run(abc, with(jdk::String_startsWith)), run(abc, with(real_startsWith)));
     EXPECT_EQ(run(abc, with(jdk::String_endsWith)), run(abc, with(real_endsWith)));
-    EXPECT_EQ(run(abc, with(jdk::String_indexOf)), run(abc, with(real_indexOf)));
-    EXPECT_EQ(run(abc, with(jdk::String_lastIndexOf)), run(abc, with(real_lastIndexOf)));
     for (jint from : {-5, 0, 1, 4, 6, 7, 100}) {
-      auto at = [&](auto& slot) { return [&, from](Frame& f) { return std::to_string(f.at(6).call(abc, slot, part, from)); }; };
+      auto at = [&](auto& slot) { return [&, from](BodyContext& f) { return std::to_string(f.at(6).call(abc, slot, part, from)); }; };
       EXPECT_EQ(run(abc, at(jdk::String_indexOf_from)), run(abc, at(real_indexOf_from))) << "from " << from;
     }
   }
@@ -132,32 +125,28 @@ TEST_F(FastPathTest, IntegerResultsAndFailuresMatchTheRealCalls) {
 // known, not read again) against the real calls.
 TEST_F(FastPathTest, AReceiverHeldInHandAnswersAsTheRealCalls) {
   jstring abc = str(u"abcabc");
-  const auto held_abc = [&](Frame& f) { return StringInHand(f.local(static_cast<jstring>(e->NewLocalRef(abc)))); };
+  const auto held_abc = [&](BodyContext& f) { return StringReadOnce(f.own(static_cast<jstring>(e->NewLocalRef(abc)))); };
   for (jint index : {-1, 0, 5, 6}) {
-    Outcome fast = run(abc, [&](Frame& f) {
-      const StringInHand held = held_abc(f);
+    Outcome fast = run(abc, [&](BodyContext& f) {
+      const StringReadOnce held = held_abc(f);
       return std::to_string(f.at(2).call(held, jdk::String_charAt, index)) + " " +
              std::to_string(f.at(2).call(held, jdk::String_length));
     });
-    Outcome real = run(abc, [&](Frame& f) {
+    Outcome real = run(abc, [&](BodyContext& f) {
       return std::to_string(f.at(2).call(abc, real_charAt, index)) + " " + std::to_string(f.at(2).call(abc, real_length));
     });
     EXPECT_EQ(fast, real) << "charAt " << index;
   }
   for (jstring part : {str(u"abc"), str(u"bc"), str(u"abcabcx"), str(u""), static_cast<jstring>(nullptr)}) {
-    Outcome fast = run(abc, [&](Frame& f) {
-      const StringInHand held = held_abc(f);
+    Outcome fast = run(abc, [&](BodyContext& f) {
+      const StringReadOnce held = held_abc(f);
       return std::to_string(f.at(5).call(held, jdk::String_startsWith, part)) +
              std::to_string(f.at(5).call(held, jdk::String_endsWith, part)) + " " +
-             std::to_string(f.at(5).call(held, jdk::String_indexOf, part)) + " " +
-             std::to_string(f.at(5).call(held, jdk::String_lastIndexOf, part)) + " " +
              std::to_string(f.at(5).call(held, jdk::String_contains, part));
     });
-    Outcome real = run(abc, [&](Frame& f) {
+    Outcome real = run(abc, [&](BodyContext& f) {
       return std::to_string(f.at(5).call(abc, real_startsWith, part)) +
              std::to_string(f.at(5).call(abc, real_endsWith, part)) + " " +
-             std::to_string(f.at(5).call(abc, real_indexOf, part)) + " " +
-             std::to_string(f.at(5).call(abc, real_lastIndexOf, part)) + " " +
              std::to_string(f.at(5).call(abc, real_contains, part));
     });
     EXPECT_EQ(fast, real);
@@ -167,7 +156,7 @@ TEST_F(FastPathTest, AReceiverHeldInHandAnswersAsTheRealCalls) {
 TEST_F(FastPathTest, StringResultsKeepTheReceiverWhereJavaDoes) {
   jobject english_ref = nullptr;
   jobject turkish_ref = nullptr;
-  native_body<void>(e, [&](Frame& f) {
+  native_body<void>(e, [&](BodyContext& f) {
     jobject english = f.get(jdk::Locale_ENGLISH);
     Local<jobject> turkish = f.call(Locale_forLanguageTag, str(u"tr"));
     english_ref = e->NewGlobalRef(english);
@@ -177,13 +166,13 @@ TEST_F(FastPathTest, StringResultsKeepTheReceiverWhereJavaDoes) {
                                      u"I", u"caf\u00e9", u"\u0000x\u0001"}) {
     jstring s = str(text);
     for (jobject locale : {english_ref, turkish_ref, static_cast<jobject>(nullptr)}) {
-      auto lower = [&](auto& slot) { return [&](Frame& f) { return describe(s, f.at(7).call(s, slot, locale)); }; };
+      auto lower = [&](auto& slot) { return [&](BodyContext& f) { return describe(s, f.at(7).call(s, slot, locale)); }; };
       EXPECT_EQ(run(s, lower(jdk::String_toLowerCase)), run(s, lower(real_toLowerCase)));
     }
-    auto trim = [&](auto& slot) { return [&](Frame& f) { return describe(s, f.at(8).call(s, slot)); }; };
+    auto trim = [&](auto& slot) { return [&](BodyContext& f) { return describe(s, f.at(8).call(s, slot)); }; };
     EXPECT_EQ(run(s, trim(jdk::String_trim)), run(s, trim(real_trim)));
     for (jint begin : {-1, 0, 1, static_cast<jint>(text.size()), static_cast<jint>(text.size()) + 1}) {
-      auto sub = [&](auto& slot) { return [&, begin](Frame& f) { return describe(s, f.at(9).call(s, slot, begin)); }; };
+      auto sub = [&](auto& slot) { return [&, begin](BodyContext& f) { return describe(s, f.at(9).call(s, slot, begin)); }; };
       Outcome fast = run(s, sub(jdk::String_substring)), real = run(s, sub(real_substring));
       // An empty result may be a new empty string rather than the JDK's shared one.
       if (begin == static_cast<jint>(text.size()) && begin > 0) EXPECT_EQ(fast.text, "\"\"");
@@ -203,7 +192,7 @@ TEST_F(FastPathTest, AnEmptyPartIsTheInternedEmptyString) {
   jstring blanks = str(u"  ");
   jstring interned = nullptr;
   bool parts_interned = false;
-  native_body<void>(e, [&](Frame& f) {
+  native_body<void>(e, [&](BodyContext& f) {
     Local<jstring> shared = f.at(1).call(str(u""), String_intern);
     Local<jstring> made = f.new_string(u"");
     Local<jstring> part = f.substring(abc, 3, std::u16string_view(u"abc").substr(3));
@@ -223,52 +212,15 @@ TEST_F(FastPathTest, AnEmptyPartIsTheInternedEmptyString) {
   e->DeleteGlobalRef(interned);
 }
 
-TEST_F(FastPathTest, SplitOnOnePlainCharacterAsStringSplitDoes) {
-  // Each part's text, and whether it is the receiver itself.
-  auto parts = [&](jstring s, const Local<jobjectArray>& array) {
-    std::string text = "[";
-    const jsize n = e->GetArrayLength(array);
-    for (jsize i = 0; i < n; ++i) {
-      Local<jstring> part(e, static_cast<jstring>(e->GetObjectArrayElement(array, i)));
-      text += describe(s, part) + ",";
-    }
-    return text + "]";
-  };
-  for (const std::u16string& text : {u"", u"a", u"a:b", u":a:b::", u"::", u"a::b", u"1:2:3:4:5:6:7:8", u"a/b/",
-                                     u"%", u"x.y", u"a|b"}) {
-    Local<jstring> held_text(e, e->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size())));
-    jstring s = held_text;
-    for (const std::u16string& separator : {u":", u"/", u"%", u".", u"|", u"::", u"", u"\\.", u"\xd800"}) {
-      Local<jstring> held_regex(
-          e, e->NewString(reinterpret_cast<const jchar*>(separator.data()), static_cast<jsize>(separator.size())));
-      jstring regex = held_regex;
-      for (jint limit : {-1, 0, 1, 2, 3}) {
-        auto split = [&](auto& slot) {
-          return [&, limit](Frame& f) { return parts(s, f.at(10).call(s, slot, regex, limit)); };
-        };
-        EXPECT_EQ(run(s, split(jdk::String_split_limit)), run(s, split(real_split_limit))) << "limit " << limit;
-      }
-      auto plain = [&](auto& slot) { return [&](Frame& f) { return parts(s, f.at(10).call(s, slot, regex)); }; };
-      EXPECT_EQ(run(s, plain(jdk::String_split)), run(s, plain(real_split)));
-    }
-    auto null_regex = [&](auto& slot) { return [&](Frame& f) { return parts(s, f.at(10).call(s, slot, nullptr)); }; };
-    EXPECT_EQ(run(s, null_regex(jdk::String_split)), run(s, null_regex(real_split)));
-  }
-}
-
 TEST_F(FastPathTest, ParsingFallsBackOnSignsOverflowAndOtherDigits) {
   for (const std::u16string& text : {u"0", u"7", u"007", u"123456789", u"2147483647", u"2147483648", u"-1", u"+5",
                                      u"", u"12a", u"\u0661\u0662", u"ffff", u"FfFf", u"1234567", u"12345678",
                                      u"7fffffff", u"80000000", u"g", u" 1"}) {
     jstring s = str(text);
-    auto dec = [&](auto& slot) { return [&](Frame& f) { return std::to_string(f.call(slot, s)); }; };
+    auto dec = [&](auto& slot) { return [&](BodyContext& f) { return std::to_string(f.call(slot, s)); }; };
     EXPECT_EQ(run(s, dec(jdk::Integer_parseInt)), run(s, dec(real_parseInt)));
-    for (jint radix : {16, 10, 8}) {
-      auto hex = [&](auto& slot) { return [&, radix](Frame& f) { return std::to_string(f.call(slot, s, radix)); }; };
-      EXPECT_EQ(run(s, hex(jdk::Integer_parseInt_radix)), run(s, hex(real_parseInt_radix))) << "radix " << radix;
-    }
   }
-  auto null_text = [&](auto& slot) { return [&](Frame& f) { return std::to_string(f.call(slot, nullptr)); }; };
+  auto null_text = [&](auto& slot) { return [&](BodyContext& f) { return std::to_string(f.call(slot, nullptr)); }; };
   EXPECT_EQ(run(nullptr, null_text(jdk::Integer_parseInt)), run(nullptr, null_text(real_parseInt)));
 }
 
@@ -285,7 +237,7 @@ TEST(EntryStrings, LongStringsAreReadOncePerEntryAndReleasedAfter) {
   jstring second = e->NewString(reinterpret_cast<const jchar*>(second_text.data()), 5000);
   jobject watcher = watch(e, first);
   bool same_buffer = false, distinct = false, contents_right = false;
-  native_body<void>(e, [&](Frame& f) {
+  native_body<void>(e, [&](BodyContext& f) {
     const StringChars a = f.chars(first);
     const StringChars b = f.chars(second);
     const StringChars again = f.chars(first);
@@ -313,13 +265,13 @@ TEST(LiteralTexts, KnownByTheirReferenceOnly) {
   auto accented = static_cast<jstring>(e->NewGlobalRef(local));
   literal_texts::add(literal, "xy");
   literal_texts::add(accented, "\xc3\xa9");
-  native_body<void>(e, [&](Frame& f) {
+  native_body<void>(e, [&](BodyContext& f) {
     EXPECT_TRUE(f.chars(literal).view() == u"xy");
     EXPECT_TRUE(f.chars(local).view() == u"ab");
     EXPECT_TRUE(f.chars(accented).view() == u"ab");
   });
   literal_texts::remove(literal);
-  native_body<void>(e, [&](Frame& f) { EXPECT_TRUE(f.chars(literal).view() == u"ab"); });
+  native_body<void>(e, [&](BodyContext& f) { EXPECT_TRUE(f.chars(literal).view() == u"ab"); });
   e->DeleteGlobalRef(literal);
   e->DeleteGlobalRef(accented);
   e->DeleteLocalRef(local);
@@ -342,7 +294,7 @@ TEST(LiteralTexts, EveryLengthReadsSafely) {
     auto literal = static_cast<jstring>(e->NewGlobalRef(local));
     literal_texts::add(literal, registered.c_str());
     std::u16string read;
-    native_body<void>(e, [&](Frame& f) {
+    native_body<void>(e, [&](BodyContext& f) {
       const StringChars chars = f.chars(literal);
       read.assign(chars.view());
     });
@@ -373,7 +325,7 @@ TEST(EntryStrings, ALongStringIsCopiedOnceHoweverManyCameBefore) {
   bool contents_right = true;
   {
     JniSpy spy;
-    native_body<void>(e, [&](Frame& f) {
+    native_body<void>(e, [&](BodyContext& f) {
       for (jstring other : others) f.chars(other);
       for (jsize i = 0; i < kReads; ++i) {
         const StringChars chars = f.chars(path);
@@ -401,9 +353,9 @@ TEST(EntryStrings, ANestedEntryLeavesTheOuterEntrysStrings) {
   bool outer_intact = false, inner_shared = false;
   {
     JniSpy spy;
-    native_body<void>(e, [&](Frame& f) {
+    native_body<void>(e, [&](BodyContext& f) {
       const StringChars outer = f.chars(outer_text);
-      native_body<void>(e, [&](Frame& nested) {
+      native_body<void>(e, [&](BodyContext& nested) {
         inner_shared = nested.chars(outer_text).data() == outer.data();
         nested.chars(inner_text);
       });
@@ -437,7 +389,7 @@ TEST_F(FastPathTest, UriGettersReadTheirFieldsOnlyWhereThatIsTheCode) {
     jobject uri = new_instance(e, "java.net.URI", "(Ljava/lang/String;)V", str(text));
     held.push_back(uri);
     auto get = [&](auto& slot) {
-      return [&](Frame& f) {
+      return [&](BodyContext& f) {
         Local<jstring> value = f.at(1).call(uri, slot);
         return value == nullptr ? std::string("null") : to_string(e, value);
       };
@@ -450,7 +402,7 @@ TEST_F(FastPathTest, UriGettersReadTheirFieldsOnlyWhereThatIsTheCode) {
   EXPECT_EQ(authority_read.state.load(), FieldGetter<jstring>::Read);
   EXPECT_EQ(authority_called.state.load(), FieldGetter<jstring>::Called);
   EXPECT_EQ(authority_missing.state.load(), FieldGetter<jstring>::Called);
-  EXPECT_EQ(run(nullptr, [&](Frame& f) { return std::to_string(f.at(7).call(nullptr, authority_read) == nullptr); }),
+  EXPECT_EQ(run(nullptr, [&](BodyContext& f) { return std::to_string(f.at(7).call(nullptr, authority_read) == nullptr); }),
             Outcome{"throws java.lang.NullPointerException: \"INVOKEVIRTUAL Object npe\" on 7"});
 }
 

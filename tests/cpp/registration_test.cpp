@@ -25,7 +25,7 @@ TEST(Registration, StopsAtTheFirstFailureAndReportsIt) {
     EXPECT_EQ(JniSpy::calls_with_exception_pending(), 0);
   }
   EXPECT_FALSE(e->ExceptionCheck());
-  EXPECT_EQ(report.rfind("Exception occured while registering native_jvm for PressureTests\n", 0), 0u) << report;
+  EXPECT_EQ(report.rfind("native_library: exception while registering the natives of PressureTests\n", 0), 0u) << report;
   EXPECT_NE(report.find("java.lang.OutOfMemoryError: Java heap space"), std::string::npos) << report;
   // Interned in declaration order until the failure.
   EXPECT_NE(literals[0].get(), nullptr);

@@ -16,7 +16,7 @@ trailing `// word` after Java text reads as a marker, so a remark about the
 Java goes on a comment line of its own.
 
 The lines a body reports:
-  - every f.at(312): the literal (f being any `Frame&` parameter name);
+  - every f.at(312): the literal (f being any `BodyContext&` parameter name);
   - a literal, or a brace list of literals such as {145, 146, 146}, passed to
     a helper where the helper takes a line parameter;
   - every entry of a line table, `constexpr jint kName[...] = {...}`, that the
@@ -170,7 +170,7 @@ def check_source(path, text):
     scopes = [file_scope] + bodies
     tables = {m.group(1): [int(v) for v in re.findall(r"\d+", m.group(2)) if int(v) != 0]
               for m in LINE_TABLE.finditer(code)}
-    frames = set(re.findall(r"Frame\s*&\s*(\w+)", code))
+    frames = set(re.findall(r"BodyContext\s*&\s*(\w+)", code))
     at_calls = re.compile(r"\b(?:%s)\s*\.\s*at\s*\(" % "|".join(map(re.escape, frames))) if frames else None
     faults = []
 
@@ -264,45 +264,45 @@ SAMPLES = [
 //   a();       // 10
 //   b(); c();  // 11, 12
 // }
-void good(Frame& f) { f.at(10).a(); f.at(11).b(); f.at(12).c(); }
+void good(BodyContext& f) { f.at(10).a(); f.at(11).b(); f.at(12).c(); }
 """, []),
     ("unmarked", """
 // void bad() {
 //   a();   // 10
 //   b();
 // }
-void bad(Frame& f) { f.at(10).a(); f.at(11).b(); }
+void bad(BodyContext& f) { f.at(10).a(); f.at(11).b(); }
 """, ["bad: line 11 is not marked"]),
     ("stale", """
 // void moved() {
 //   a();   // 10
 // }
-void moved(Frame& f) { f.at(19).a(); }
+void moved(BodyContext& f) { f.at(19).a(); }
 """, ["moved: line 19 is not marked", "moved: marker 10 names no line"]),
     ("helpers", """
 // x();   // line
-void helper(Frame& f, jint line) { f.at(line).x(); }
+void helper(BodyContext& f, jint line) { f.at(line).x(); }
 
 // y();   // first
-void outer(Frame& f, jint first, jint unused) { helper(f, first); }
+void outer(BodyContext& f, jint first, jint unused) { helper(f, first); }
 
 // void caller() {
 //   helper();   // 30
 // }
-void caller(Frame& f) { helper(f, 30); outer(f, 31, 99); helper(f, count); }
+void caller(BodyContext& f) { helper(f, 30); outer(f, 31, 99); helper(f, count); }
 """, ["caller: line 31 is not marked", "caller: line 'count' passed to helper cannot be checked"]),
     ("tables", """
 constexpr jint kLines[3] = {0, 40, 41};
 // void table() {
 //   case A: x();   // 40
 // }
-void table(Frame& f, jint i) { f.at(kLines[i]).x(); f.at(kOther[i]).y(); }
+void table(BodyContext& f, jint i) { f.at(kLines[i]).x(); f.at(kOther[i]).y(); }
 // z();   // at.z
-void looped(Frame& f, Lines at) { f.at(at.z).z(); f.at(at.w).w(); }
+void looped(BodyContext& f, Lines at) { f.at(at.z).z(); f.at(at.w).w(); }
 """, ["table: line 41 is not marked", "table: line 'kOther[i]' passed to f.at cannot be checked",
       "looped: line parameter at.w is not marked"]),
     ("outside", """
-int stray(Frame& f) { return f.at(50).x(); }
+int stray(BodyContext& f) { return f.at(50).x(); }
 """, ["(file scope): line 50 is not marked"]),
 ]
 

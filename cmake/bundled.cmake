@@ -20,8 +20,9 @@ endif()
 option(NATIVE_LIBRARY_PORTABLE "Bundle the Zig-built Linux libraries (glibc 2.17 on) instead of the host build" ${portable_default})
 option(NATIVE_LIBRARY_AARCH64 "Cross-compile the Linux aarch64 library too" ${portable_default})
 option(NATIVE_LIBRARY_MACOS "Cross-compile the macOS arm64 and x86-64 libraries too" ${portable_default})
-set(AARCH64_JRE_ROOT ${CMAKE_SOURCE_DIR}/build-deps/aarch64-jre CACHE PATH
-    "Unpacked arm64 JRE and its libraries, set up by scripts/setup-aarch64.sh")
+# Debian's arm64 tree (scripts/setup-debian-jvms.sh): its JRE, and its musl
+# for the arm64 musl library's replay.
+set(AARCH64_JRE_ROOT ${CMAKE_SOURCE_DIR}/build-deps/jre-bookworm-arm64)
 
 if(NATIVE_LIBRARY_PORTABLE OR NATIVE_LIBRARY_AARCH64 OR NATIVE_LIBRARY_MACOS)
   set(ZIG ${CMAKE_SOURCE_DIR}/build-deps/zig-0.11.0/zig CACHE FILEPATH "The zig executable (scripts/setup-zig.sh)")
@@ -44,11 +45,15 @@ macro(bundle_built platform target file)
 endmacro()
 
 # Zig's target triple for `platform`; the library is built into
-# build/native/<platform>/.
+# build/native/<platform>/. For a glibc target (...-linux-gnu.<version>),
+# BUNDLED_GLIBC_<platform> is the oldest glibc it is built for.
 macro(bundle_zig platform zig_target file)
   string(MAKE_C_IDENTIFIER "native_library_${platform}" zig_build)
   add_cross_build(${zig_build} zig.cmake native/${platform} ${file} -DZIG=${ZIG} -DZIG_TARGET=${zig_target})
   bundle_built(${platform} ${zig_build} ${file} ${CMAKE_BINARY_DIR}/native/${platform}/${file})
+  if("${zig_target}" MATCHES "-linux-gnu\\.([0-9.]+)$")
+    set(BUNDLED_GLIBC_${platform} ${CMAKE_MATCH_1})
+  endif()
 endmacro()
 
 if(NATIVE_LIBRARY_PORTABLE)
@@ -69,7 +74,6 @@ if(NATIVE_LIBRARY_PORTABLE)
 endif()
 if(NATIVE_LIBRARY_AARCH64)
   bundle_zig(linux-aarch64 aarch64-linux-gnu.2.17 libnative_library.so)
-  set(AARCH64_LIBRARY ${BUNDLED_LIBRARY_linux-aarch64})
 endif()
 # Linked by ld64.lld (zig.cmake): only _JNI_OnLoad exported, only libSystem loaded.
 if(NATIVE_LIBRARY_MACOS)

@@ -28,6 +28,7 @@ fi
 bash "$(dirname "$0")/setup-debian-jvms.sh"
 # Zig, which cross-compiles the bundled libraries.
 bash "$(dirname "$0")/setup-zig.sh" >/dev/null
+bash "$(dirname "$0")/setup-zig.sh" 0.14.0-dev.2456 >/dev/null
 # A third test JDK, where Debian's archive can be reached; the tests run on
 # the others without it.
 bash "$(dirname "$0")/setup-jdk21.sh" ||

@@ -74,6 +74,14 @@ find "$root" -type l -lname '/*' -print0 | while IFS= read -r -d '' link; do
   ln -sfn "$relative" "$link"
 done
 
+# From trixie on, packages ship their files under /usr alone and the system's
+# /lib, /lib64, /bin and /sbin lead there; the tree gets the same links.
+for top in lib lib64 bin sbin; do
+  if [ -d "$root/usr/$top" ] && [ ! -e "$root/$top" ]; then
+    ln -s "usr/$top" "$root/$top"
+  fi
+done
+
 echo "$wanted" >"$root/.packages"
 rm -rf "$dest"
 mv "$root" "$dest"

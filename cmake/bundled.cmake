@@ -20,17 +20,28 @@ endif()
 option(NATIVE_LIBRARY_PORTABLE "Bundle the Zig-built Linux libraries (glibc 2.17 on) instead of the host build" ${portable_default})
 option(NATIVE_LIBRARY_AARCH64 "Cross-compile the Linux aarch64 library too" ${portable_default})
 option(NATIVE_LIBRARY_MACOS "Cross-compile the macOS arm64 and x86-64 libraries too" ${portable_default})
-set(AARCH64_JRE_ROOT ${CMAKE_SOURCE_DIR}/build-deps/aarch64-jre CACHE PATH
-    "Unpacked arm64 JRE and its libraries, set up by scripts/setup-aarch64.sh")
+# Debian's arm64 tree (scripts/setup-debian-jvms.sh): its JRE, and its musl
+# for the arm64 musl library's replay.
+set(AARCH64_JRE_ROOT ${CMAKE_SOURCE_DIR}/build-deps/jre-bookworm-arm64)
 
-if(NATIVE_LIBRARY_PORTABLE OR NATIVE_LIBRARY_AARCH64 OR NATIVE_LIBRARY_MACOS)
-  set(ZIG ${CMAKE_SOURCE_DIR}/build-deps/zig-0.11.0/zig CACHE FILEPATH "The zig executable (scripts/setup-zig.sh)")
-  if(NOT EXISTS ${ZIG})
-    execute_process(COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/setup-zig.sh RESULT_VARIABLE zig_setup)
-    if(NOT zig_setup EQUAL 0 OR NOT EXISTS ${ZIG})
-      message(FATAL_ERROR "scripts/setup-zig.sh could not unpack Zig into ${ZIG}")
+# The zig executable of `version` in `variable`, unpacked by
+# scripts/setup-zig.sh where not yet in place.
+function(find_zig variable version)
+  set(${variable} ${CMAKE_SOURCE_DIR}/build-deps/zig-${version}/zig CACHE FILEPATH
+      "The zig ${version} executable (scripts/setup-zig.sh ${version})")
+  if(NOT EXISTS ${${variable}})
+    execute_process(COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/setup-zig.sh ${version} RESULT_VARIABLE zig_setup)
+    if(NOT zig_setup EQUAL 0 OR NOT EXISTS ${${variable}})
+      message(FATAL_ERROR "scripts/setup-zig.sh could not unpack Zig ${version} into ${${variable}}")
     endif()
   endif()
+endfunction()
+if(NATIVE_LIBRARY_PORTABLE OR NATIVE_LIBRARY_AARCH64 OR NATIVE_LIBRARY_MACOS)
+  find_zig(ZIG 0.11.0)
+endif()
+if(NATIVE_LIBRARY_PORTABLE)
+  # Zig 0.11 cannot build glibc's start files for s390x and riscv64.
+  find_zig(ZIG_0_14 0.14.0-dev.2456)
 endif()
 
 # A library built in a sub-build (add_cross_build) and bundled for `platform`.
@@ -43,12 +54,21 @@ macro(bundle_built platform target file)
     COMMAND ${CMAKE_COMMAND} -E copy ${BUNDLED_LIBRARY_${platform}} ${JAVA_STAGE}/native/${platform}/${file})
 endmacro()
 
-# Zig's target triple for `platform`; the library is built into
-# build/native/<platform>/.
+# Zig's target triple for `platform`, built by ZIG or by the zig executable
+# given after the file name; the library is built into
+# build/native/<platform>/. For a glibc target (...-linux-gnu.<version>),
+# BUNDLED_GLIBC_<platform> is the oldest glibc it is built for.
 macro(bundle_zig platform zig_target file)
   string(MAKE_C_IDENTIFIER "native_library_${platform}" zig_build)
-  add_cross_build(${zig_build} zig.cmake native/${platform} ${file} -DZIG=${ZIG} -DZIG_TARGET=${zig_target})
+  set(zig_of_platform ${ZIG})
+  if(NOT "${ARGN}" STREQUAL "")
+    set(zig_of_platform ${ARGN})
+  endif()
+  add_cross_build(${zig_build} zig.cmake native/${platform} ${file} -DZIG=${zig_of_platform} -DZIG_TARGET=${zig_target})
   bundle_built(${platform} ${zig_build} ${file} ${CMAKE_BINARY_DIR}/native/${platform}/${file})
+  if("${zig_target}" MATCHES "-linux-gnu\\.([0-9.]+)$")
+    set(BUNDLED_GLIBC_${platform} ${CMAKE_MATCH_1})
+  endif()
 endmacro()
 
 if(NATIVE_LIBRARY_PORTABLE)
@@ -69,7 +89,13 @@ if(NATIVE_LIBRARY_PORTABLE)
 endif()
 if(NATIVE_LIBRARY_AARCH64)
   bundle_zig(linux-aarch64 aarch64-linux-gnu.2.17 libnative_library.so)
-  set(AARCH64_LIBRARY ${BUNDLED_LIBRARY_linux-aarch64})
+endif()
+if(NATIVE_LIBRARY_PORTABLE)
+  # Big-endian s390x, ppc64le and riscv64; their tests run Debian's JVMs under
+  # qemu-user. glibc supports riscv64 from 2.27 on.
+  bundle_zig(linux-s390x s390x-linux-gnu.2.17 libnative_library.so ${ZIG_0_14})
+  bundle_zig(linux-ppc64le powerpc64le-linux-gnu.2.17 libnative_library.so)
+  bundle_zig(linux-riscv64 riscv64-linux-gnu.2.27 libnative_library.so ${ZIG_0_14})
 endif()
 # Linked by ld64.lld (zig.cmake): only _JNI_OnLoad exported, only libSystem loaded.
 if(NATIVE_LIBRARY_MACOS)

@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 zig=$(bash scripts/setup-zig.sh)
+zig_0_14=$(bash scripts/setup-zig.sh 0.14.0-dev.2456)
 commit=$(git rev-parse --verify "${1:-HEAD}^{commit}")
 work=$(mktemp -d "${TMPDIR:-/tmp}/reproducible.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -15,6 +16,9 @@ artifacts=(
   libnative_library.so
   native/linux-x86_64/libnative_library.so
   native/linux-aarch64/libnative_library.so
+  native/linux-s390x/libnative_library.so
+  native/linux-ppc64le/libnative_library.so
+  native/linux-riscv64/libnative_library.so
   native/linux-musl-x86_64/libnative_library.so
   native/linux-musl-aarch64/libnative_library.so
   native/macos-aarch64/libnative_library.dylib
@@ -34,7 +38,7 @@ build() {  # folder, time zone, umask
   (
     umask "$3"
     export TZ=$2
-    cmake -S "$source" -B "$source/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DZIG="$zig" >/dev/null
+    cmake -S "$source" -B "$source/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DZIG="$zig" -DZIG_0_14="$zig_0_14" >/dev/null
     cmake --build "$source/build" -j"$(nproc)" >"$work/$1.log" 2>&1 ||
       { tail -40 "$work/$1.log" >&2; echo "check-reproducible: the build in $source failed" >&2; exit 1; }
   )

@@ -24,10 +24,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 fi
-# The arm64 JVM that the Linux aarch64 library's tests run on.
-bash "$(dirname "$0")/setup-aarch64.sh"
+# The Debian JVMs, other than the host's, that the bundled libraries are tested on.
+bash "$(dirname "$0")/setup-debian-jvms.sh"
 # Zig, which cross-compiles the bundled libraries.
 bash "$(dirname "$0")/setup-zig.sh" >/dev/null
+bash "$(dirname "$0")/setup-zig.sh" 0.14.0-dev.2456 >/dev/null
 # A third test JDK, where Debian's archive can be reached; the tests run on
 # the others without it.
 bash "$(dirname "$0")/setup-jdk21.sh" ||

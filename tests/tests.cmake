@@ -70,6 +70,15 @@ if(NATIVE_LIBRARY_WINDOWS)
   add_test(NAME exports_windows
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/check_exports.sh windows ${WINDOWS_DLL})
 endif()
+# Each bundled glibc library loads on the oldest glibc it is built for, with
+# no C++ runtime of the system.
+foreach(platform ${BUNDLED_PLATFORMS})
+  if(DEFINED BUNDLED_GLIBC_${platform})
+    add_test(NAME glibc_library:${platform}
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/check_glibc_library.sh ${platform}
+                     ${BUNDLED_LIBRARY_${platform}} ${BUNDLED_GLIBC_${platform}})
+  endif()
+endforeach()
 add_test(NAME site_lines_in_comments COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/scripts/check_site_lines.py ${CMAKE_SOURCE_DIR})
 add_test(NAME members_declared_once
          COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/scripts/check_declared_once.py ${CMAKE_SOURCE_DIR})
@@ -240,7 +249,7 @@ function(add_fixture_tests)
 endfunction()
 for_each_test_jdk(add_fixture_tests)
 include(${CMAKE_SOURCE_DIR}/tests/whole/whole.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/aarch64/aarch64.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/debian_jvms/debian_jvms.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/windows/windows.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/musl/musl.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/macos/macos.cmake)

@@ -7,11 +7,8 @@
 # of the JDK of NATIVE_LIBRARY_JDK (default: the one the build uses).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh >/dev/null
-dpkg-query -W -f='${Status}' python3-matplotlib 2>/dev/null | grep -q "install ok installed" || {
-  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
-  $SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends python3-matplotlib
-}
+# The test classes hold the twins; scripts/setup.sh installs matplotlib.
+bash scripts/build.sh --tests >/dev/null
 JDK=$(bash scripts/jdk.sh)
 classes=build/bench/classes
 rm -rf "$classes" && mkdir -p "$classes"

@@ -5,7 +5,7 @@
 # bytes in both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup-build.sh
 zig=$(bash scripts/setup-zig.sh)
 commit=$(git rev-parse --verify "${1:-HEAD}^{commit}")
 work=$(mktemp -d "${TMPDIR:-/tmp}/reproducible.XXXXXX")
@@ -35,7 +35,7 @@ build() {  # folder, time zone, umask
     umask "$3"
     export TZ=$2
     cmake -S "$source" -B "$source/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DZIG="$zig" >/dev/null
-    cmake --build "$source/build" -j"$(nproc)" >"$work/$1.log" 2>&1 ||
+    cmake --build "$source/build" -j"${JOBS:-$(nproc)}" >"$work/$1.log" 2>&1 ||
       { tail -40 "$work/$1.log" >&2; echo "check-reproducible: the build in $source failed" >&2; exit 1; }
   )
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds a commit (default HEAD; uncommitted changes are not seen) in two
 # fresh clones, at paths of different lengths, in different time zones and
-# umasks, and fails unless the native libraries and every jar are the same
-# bytes in both.
+# umasks, each with scripts/release.sh, and fails unless the native libraries,
+# every jar and each release bundle's SHA256SUMS are the same bytes in both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-build.sh
@@ -25,6 +25,7 @@ artifacts=(
   native_library-sources.jar
   native_library-javadoc.jar
   native-library.pom
+  ../dist/SHA256SUMS
 )
 
 build() {  # folder, time zone, umask
@@ -34,8 +35,7 @@ build() {  # folder, time zone, umask
   (
     umask "$3"
     export TZ=$2
-    cmake -S "$source" -B "$source/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DZIG="$zig" >/dev/null
-    cmake --build "$source/build" -j"${JOBS:-$(nproc)}" >"$work/$1.log" 2>&1 ||
+    bash "$source/scripts/release.sh" -DZIG="$zig" >"$work/$1.log" 2>&1 ||
       { tail -40 "$work/$1.log" >&2; echo "check-reproducible: the build in $source failed" >&2; exit 1; }
   )
 }

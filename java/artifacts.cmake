@@ -39,14 +39,15 @@ add_custom_command(
   COMMENT "Packing native_library-sources.jar"
   VERBATIM)
 
-# The stubs' comments are the documentation; -notimestamp keeps the pages
-# the same from build to build.
+# The stubs' comments are the documentation, and every public member has
+# one: a doclint warning fails the build. -notimestamp keeps the pages the
+# same from build to build.
 set(JAVADOC_DIR ${CMAKE_BINARY_DIR}/java/javadoc)
 set(JAVADOC_JAR ${CMAKE_BINARY_DIR}/native_library-javadoc.jar)
 add_custom_command(
   OUTPUT ${JAVADOC_JAR}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${JAVADOC_DIR}
-  COMMAND ${JDK_HOME}/bin/javadoc -quiet -notimestamp -encoding UTF-8 -Xdoclint:all,-missing
+  COMMAND ${JDK_HOME}/bin/javadoc -quiet -notimestamp -encoding UTF-8 -Xdoclint:all -Werror
           -d ${JAVADOC_DIR} ${JAVA_SOURCES}
   COMMAND ${CMAKE_COMMAND} -DJAR=${JAR} -DOUTPUT=${JAVADOC_JAR} -DSTAGE=${JAVADOC_DIR}
           -DDATE_FILE=${SOURCE_DATE_FILE} -P ${PACK_JAR}

@@ -2,7 +2,8 @@
 # Builds a commit (default HEAD; uncommitted changes are not seen) in two
 # fresh clones, at paths of different lengths, in different time zones and
 # umasks, each with scripts/release.sh, and fails unless the native libraries,
-# every jar and each release bundle's SHA256SUMS are the same bytes in both.
+# every jar and each release bundle's SHA256SUMS are the same bytes in both,
+# or if that build configured the tests or set up what only they need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-build.sh
@@ -38,6 +39,13 @@ build() {  # folder, time zone, umask
     bash "$source/scripts/release.sh" -DZIG="$zig" >"$work/$1.log" 2>&1 ||
       { tail -40 "$work/$1.log" >&2; echo "check-reproducible: the build in $source failed" >&2; exit 1; }
   )
+  # The jar's build stays light: no tests configured, nothing of theirs
+  # unpacked or made (the arm64 JRE, Wine prefixes).
+  grep -q '^BUILD_TESTING:BOOL=OFF$' "$source/build/CMakeCache.txt" ||
+    { echo "check-reproducible: scripts/build.sh configured the tests" >&2; exit 1; }
+  local heavy
+  heavy=$(find "$source/build-deps" "$source/build" -maxdepth 3 \( -name aarch64-jre -o -name wine-prefix \) 2>/dev/null || true)
+  [ -z "$heavy" ] || { echo "check-reproducible: scripts/build.sh made $heavy" >&2; exit 1; }
 }
 
 echo "Building $commit twice"

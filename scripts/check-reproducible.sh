@@ -13,7 +13,6 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/reproducible.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 artifacts=(
-  libnative_library.so
   native/linux-x86_64/libnative_library.so
   native/linux-aarch64/libnative_library.so
   native/linux-musl-x86_64/libnative_library.so

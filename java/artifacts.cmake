@@ -8,16 +8,23 @@ set(CLIENT_CLASSES ${CMAKE_BINARY_DIR}/java/client-classes)
 set(CLIENT_JAR ${CMAKE_BINARY_DIR}/native_library-client.jar)
 set(CLIENT_SOURCES ${CMAKE_SOURCE_DIR}/java/client/HelloWorldClient.java)
 set(CLIENT_MANIFEST ${CMAKE_BINARY_DIR}/java/client.mf)
+# Class-Path names the library jar as the build names it and as
+# scripts/release.sh does; a name not found beside the client is skipped.
 # Enable-Native-Access lets java -jar load the library, which is in the
 # unnamed module there, without a warning (and at all under deny).
-file(WRITE ${CLIENT_MANIFEST} "Class-Path: native_library.jar\nEnable-Native-Access: ALL-UNNAMED\n")
+file(CONFIGURE OUTPUT ${CLIENT_MANIFEST} CONTENT [[
+Class-Path: native_library.jar native-library-@PROJECT_VERSION@.jar
+Enable-Native-Access: ALL-UNNAMED
+Implementation-Title: native_library client
+Implementation-Version: @PROJECT_VERSION@
+]] @ONLY)
 add_custom_command(
   OUTPUT ${CLIENT_JAR}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${CLIENT_CLASSES}
   COMMAND ${JAVAC} --release 17 -encoding UTF-8 -cp ${JAVA_CLASSES} -d ${CLIENT_CLASSES} ${CLIENT_SOURCES}
   COMMAND ${CMAKE_COMMAND} -DJAR=${JAR} -DOUTPUT=${CLIENT_JAR} -DSTAGE=${CLIENT_CLASSES} -DDATE_FILE=${SOURCE_DATE_FILE}
           -DMANIFEST=${CLIENT_MANIFEST} -DMAIN_CLASS=HelloWorldClient -P ${PACK_JAR}
-  DEPENDS ${CLIENT_SOURCES} ${CMAKE_BINARY_DIR}/java/classes.stamp ${SOURCE_DATE_FILE} ${PACK_JAR}
+  DEPENDS ${CLIENT_SOURCES} ${CMAKE_BINARY_DIR}/java/classes.stamp ${SOURCE_DATE_FILE} ${PACK_JAR} ${CLIENT_MANIFEST} ${JAR_LICENSE}
   COMMENT "Packing native_library-client.jar"
   VERBATIM)
 add_custom_target(client_jar ALL DEPENDS ${CLIENT_JAR})
@@ -28,26 +35,28 @@ add_custom_command(
   OUTPUT ${SOURCES_JAR}
   COMMAND ${CMAKE_COMMAND} -DJAR=${JAR} -DOUTPUT=${SOURCES_JAR} -DSTAGE=${CMAKE_SOURCE_DIR}/java/src
           -DPATTERN=*.java -DDATE_FILE=${SOURCE_DATE_FILE} -P ${PACK_JAR}
-  DEPENDS ${JAVA_SOURCES} ${SOURCE_DATE_FILE} ${PACK_JAR}
+  DEPENDS ${JAVA_SOURCES} ${SOURCE_DATE_FILE} ${PACK_JAR} ${JAR_LICENSE}
   COMMENT "Packing native_library-sources.jar"
   VERBATIM)
 
-# The stubs' comments are the documentation; -notimestamp keeps the pages
-# the same from build to build.
+# The stubs' comments are the documentation, and every public member has
+# one: a doclint warning fails the build. -notimestamp keeps the pages the
+# same from build to build.
 set(JAVADOC_DIR ${CMAKE_BINARY_DIR}/java/javadoc)
 set(JAVADOC_JAR ${CMAKE_BINARY_DIR}/native_library-javadoc.jar)
 add_custom_command(
   OUTPUT ${JAVADOC_JAR}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${JAVADOC_DIR}
-  COMMAND ${JDK_HOME}/bin/javadoc -quiet -notimestamp -encoding UTF-8 -Xdoclint:all,-missing
+  COMMAND ${JDK_HOME}/bin/javadoc -quiet -notimestamp -encoding UTF-8 -Xdoclint:all -Werror
           -d ${JAVADOC_DIR} ${JAVA_SOURCES}
   COMMAND ${CMAKE_COMMAND} -DJAR=${JAR} -DOUTPUT=${JAVADOC_JAR} -DSTAGE=${JAVADOC_DIR}
           -DDATE_FILE=${SOURCE_DATE_FILE} -P ${PACK_JAR}
-  DEPENDS ${JAVA_SOURCES} ${SOURCE_DATE_FILE} ${PACK_JAR}
+  DEPENDS ${JAVA_SOURCES} ${SOURCE_DATE_FILE} ${PACK_JAR} ${JAR_LICENSE}
   COMMENT "Packing native_library-javadoc.jar"
   VERBATIM)
 
 set(NATIVE_POM ${CMAKE_BINARY_DIR}/native-library.pom)
+list(JOIN BUNDLED_PLATFORMS ", " BUNDLED_PLATFORMS_TEXT)
 configure_file(${CMAKE_SOURCE_DIR}/java/pom.xml.in ${NATIVE_POM} @ONLY)
 
 add_custom_target(maven_artifacts ALL DEPENDS ${SOURCES_JAR} ${JAVADOC_JAR})

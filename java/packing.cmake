@@ -1,5 +1,7 @@
 # What every jar of the build shares: the date of its entries (see
-# cmake/source_date.cmake), checked at each build.
+# cmake/source_date.cmake), checked at each build, and the licence that
+# cmake/pack_jar.cmake puts in it.
+set(JAR_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(SOURCE_DATE_FILE ${CMAKE_BINARY_DIR}/java/source-date.txt)
 add_custom_target(source_date
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DOUTPUT=${SOURCE_DATE_FILE}

@@ -1,26 +1,26 @@
 #!/usr/bin/env bash
 # Benchmarks: the native classes against their plain-Java twins, side by side.
-# Writes bench/results/latest.json and bench/results/latest.png and prints a table;
+# Writes build/bench-results/latest.json and latest.png (untracked) and prints a
+# table; BENCH_UPDATE=1 writes the committed bench/results/ in their place;
 # beside the times, JNI calls, calls into Java and native entries per native call,
 # counted in a JVM with the jni_census agent (bench/agent).
 # BENCH_FORKS fresh JVMs (default 3), BENCH_ROUNDS measured rounds each (default 5),
 # of the JDK of NATIVE_LIBRARY_JDK (default: the one the build uses).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh >/dev/null
-dpkg-query -W -f='${Status}' python3-matplotlib 2>/dev/null | grep -q "install ok installed" || {
-  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
-  $SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends python3-matplotlib
-}
+# The test classes hold the twins; scripts/setup.sh installs matplotlib.
+bash scripts/build.sh --tests >/dev/null
 JDK=$(bash scripts/jdk.sh)
 classes=build/bench/classes
 rm -rf "$classes" && mkdir -p "$classes"
 "$JDK/bin/javac" --release 17 -encoding UTF-8 -cp build/native_library.jar:build/java/test-classes \
   -d "$classes" $(find bench/src -name '*.java')
-mkdir -p bench/results
+results=build/bench-results
+[ "${BENCH_UPDATE:-0}" = 1 ] && results=bench/results
+mkdir -p "$results"
 "$JDK/bin/java" --enable-native-access=ALL-UNNAMED -Dbench.corpus=bench/corpus -Dbench.source=. -Dbench.census.agent=build/libjni_census.so \
   -Dbench.floors=build/libbench_floors.so \
   -cp "build/native_library.jar:build/java/test-classes:$classes" \
-  org.vornix.kelvari.validator.routines.Bench report "${BENCH_FORKS:-3}" "${BENCH_ROUNDS:-5}" bench/results/latest.json
-/usr/bin/python3 bench/plot.py bench/results/latest.json bench/results/latest.png bench/baseline.json
-echo "Wrote bench/results/latest.json and bench/results/latest.png"
+  org.vornix.kelvari.validator.routines.Bench report "${BENCH_FORKS:-3}" "${BENCH_ROUNDS:-5}" "$results/latest.json"
+/usr/bin/python3 bench/plot.py "$results/latest.json" "$results/latest.png" bench/baseline.json
+echo "Wrote $results/latest.json and $results/latest.png"

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds a commit (default HEAD; uncommitted changes are not seen) in two
 # fresh clones, at paths of different lengths, in different time zones and
-# umasks, and fails unless the native libraries and every jar are the same
-# bytes in both.
+# umasks, each with scripts/release.sh, and fails unless the native libraries,
+# every jar and each release bundle's SHA256SUMS are the same bytes in both,
+# or if that build configured the tests or set up what only they need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup-build.sh
 zig=$(bash scripts/setup-zig.sh)
 zig_0_14=$(bash scripts/setup-zig.sh 0.14.0-dev.2456)
 commit=$(git rev-parse --verify "${1:-HEAD}^{commit}")
@@ -13,7 +14,6 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/reproducible.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 artifacts=(
-  libnative_library.so
   native/linux-x86_64/libnative_library.so
   native/linux-aarch64/libnative_library.so
   native/linux-s390x/libnative_library.so
@@ -29,6 +29,7 @@ artifacts=(
   native_library-sources.jar
   native_library-javadoc.jar
   native-library.pom
+  ../dist/SHA256SUMS
 )
 
 build() {  # folder, time zone, umask
@@ -38,10 +39,16 @@ build() {  # folder, time zone, umask
   (
     umask "$3"
     export TZ=$2
-    cmake -S "$source" -B "$source/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DZIG="$zig" -DZIG_0_14="$zig_0_14" >/dev/null
-    cmake --build "$source/build" -j"$(nproc)" >"$work/$1.log" 2>&1 ||
+    bash "$source/scripts/release.sh" -DZIG="$zig" -DZIG_0_14="$zig_0_14" >"$work/$1.log" 2>&1 ||
       { tail -40 "$work/$1.log" >&2; echo "check-reproducible: the build in $source failed" >&2; exit 1; }
   )
+  # The jar's build stays light: no tests configured, nothing of theirs
+  # unpacked or made (the Debian JVMs, Wine prefixes).
+  grep -q '^BUILD_TESTING:BOOL=OFF$' "$source/build/CMakeCache.txt" ||
+    { echo "check-reproducible: scripts/build.sh configured the tests" >&2; exit 1; }
+  local heavy
+  heavy=$(find "$source/build-deps" "$source/build" -maxdepth 3 \( -name 'jre-*' -o -name wine-prefix \) 2>/dev/null || true)
+  [ -z "$heavy" ] || { echo "check-reproducible: scripts/build.sh made $heavy" >&2; exit 1; }
 }
 
 echo "Building $commit twice"

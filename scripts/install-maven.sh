@@ -6,7 +6,7 @@
 #
 # Builds first, unless --built names a build folder to take the artifacts
 # from. LOCAL_REPOSITORY defaults to Maven's own (~/.m2/repository). Where
-# Debian's Maven plugins are installed (scripts/setup.sh installs them), Maven
+# Debian's Maven plugins are installed (installed here if missing), Maven
 # reads its plugins from /usr/share/maven-repo and needs no network.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,9 +22,9 @@ fi
 if [ -z "$built" ]; then
   bash "$root/scripts/build.sh" >/dev/null
   built=$root/build
-else
-  bash "$root/scripts/setup.sh"
 fi
+source "$root/scripts/packages.sh"
+install_missing "${maven_packages[@]}"
 settings=()
 if [ -d /usr/share/maven-repo/org/apache/maven/plugins/maven-install-plugin ]; then
   settings=(-s "$root/scripts/maven-debian-settings.xml")

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DNATIVE_LIBRARY_SANITIZE=ON -DNATIVE_LIBRARY_WINDOWS=OFF >/dev/null
-cmake --build build-asan -j"$(nproc)"
+cmake --build build-asan -j"${JOBS:-$(nproc)}"
 # The JVM is not instrumented: the runtime goes first, and leaves SIGSEGV and
 # friends to the JVM, which uses them for its own checks. The quarantine of
 # freed memory is kept to 64 MB: at the default 256 MB it is still filling
@@ -14,4 +14,4 @@ cmake --build build-asan -j"$(nproc)"
 export LD_PRELOAD="$(g++ -print-file-name=libasan.so) $(g++ -print-file-name=libubsan.so)"
 export ASAN_OPTIONS=quarantine_size_mb=64:detect_leaks=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:allow_user_segv_handler=1:use_sigaltstack=0:halt_on_error=1:abort_on_error=1:suppressions=$PWD/tests/sanitizer/asan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-asan --output-on-failure -j"$(nproc)" "$@"
+ctest --test-dir build-asan --output-on-failure -j"${JOBS:-$(nproc)}" "$@"

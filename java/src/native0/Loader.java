@@ -64,7 +64,16 @@ public final class Loader {
 
     private Loader() {}
 
-    /** Binds the natives of the translated class with the given number on {@code clazz}. */
+    /**
+     * Binds the natives of one of this jar's classes. Only the static
+     * initialisers of this jar's classes call it; application code has no use
+     * for it.
+     *
+     * @param classNumber the number the library knows the class by
+     * @param clazz the class whose natives to bind
+     * @throws IllegalArgumentException if {@code clazz} is not the class of
+     *     that number defined by the loader that defined this class
+     */
     public static native void registerNativesForClass(int classNumber, Class<?> clazz);
 
     /**

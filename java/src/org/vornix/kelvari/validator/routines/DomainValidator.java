@@ -112,49 +112,144 @@ public class DomainValidator {
         this.mylocalTLDsPlus = localPlus;
     }
 
-    /** The shared validator that refuses local names; marks the tables in use. */
+    /**
+     * Returns the shared validator that refuses local names. From this call on,
+     * {@link #updateTLDOverride} throws.
+     *
+     * @return the shared validator without local names
+     */
     public static synchronized native DomainValidator getInstance();
 
-    /** The shared validator with or without local names; marks the tables in use. */
+    /**
+     * Returns the shared validator with or without local names. From this call
+     * on, {@link #updateTLDOverride} throws.
+     *
+     * @param allowLocal true to accept the local top-level domains and
+     *     single-label host names such as "localhost"
+     * @return the shared validator of that kind
+     */
     public static synchronized native DomainValidator getInstance(boolean allowLocal);
 
-    /** A new validator with per-instance overrides; marks the tables in use. */
+    /**
+     * Makes a validator whose override arrays start from the class-wide ones,
+     * each replaced by the labels of the last item naming it. From this call
+     * on, {@link #updateTLDOverride} throws.
+     *
+     * @param allowLocal true to accept the local top-level domains and
+     *     single-label host names such as "localhost"
+     * @param items the overrides; null for none
+     * @return a new validator
+     * @throws NullPointerException if an item is null
+     */
     public static synchronized native DomainValidator getInstance(boolean allowLocal, List<Item> items);
 
-    /** Whether the name is a domain name whose top-level domain is known. */
+    /**
+     * Decides whether the name is a domain name whose top-level domain is
+     * known: two or more labels of letters, digits and inner hyphens of up to
+     * 63 characters each, at most 253 characters in all, optionally ending in a
+     * dot; a validator that allows local names also accepts a single label.
+     * A Unicode name is checked in its ASCII (IDNA) form.
+     *
+     * @param domain the name to check; null is not valid
+     * @return true if it is a valid domain name
+     */
     public native boolean isValid(String domain);
 
     /** Whether the name has the syntax of a domain or host name; no table is consulted. */
     native boolean isValidDomainSyntax(String domain);
 
-    /** Whether the label, with or without a leading dot, is a known top-level domain. */
+    /**
+     * Decides whether the label is a known top-level domain of any category
+     * (the local one only for a validator that allows local names), under
+     * this validator's overrides.
+     *
+     * @param tld the label, with or without a leading dot; in Unicode or ASCII form
+     * @return true if it is a known top-level domain
+     * @throws NullPointerException if {@code tld} is null
+     */
     public native boolean isValidTld(String tld);
 
+    /**
+     * Decides whether the label is an infrastructure top-level domain ("arpa").
+     *
+     * @param iTld the label, with or without a leading dot; in Unicode or ASCII form
+     * @return true if it is one
+     * @throws NullPointerException if {@code iTld} is null
+     */
     public native boolean isValidInfrastructureTld(String iTld);
 
+    /**
+     * Decides whether the label is a generic top-level domain, counting this
+     * validator's additions and removals.
+     *
+     * @param gTld the label, with or without a leading dot; in Unicode or ASCII form
+     * @return true if it is one
+     * @throws NullPointerException if {@code gTld} is null
+     */
     public native boolean isValidGenericTld(String gTld);
 
+    /**
+     * Decides whether the label is a country-code top-level domain, counting
+     * this validator's additions and removals.
+     *
+     * @param ccTld the label, with or without a leading dot; in Unicode or ASCII form
+     * @return true if it is one
+     * @throws NullPointerException if {@code ccTld} is null
+     */
     public native boolean isValidCountryCodeTld(String ccTld);
 
+    /**
+     * Decides whether the label is a local top-level domain ("localhost",
+     * "localdomain"), counting this validator's additions and removals; the
+     * answer does not depend on whether the validator allows local names.
+     *
+     * @param lTld the label, with or without a leading dot; in Unicode or ASCII form
+     * @return true if it is one
+     * @throws NullPointerException if {@code lTld} is null
+     */
     public native boolean isValidLocalTld(String lTld);
 
+    /**
+     * Tells whether this validator accepts local names.
+     *
+     * @return true if it accepts the local top-level domains and single-label host names
+     */
     public native boolean isAllowLocal();
 
     private native String chompLeadingDot(String str);
 
     /**
-     * Replaces one class-level override array by the labels, lower-cased and
-     * sorted. Only before the first {@code getInstance} call.
+     * Replaces one class-wide override array by the labels, lower-cased and
+     * sorted. Validators made afterwards start from it; it works only before
+     * the first {@code getInstance} call.
      *
+     * @param table the override array to replace: one of the {@code _PLUS} and
+     *     {@code _MINUS} constants
+     * @param tlds the labels
      * @throws IllegalStateException once a {@code getInstance} method has run
-     * @throws IllegalArgumentException for a read-only table
+     * @throws IllegalArgumentException if {@code table} is a read-only table
+     * @throws NullPointerException if {@code table}, {@code tlds} or a label is null
      */
     public static synchronized native void updateTLDOverride(ArrayType table, String[] tlds);
 
-    /** A copy of a class-level table or override array. */
+    /**
+     * Returns a copy of a class-wide table or override array.
+     *
+     * @param table the table ({@code _RO} constants) or class-wide override
+     *     array ({@code _PLUS} and {@code _MINUS} constants)
+     * @return a copy of its labels, sorted
+     * @throws NullPointerException if {@code table} is null
+     */
     public static native String[] getTLDEntries(ArrayType table);
 
-    /** A copy of one of this validator's override arrays. */
+    /**
+     * Returns a copy of one of this validator's override arrays.
+     *
+     * @param table one of the {@code _PLUS} and {@code _MINUS} constants
+     * @return a copy of its labels, sorted
+     * @throws IllegalArgumentException if {@code table} is a read-only table
+     * @throws NullPointerException if {@code table} is null
+     */
     public native String[] getOverrides(ArrayType table);
 
     /** The ASCII (IDNA) form of a name, or the name itself when it is ASCII or cannot be converted. */
@@ -194,13 +289,22 @@ public class DomainValidator {
         LOCAL_MINUS
     }
 
-    /** A per-instance override: the labels that replace one override array of a new validator. */
+    /**
+     * A per-instance override for {@link DomainValidator#getInstance(boolean, List)}:
+     * the labels that replace one override array of the new validator.
+     */
     public static final class Item {
         final ArrayType type;
         final String[] labels;
 
         /**
-         * @throws IllegalArgumentException for a read-only table, whose arrays cannot be overridden
+         * Makes an override of one array.
+         *
+         * @param type the override array to replace: one of the {@code _PLUS}
+         *     and {@code _MINUS} constants
+         * @param labels the labels, in any case and order
+         * @throws IllegalArgumentException if {@code type} is a read-only table
+         * @throws NullPointerException if {@code type}, {@code labels} or a label is null
          */
         public Item(ArrayType type, String... labels) {
             Objects.requireNonNull(type, "type");
@@ -219,11 +323,20 @@ public class DomainValidator {
             this.labels = copy;
         }
 
+        /**
+         * Tells which override array this item replaces.
+         *
+         * @return the array's constant
+         */
         public ArrayType getType() {
             return type;
         }
 
-        /** The labels, lower-cased and sorted. */
+        /**
+         * Returns the labels of this override.
+         *
+         * @return a copy of the labels, lower-cased and sorted
+         */
         public String[] getLabels() {
             return labels.clone();
         }

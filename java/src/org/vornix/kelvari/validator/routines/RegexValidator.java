@@ -15,22 +15,48 @@ public class RegexValidator {
 
     private final Pattern[] patterns;
 
-    /** A case-sensitive validator for one expression. */
+    /**
+     * Makes a case-sensitive validator for one expression.
+     *
+     * @param regex the expression
+     * @throws IllegalArgumentException if {@code regex} is null or empty
+     * @throws java.util.regex.PatternSyntaxException if it is not a valid expression
+     */
     public RegexValidator(String regex) {
         this(regex, true);
     }
 
-    /** A validator for one expression. */
+    /**
+     * Makes a validator for one expression.
+     *
+     * @param regex the expression
+     * @param caseSensitive false to match regardless of case
+     * @throws IllegalArgumentException if {@code regex} is null or empty
+     * @throws java.util.regex.PatternSyntaxException if it is not a valid expression
+     */
     public RegexValidator(String regex, boolean caseSensitive) {
         this(new String[] {regex}, caseSensitive);
     }
 
-    /** A case-sensitive validator for several expressions, tried in order. */
+    /**
+     * Makes a case-sensitive validator for several expressions, tried in order.
+     *
+     * @param regexs the expressions
+     * @throws IllegalArgumentException if there is none, or one is null or empty
+     * @throws java.util.regex.PatternSyntaxException if one is not a valid expression
+     */
     public RegexValidator(String... regexs) {
         this(regexs, true);
     }
 
-    /** A validator for several expressions, tried in order. */
+    /**
+     * Makes a validator for several expressions, tried in order.
+     *
+     * @param regexs the expressions
+     * @param caseSensitive false to match regardless of case
+     * @throws IllegalArgumentException if there is none, or one is null or empty
+     * @throws java.util.regex.PatternSyntaxException if one is not a valid expression
+     */
     public RegexValidator(String[] regexs, boolean caseSensitive) {
         if (regexs == null || regexs.length == 0) {
             throw new IllegalArgumentException("Regular expressions are missing");
@@ -45,22 +71,40 @@ public class RegexValidator {
         }
     }
 
-    /** Whether one of the expressions matches the whole value; false for null. */
+    /**
+     * Decides whether one of the expressions matches the whole value.
+     *
+     * @param value the text to check; null is not valid
+     * @return true if an expression matches all of {@code value}
+     */
     public native boolean isValid(String value);
 
     /**
-     * The groups captured by the first expression that matches the whole value,
-     * one element per group (null for a group that took no part); null when the
-     * value is null or nothing matches.
+     * Returns the groups captured by the first expression that matches the
+     * whole value.
+     *
+     * @param value the text to match; may be null
+     * @return one element per group of that expression, null for a group that
+     *     took no part; null if {@code value} is null or no expression matches
      */
     public native String[] match(String value);
 
     /**
-     * The single group, or the non-null groups joined, of the first expression
-     * that matches the whole value; null when the value is null or nothing matches.
+     * Returns the groups of the first expression that matches the whole value,
+     * joined into one string.
+     *
+     * @param value the text to match; may be null
+     * @return the one group of an expression with one group, else the groups
+     *     that took part, joined without separator; null if {@code value} is
+     *     null or no expression matches
      */
     public native String validate(String value);
 
+    /**
+     * Describes the validator by its expressions.
+     *
+     * @return {@code RegexValidator{} and the expressions, separated by commas, then {@code }}
+     */
     @Override
     public native String toString();
 

@@ -43,38 +43,65 @@ public class UrlValidator {
     private final RegexValidator authorityValidator;
     private final DomainValidator domainValidator;
 
-    /** http, https and ftp URLs, no option set. */
+    /** Makes a validator of http, https and ftp URLs, with no option set. */
     public UrlValidator() {
         this((String[]) null);
     }
 
-    /** URLs of the given schemes (null: http, https and ftp), no option set. */
+    /**
+     * Makes a validator of URLs of the given schemes, with no option set.
+     *
+     * @param schemes the schemes allowed, in any case; null for http, https and ftp
+     * @throws IllegalArgumentException if a scheme is null or empty
+     */
     public UrlValidator(String[] schemes) {
         this(schemes, 0L);
     }
 
-    /** http, https and ftp URLs under the given option bits. */
+    /**
+     * Makes a validator of http, https and ftp URLs under the given options.
+     *
+     * @param options the sum of the option constants wanted, such as
+     *     {@link #FRAGMENTS_FORBIDDEN}; 0 for none
+     */
     public UrlValidator(long options) {
         this(null, null, options);
     }
 
-    /** URLs of the given schemes (null: http, https and ftp) under the given option bits. */
+    /**
+     * Makes a validator of URLs of the given schemes under the given options.
+     *
+     * @param schemes the schemes allowed, in any case; null for http, https and
+     *     ftp; ignored under {@link #SCHEMES_UNCHECKED}
+     * @param options the sum of the option constants wanted; 0 for none
+     * @throws IllegalArgumentException if a scheme is null or empty
+     */
     public UrlValidator(String[] schemes, long options) {
         this(schemes, null, options);
     }
 
     /**
-     * http, https and ftp URLs under the given option bits; an authority that
-     * {@code authorityValidator} accepts is valid without further checks.
+     * Makes a validator of http, https and ftp URLs under the given options
+     * that accepts, beside the host names and addresses it knows, the
+     * authorities that {@code authorityValidator} accepts.
+     *
+     * @param authorityValidator the extra authorities allowed; null for none
+     * @param options the sum of the option constants wanted; 0 for none
      */
     public UrlValidator(RegexValidator authorityValidator, long options) {
         this(null, authorityValidator, options);
     }
 
     /**
-     * URLs of the given schemes (null: http, https and ftp) under the given
-     * option bits; an authority that {@code authorityValidator} (may be null)
-     * accepts is valid without further checks.
+     * Makes a validator of URLs of the given schemes under the given options
+     * that accepts, beside the host names and addresses it knows, the
+     * authorities that {@code authorityValidator} accepts.
+     *
+     * @param schemes the schemes allowed, in any case; null for http, https and
+     *     ftp; ignored under {@link #SCHEMES_UNCHECKED}
+     * @param authorityValidator the extra authorities allowed; null for none
+     * @param options the sum of the option constants wanted; 0 for none
+     * @throws IllegalArgumentException if a scheme is null or empty
      */
     public UrlValidator(String[] schemes, RegexValidator authorityValidator, long options) {
         this(schemes, authorityValidator, options, DomainValidator.getInstance());
@@ -82,8 +109,14 @@ public class UrlValidator {
 
     /**
      * As {@link #UrlValidator(String[], RegexValidator, long)}, with host
-     * names judged by {@code domainValidator}.
+     * names judged by {@code domainValidator}, for example one with local
+     * names allowed or top-level domains of its own.
      *
+     * @param schemes the schemes allowed, in any case; null for http, https and
+     *     ftp; ignored under {@link #SCHEMES_UNCHECKED}
+     * @param authorityValidator the extra authorities allowed; null for none
+     * @param options the sum of the option constants wanted; 0 for none
+     * @param domainValidator the validator of host names
      * @throws IllegalArgumentException if a scheme is null or empty, or
      *     {@code domainValidator} is null
      */
@@ -114,23 +147,82 @@ public class UrlValidator {
         this.domainValidator = domainValidator;
     }
 
-    /** The shared instance made by {@code new UrlValidator()}. */
+    /**
+     * Returns the shared validator of http, https and ftp URLs with no option set.
+     *
+     * @return the shared instance, as made by {@code new UrlValidator()}
+     */
     public static native UrlValidator getInstance();
 
-    /** Whether {@code value} is a valid URL under this instance's schemes and options. */
+    /**
+     * Decides whether the value is a valid absolute URL: {@link java.net.URI}
+     * must parse it, and its scheme, authority, path, query and fragment must
+     * pass the checks below (a "file" URL may have no authority).
+     *
+     * @param value the text to check; null is not valid
+     * @return true if it is a valid URL under this validator's schemes and options
+     */
     public native boolean isValid(String value);
 
+    /**
+     * Decides whether the scheme is valid: a letter, then letters, digits,
+     * '+', '-' and '.', and one of the allowed schemes unless
+     * {@link #SCHEMES_UNCHECKED} is set.
+     *
+     * @param scheme the scheme, without its ':'; null is not valid
+     * @return true if it is valid
+     */
     protected native boolean isValidScheme(String scheme);
 
+    /**
+     * Decides whether the authority is valid: one the authority validator
+     * given at construction accepts, or a host name the domain validator
+     * accepts (optionally after user information and an '@'), an IPv4
+     * address or a bracketed IPv6 address, then an optional port from 0 to
+     * 65535, and nothing else.
+     *
+     * @param authority the authority, as it stands in the URL; null is not valid
+     * @return true if it is valid
+     */
     protected native boolean isValidAuthority(String authority);
 
+    /**
+     * Decides whether the path is valid: its characters are allowed, it does
+     * not climb above the root with "..", and it holds no "//" unless
+     * {@link #DOUBLE_SLASHES_ALLOWED} is set.
+     *
+     * @param path the path, as it stands in the URL; null is not valid
+     * @return true if it is valid
+     */
     protected native boolean isValidPath(String path);
 
+    /**
+     * Decides whether the query is valid: absent, or without white space.
+     *
+     * @param query the query, as it stands in the URL; null when absent
+     * @return true if it is valid
+     */
     protected native boolean isValidQuery(String query);
 
+    /**
+     * Decides whether the fragment is valid: absent, or allowed because
+     * {@link #FRAGMENTS_FORBIDDEN} is not set.
+     *
+     * @param fragment the fragment, as it stands in the URL; null when absent
+     * @return true if it is valid
+     */
     protected native boolean isValidFragment(String fragment);
 
-    /** The number of places, overlapping ones included, at which {@code token} occurs in {@code target}. */
+    /**
+     * Counts the places, overlapping ones included, at which {@code token}
+     * occurs in {@code target}.
+     *
+     * @param token the text to look for
+     * @param target the text to search
+     * @return the number of occurrences
+     * @throws IllegalArgumentException if {@code token} is empty
+     * @throws NullPointerException if {@code token} or {@code target} is null
+     */
     protected native int countToken(String token, String target);
 
     private native boolean isOn(long flag);

@@ -19,14 +19,42 @@ public final class FuzzSettings {
         return value != null && !value.isBlank() ? value.trim() : System.getProperty(property);
     }
 
+    /** The inputs per method; printed, so that a run says how much it tried. */
     public static int count(int otherwise) {
         String value = setting("FUZZ_COUNT", "fuzz.count");
-        return value == null ? otherwise : Integer.parseInt(value);
+        int count = value == null ? otherwise : parseCount(value);
+        System.out.println("fuzz: FUZZ_COUNT=" + count + " inputs per method" + (value == null ? " (default)" : ""));
+        return count;
     }
 
+    /** The seed; printed, so that a failing run can be replayed. */
     public static long seed() {
         String value = setting("FUZZ_SEED", "fuzz.seed");
-        return value == null ? DEFAULT_SEED : Long.parseLong(value);
+        long seed = value == null ? DEFAULT_SEED : parseSeed(value);
+        System.out.println("fuzz: FUZZ_SEED=" + seed + (value == null ? " (default)" : ""));
+        return seed;
+    }
+
+    static int parseCount(String value) {
+        try {
+            int count = Integer.parseInt(value);
+            if (count > 0) {
+                return count;
+            }
+        } catch (NumberFormatException e) {
+            // reported below, with what was expected
+        }
+        throw new IllegalArgumentException(
+                "FUZZ_COUNT (or fuzz.count) must be a whole number of inputs per method, 1 or more; got '" + value + "'");
+    }
+
+    static long parseSeed(String value) {
+        try {
+            return Long.parseLong(value);
+        } catch (NumberFormatException e) {
+            throw new IllegalArgumentException(
+                    "FUZZ_SEED (or fuzz.seed) must be a whole number (a 64-bit integer); got '" + value + "'");
+        }
     }
 
     public static Path corpus() {

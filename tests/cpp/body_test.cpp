@@ -302,7 +302,7 @@ TEST_F(BodyTest, CxxFailuresBecomeJavaErrors) {
 // A body that unwinds leaves its exception pending; one that unwound with
 // nothing pending must still not hand back its default as an answer.
 TEST_F(BodyTest, AnUnwindingWithNothingPendingRaisesAnError) {
-  jboolean result = native_body<jboolean>(e, [&](Frame&) -> jboolean { throw JavaPending{}; });
+  jboolean result = native_body<jboolean>(e, [&](BodyContext&) -> jboolean { throw JavaPending{}; });
   EXPECT_EQ(result, JNI_FALSE);
   EXPECT_EQ(pending(), "java.lang.Error: native_library: a native failed without raising an exception");
 }
@@ -312,14 +312,14 @@ TEST_F(BodyTest, AnUnwindingWithNothingPendingRaisesAnError) {
 TEST_F(BodyTest, AStaticInitialiserIsDoneOnlyWhenItCompleted) {
   static TranslatedClass failing("FailingInitialiser"), unwinding("UnwindingInitialiser"),
       completing("CompletingInitialiser");
-  static_initialiser(e, failing, [&](Frame& f) { f.at(5).call(nullptr, String_isEmpty); });
+  static_initialiser(e, failing, [&](BodyContext& f) { f.at(5).call(nullptr, String_isEmpty); });
   EXPECT_EQ(pending(), "java.lang.NullPointerException: \"INVOKEVIRTUAL Boolean npe\" on 5");
   EXPECT_FALSE(failing.initialised());
-  static_initialiser(e, unwinding, [&](Frame&) { throw JavaPending{}; });
+  static_initialiser(e, unwinding, [&](BodyContext&) { throw JavaPending{}; });
   EXPECT_EQ(pending(), "java.lang.Error: native_library: a native failed without raising an exception");
   EXPECT_FALSE(unwinding.initialised());
   bool ran = false;
-  static_initialiser(e, completing, [&](Frame&) { ran = true; });
+  static_initialiser(e, completing, [&](BodyContext&) { ran = true; });
   EXPECT_TRUE(ran);
   EXPECT_TRUE(completing.initialised());
 }

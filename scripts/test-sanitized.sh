@@ -8,10 +8,10 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DNATIVE_LIBRARY_SANITIZE=ON -
 cmake --build build-asan -j"${JOBS:-$(nproc)}"
 # The JVM is not instrumented: the runtime goes first, and leaves SIGSEGV and
 # friends to the JVM, which uses them for its own checks. The quarantine of
-# freed memory is kept to 64 MB: at the default 256 MB it is still filling
-# after the leak check's warm-up on some JVMs (Java 21), and grows the
-# resident memory the check watches.
+# freed memory is kept to 16 MB: larger, it is still filling after the leak
+# check's warm-up (at 256 MB on Java 21, at 64 MB now and then on 17) and
+# grows the resident memory the check watches.
 export LD_PRELOAD="$(g++ -print-file-name=libasan.so) $(g++ -print-file-name=libubsan.so)"
-export ASAN_OPTIONS=quarantine_size_mb=64:detect_leaks=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:allow_user_segv_handler=1:use_sigaltstack=0:halt_on_error=1:abort_on_error=1:suppressions=$PWD/tests/sanitizer/asan.supp
+export ASAN_OPTIONS=quarantine_size_mb=16:detect_leaks=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:allow_user_segv_handler=1:use_sigaltstack=0:halt_on_error=1:abort_on_error=1:suppressions=$PWD/tests/sanitizer/asan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure -j"${JOBS:-$(nproc)}" "$@"

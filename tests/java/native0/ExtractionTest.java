@@ -8,6 +8,7 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import java.io.BufferedReader;
 import java.io.ByteArrayInputStream;
 import java.io.IOException;
+import java.io.InputStream;
 import java.io.InputStreamReader;
 import java.nio.channels.FileChannel;
 import java.nio.channels.FileLock;
@@ -19,11 +20,15 @@ import java.nio.file.StandardOpenOption;
 import java.nio.file.attribute.PosixFilePermissions;
 import java.nio.file.attribute.UserPrincipal;
 import java.util.ArrayList;
+import java.util.Collections;
 import java.util.List;
 import java.util.concurrent.TimeUnit;
 import java.util.regex.Pattern;
 import java.util.stream.Collectors;
 import java.util.stream.Stream;
+import java.util.zip.ZipEntry;
+import java.util.zip.ZipFile;
+import java.util.zip.ZipOutputStream;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
 import org.junit.jupiter.params.ParameterizedTest;
@@ -46,9 +51,13 @@ class ExtractionTest {
     }
 
     private static List<String> childCommand(Class<?> main, List<String> jvmOptions, String... args) {
-        String classPath = Stream.of(Loader.class, LoadingChild.class)
-                .map(c -> Path.of(toUri(c)).toString())
-                .collect(Collectors.joining(java.io.File.pathSeparator));
+        return childCommand(Path.of(toUri(Loader.class)), main, jvmOptions, args);
+    }
+
+    /** A child JVM on the library jar {@code libraryJar} (the one under test unless a test made another). */
+    private static List<String> childCommand(Path libraryJar, Class<?> main, List<String> jvmOptions,
+            String... args) {
+        String classPath = libraryJar + java.io.File.pathSeparator + Path.of(toUri(main));
         List<String> command = new ArrayList<>(List.of(
                 Path.of(System.getProperty("java.home"), "bin", "java").toString(), "-Xcheck:jni",
                 "--enable-native-access=ALL-UNNAMED", "-Djava.library.path=/nonexistent"));
@@ -68,7 +77,13 @@ class ExtractionTest {
 
     /** Runs LoadingChild to its end; returns its output, checked for JNI complaints, without the JDK's notices. */
     private static String runChild(List<String> jvmOptions) throws IOException, InterruptedException {
-        Process child = new ProcessBuilder(childCommand(jvmOptions)).redirectErrorStream(true).start();
+        return runChild(Path.of(toUri(Loader.class)), jvmOptions);
+    }
+
+    private static String runChild(Path libraryJar, List<String> jvmOptions)
+            throws IOException, InterruptedException {
+        Process child = new ProcessBuilder(childCommand(libraryJar, LoadingChild.class, jvmOptions))
+                .redirectErrorStream(true).start();
         child.getOutputStream().close();
         String output = new String(child.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
         assertEquals(0, child.waitFor(), output);
@@ -169,21 +184,43 @@ class ExtractionTest {
         assertEmpty(tmp);
     }
 
-    /**
-     * A platform without a library in the jar, unknown or merely not bundled,
-     * fails with an error that names the platforms the jar holds.
-     */
-    @ParameterizedTest
-    @CsvSource({
-            "sparcv9, no bundled library for this platform (the jar holds the library of ",
-            "riscv64, bundled /native/linux-riscv64/libnative_library.so (not in the jar; the jar holds the library of "})
-    void aPlatformTheJarLacksIsToldWhatItHolds(String arch, String expected)
-            throws IOException, InterruptedException {
-        String output = runChild(List.of("-Dos.arch=" + arch));
+    /** A copy of the library jar without the library of one platform. */
+    private Path jarWithout(String folder) throws IOException {
+        Path copy = scratch.resolve("without-" + folder + ".jar");
+        try (ZipFile jar = new ZipFile(Path.of(toUri(Loader.class)).toFile());
+                ZipOutputStream out = new ZipOutputStream(Files.newOutputStream(copy))) {
+            for (ZipEntry entry : Collections.list(jar.entries())) {
+                if (entry.getName().startsWith("native/" + folder + "/")) continue;
+                out.putNextEntry(new ZipEntry(entry.getName()));
+                try (InputStream in = jar.getInputStream(entry)) {
+                    in.transferTo(out);
+                }
+                out.closeEntry();
+            }
+        }
+        return copy;
+    }
+
+    /** An unknown platform fails with an error that names the platforms the jar holds. */
+    @Test
+    void anUnknownPlatformIsToldWhatTheJarHolds() throws IOException, InterruptedException {
+        String output = runChild(List.of("-Dos.arch=sparcv9"));
         String held = String.join(", ", Loader.platformsInThisJar());
-        assertTrue(held.contains("linux-x86_64"), held);
-        assertTrue(output.startsWith("failed: cannot load native_library on Linux/" + arch + ": tried "), output);
-        assertTrue(output.contains(expected + " " + held + "); System.loadLibrary"), output);
+        assertTrue(held.startsWith("linux-x86_64, "), held);
+        assertTrue(output.startsWith("failed: cannot load native_library on Linux/sparcv9: tried no bundled library "
+                + "for this platform (the jar holds the library of " + held + "); System.loadLibrary"), output);
+    }
+
+    /** So does a platform the loader knows whose library this jar lacks, as a jar built without it would. */
+    @Test
+    void aPlatformWhoseLibraryTheJarLacksIsToldWhatItHolds() throws IOException, InterruptedException {
+        Path jar = jarWithout("linux-aarch64");
+        String output = runChild(jar, List.of("-Dos.arch=aarch64"));
+        List<String> held = new ArrayList<>(Loader.platformsInThisJar());
+        assertTrue(held.remove("linux-aarch64"), held.toString());
+        assertTrue(output.startsWith("failed: cannot load native_library on Linux/aarch64: tried bundled "
+                + "/native/linux-aarch64/libnative_library.so (not in the jar; the jar holds the library of "
+                + String.join(", ", held) + "); System.loadLibrary"), output);
     }
 
     @ParameterizedTest

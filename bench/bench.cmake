@@ -55,4 +55,4 @@ add_test(NAME jni_budgets
 add_test(NAME jni_census_without_shortcuts
          COMMAND ${CHECKED} ${JAVA_CHECKED} -agentpath:$<TARGET_FILE:jni_census> -cp ${NATIVE_JAR}:${CENSUS_CLASSES}
                  org.vornix.kelvari.bench.JniCensusCheck)
-set_tests_properties(jni_census_without_shortcuts PROPERTIES ENVIRONMENT "NATIVE_LIBRARY_SHORTCUTS=off")
+set_tests_properties(jni_census_without_shortcuts PROPERTIES ENVIRONMENT "JDK_JAVA_OPTIONS=-Dnative_library.shortcuts=off")

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "services.h"
+#include "shortcut.h"
 #include "translated_classes.h"
 
 namespace native0 {
@@ -131,6 +132,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
   try {
     init_core_refs(env);
     if (env->ExceptionCheck()) return kVersion;
+    read_shortcut_switch(env);
     loaded_into.store(vm, std::memory_order_release);
     static ReleaseAtUnload release_at_unload;
     const std::span<TranslatedClass* const> classes = translated_classes();

@@ -1,21 +1,38 @@
 #include "shortcut.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <atomic>
 
 namespace native0 {
 namespace {
 
-bool switched_off() {
-  const char* value = std::getenv("NATIVE_LIBRARY_SHORTCUTS");
-  return value != nullptr && std::strcmp(value, "off") == 0;
-}
-
-// Read when the library is loaded, so that every call of one JVM agrees.
-const bool kShortcutsOn = !switched_off();
+// Written once, while the library is loaded and before any native is bound.
+std::atomic<bool> shortcuts{true};
 
 }  // namespace
 
-bool shortcuts_on() { return kShortcutsOn; }
+bool shortcuts_on() { return shortcuts.load(std::memory_order_relaxed); }
+
+void read_shortcut_switch(JNIEnv* env) {
+  bool off = false;
+  jclass system = env->FindClass("java/lang/System");
+  jmethodID get_property =
+      system == nullptr ? nullptr : env->GetStaticMethodID(system, "getProperty", "(Ljava/lang/String;)Ljava/lang/String;");
+  jstring name = get_property == nullptr ? nullptr : env->NewStringUTF(kShortcutSwitch);
+  auto value = name == nullptr ? nullptr
+                               : static_cast<jstring>(env->CallStaticObjectMethod(system, get_property, name));
+  // A security manager may refuse the read: the shortcuts then stay on.
+  if (env->ExceptionCheck()) env->ExceptionClear();
+  if (value != nullptr) {
+    if (const char* text = env->GetStringUTFChars(value, nullptr)) {
+      off = std::string_view(text) == "off";
+      env->ReleaseStringUTFChars(value, text);
+    } else {
+      env->ExceptionClear();
+    }
+  }
+  for (jobject local : {static_cast<jobject>(value), static_cast<jobject>(name), static_cast<jobject>(system)})
+    if (local != nullptr) env->DeleteLocalRef(local);
+  shortcuts.store(!off, std::memory_order_relaxed);
+}
 
 }  // namespace native0

@@ -166,7 +166,7 @@ foreach(fuzz DifferentialFuzzTest CallOrderFuzzTest)
                    --class-path ${NATIVE_JAR}:${CLIENT_JAR}:${TEST_CLASSES}
                    --select-class org.vornix.kelvari.validator.routines.${fuzz})
   set_tests_properties(java:${fuzz}_without_shortcuts PROPERTIES ENVIRONMENT
-    "FUZZ_CORPUS=${CMAKE_CURRENT_LIST_DIR}/corpus;JDK_JAVA_OPTIONS=-XX:-OmitStackTraceInFastThrow;NATIVE_LIBRARY_SHORTCUTS=off")
+    "FUZZ_CORPUS=${CMAKE_CURRENT_LIST_DIR}/corpus;JDK_JAVA_OPTIONS=-XX:-OmitStackTraceInFastThrow -Dnative_library.shortcuts=off")
 endforeach()
 
 # ---- the client end to end ---------------------------------------------------

@@ -62,7 +62,7 @@ public final class JniCensusCheck {
         // The literal body has match build a String[] of the four groups, makes
         // a String of each and reads them back: more than a shortcut that
         // reads the address once and makes nothing.
-        boolean shortcutsOn = !"off".equals(System.getenv("NATIVE_LIBRARY_SHORTCUTS"));
+        boolean shortcutsOn = !"off".equals(System.getProperty("native_library.shortcuts"));
         if (shortcutsOn != ipv4.jniCalls() < LITERAL_IPV4_LEAST_CALLS) {
             throw new AssertionError("isValidInet4Address with shortcuts " + (shortcutsOn ? "on" : "off")
                     + ": expected " + (shortcutsOn ? "fewer than " : "at least ") + LITERAL_IPV4_LEAST_CALLS

@@ -24,6 +24,9 @@ import java.util.concurrent.TimeUnit;
 import java.util.regex.Pattern;
 import java.util.stream.Collectors;
 import java.util.stream.Stream;
+import java.util.zip.ZipEntry;
+import java.util.zip.ZipFile;
+import java.util.zip.ZipOutputStream;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
 import org.junit.jupiter.params.ParameterizedTest;
@@ -46,9 +49,11 @@ class ExtractionTest {
     }
 
     private static List<String> childCommand(Class<?> main, List<String> jvmOptions, String... args) {
-        String classPath = Stream.of(Loader.class, LoadingChild.class)
-                .map(c -> Path.of(toUri(c)).toString())
-                .collect(Collectors.joining(java.io.File.pathSeparator));
+        return childCommand(Path.of(toUri(Loader.class)), main, jvmOptions, args);
+    }
+
+    private static List<String> childCommand(Path libraryJar, Class<?> main, List<String> jvmOptions, String... args) {
+        String classPath = libraryJar + java.io.File.pathSeparator + Path.of(toUri(main));
         List<String> command = new ArrayList<>(List.of(
                 Path.of(System.getProperty("java.home"), "bin", "java").toString(), "-Xcheck:jni",
                 "--enable-native-access=ALL-UNNAMED", "-Djava.library.path=/nonexistent"));
@@ -68,7 +73,12 @@ class ExtractionTest {
 
     /** Runs LoadingChild to its end; returns its output, checked for JNI complaints, without the JDK's notices. */
     private static String runChild(List<String> jvmOptions) throws IOException, InterruptedException {
-        Process child = new ProcessBuilder(childCommand(jvmOptions)).redirectErrorStream(true).start();
+        return runChild(Path.of(toUri(Loader.class)), jvmOptions);
+    }
+
+    private static String runChild(Path libraryJar, List<String> jvmOptions) throws IOException, InterruptedException {
+        Process child = new ProcessBuilder(childCommand(libraryJar, LoadingChild.class, jvmOptions))
+                .redirectErrorStream(true).start();
         child.getOutputStream().close();
         String output = new String(child.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
         assertEquals(0, child.waitFor(), output);
@@ -179,8 +189,13 @@ class ExtractionTest {
             "riscv64, bundled /native/linux-riscv64/libnative_library.so (not in the jar; the jar holds the library of "})
     void aPlatformTheJarLacksIsToldWhatItHolds(String arch, String expected)
             throws IOException, InterruptedException {
-        String output = runChild(List.of("-Dos.arch=" + arch));
-        String held = String.join(", ", Loader.platformsInThisJar());
+        // The jar as built may hold every platform the loader knows: the child
+        // loads from a copy without this platform's folder.
+        Path jar = jarWithout(Path.of(toUri(Loader.class)), "native/linux-" + arch + "/");
+        String output = runChild(jar, List.of("-Dos.arch=" + arch));
+        List<String> heldInCopy = new ArrayList<>(Loader.platformsInThisJar());
+        heldInCopy.remove("linux-" + arch);
+        String held = String.join(", ", heldInCopy);
         assertTrue(held.contains("linux-x86_64"), held);
         assertTrue(output.startsWith("failed: cannot load native_library on Linux/" + arch + ": tried "), output);
         assertTrue(output.contains(expected + " " + held + "); System.loadLibrary"), output);
@@ -201,6 +216,21 @@ class ExtractionTest {
     @Test
     void libraryFileNameAgreesWithThisJvm() {
         assertEquals(System.mapLibraryName("native_library"), Loader.libraryFileName(System.getProperty("os.name")));
+    }
+
+    /** A copy of a jar in the scratch folder without the entries under a prefix. */
+    private Path jarWithout(Path jar, String prefix) throws IOException {
+        Path copy = scratch.resolve("without-" + prefix.replace('/', '_') + ".jar");
+        try (ZipFile source = new ZipFile(jar.toFile());
+                ZipOutputStream target = new ZipOutputStream(Files.newOutputStream(copy))) {
+            for (ZipEntry entry : java.util.Collections.list(source.entries())) {
+                if (entry.getName().startsWith(prefix)) continue;
+                target.putNextEntry(new ZipEntry(entry.getName()));
+                source.getInputStream(entry).transferTo(target);
+                target.closeEntry();
+            }
+        }
+        return copy;
     }
 
     /** An extraction directory as a JVM leaves it behind: the lock file and the library. */

@@ -640,6 +640,15 @@ class LibSystem:
             cpu.uc.mem_write(cpu.arg(1), b"error\0"[:cpu.arg(2)])
         return 0
 
+    def f_getenv(self):
+        # The replay's own environment, as the recording JVM had the test's.
+        value = os.environb.get(read_c_string(cpu.uc, cpu.arg(0)))
+        if value is None:
+            return 0
+        address = self.heap.allocate(len(value) + 1)
+        cpu.uc.mem_write(address, value + b"\0")
+        return address
+
     def f___error(self):
         return self.errno
 

@@ -17,14 +17,14 @@ set_tests_properties(exports_macos_refuses_other_cpu PROPERTIES
                      PASS_REGULAR_EXPRESSION "FAIL: expected CPU type X86_64, found ARM64")
 set_tests_properties(exports_macos-aarch64 exports_macos-x86_64 exports_macos_refuses_other_cpu PROPERTIES LABELS macos)
 
-# The replays need the recorder and the workload of the Windows replay.
+# The replays hold each dylib to the recording of the Linux library made by
+# the test replay_recording (tests/windows/windows.cmake).
 if(NOT TARGET jni_recorder)
   return()
 endif()
 find_program(LD64_LLD_16 NAMES ld64.lld-16 REQUIRED)
 set(MACOS_REPLAY_DIR ${CMAKE_BINARY_DIR}/macos-replay)
-set(MACOS_RECORD_COMMAND ${CHECKED} ${JAVA_CHECKED} -Djava.library.path=${REPLAY_DIR}/recorder
-    -cp ${JAVA_CLASSES}:${CLIENT_CLASSES}:${REPLAY_CLASSES} org.vornix.kelvari.validator.routines.ReplayWorkload)
+set(MACOS_REPLAYER /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/macho_replay.py)
 foreach(platform macos-aarch64 macos-x86_64)
   set(arch ${MACOS_ARCH_${platform}})
   set(unwinder ${MACOS_REPLAY_DIR}/${arch}/libunwind.dylib)
@@ -37,11 +37,11 @@ foreach(platform macos-aarch64 macos-x86_64)
   add_custom_target(macos_unwinder_${arch} ALL DEPENDS ${unwinder})
   set(MACOS_UNWINDER_${arch} ${unwinder})
   add_test(NAME macos_replay_${arch}
-           COMMAND ${CMAKE_CURRENT_LIST_DIR}/replay.sh ${MACOS_REPLAY_DIR}/${arch} $<TARGET_FILE:native_library>
-                   ${BUNDLED_LIBRARY_${platform}} ${unwinder} ${JDK_HOME}/include/jni.h ${MACOS_RECORD_COMMAND})
+           COMMAND ${MACOS_REPLAYER} ${BUNDLED_LIBRARY_${platform}} ${unwinder} ${JDK_HOME}/include/jni.h
+                   ${REPLAY_RECORDING})
 endforeach()
 add_test(NAME macos_replay_bites
          COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/replay_bites.py ${MACOS_REPLAY_DIR}/bites
-                 $<TARGET_FILE:native_library> ${BUNDLED_LIBRARY_macos-aarch64} ${MACOS_UNWINDER_arm64}
-                 ${JDK_HOME}/include/jni.h ${MACOS_RECORD_COMMAND})
-set_tests_properties(macos_replay_arm64 macos_replay_x86_64 macos_replay_bites PROPERTIES LABELS macos)
+                 ${BUNDLED_LIBRARY_macos-aarch64} ${MACOS_UNWINDER_arm64} ${JDK_HOME}/include/jni.h ${REPLAY_RECORDING})
+set_tests_properties(macos_replay_arm64 macos_replay_x86_64 macos_replay_bites PROPERTIES
+                     LABELS macos FIXTURES_REQUIRED replay_recording)

@@ -5,7 +5,7 @@ against the arm64 dylib as made, and each copy of it altered in one thing
 the library, the calls at exit) fails the replay with the message that
 names the difference.
 
-  replay_bites.py WORK_DIR LINUX_LIBRARY DYLIB UNWINDER JNI_HEADER CHECKED_RUN JAVA_COMMAND...
+  replay_bites.py WORK_DIR DYLIB UNWINDER JNI_HEADER RECORDING
 """
 import os
 import re
@@ -58,19 +58,8 @@ def replay(dylib, unwinder, header, recording):
 
 
 def main():
-    work, library, dylib, unwinder, header, checked = sys.argv[1:7]
-    java = sys.argv[7:]
+    work, dylib, unwinder, header, recording = sys.argv[1:]
     os.makedirs(work, exist_ok=True)
-    recording = os.path.join(work, "recording.txt")
-    environment = dict(os.environ, REPLAY_LIBRARY=library, REPLAY_RECORDING=recording)
-    if os.path.exists(recording):
-        os.remove(recording)
-    run = subprocess.run([checked] + java, env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                         text=True)
-    if run.returncode != 0:
-        print(run.stdout)
-        print("replay_bites: the recording run failed", file=sys.stderr)
-        return 1
     with open(recording, encoding="latin-1") as f:
         lines = f.read().split("\n")
 

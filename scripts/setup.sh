@@ -14,7 +14,7 @@ bash "$here/setup-build.sh"
 install_missing \
   python3 python3-matplotlib unzip \
   junit5 googletest libgtest-dev \
-  wine64 qemu-user g++-aarch64-linux-gnu binutils-aarch64-linux-gnu \
+  wine64 qemu-user \
   musl llvm-14 python3-unicorn \
   "${maven_packages[@]}"
 # The Debian JVMs, other than the host's, that the bundled libraries are tested on.

@@ -206,7 +206,7 @@ class ExtractionTest {
     void anUnknownPlatformIsToldWhatTheJarHolds() throws IOException, InterruptedException {
         String output = runChild(List.of("-Dos.arch=sparcv9"));
         String held = String.join(", ", Loader.platformsInThisJar());
-        assertTrue(held.startsWith("linux-x86_64, "), held);
+        assertTrue(held.startsWith("linux-x86_64"), held);
         assertTrue(output.startsWith("failed: cannot load native_library on Linux/sparcv9: tried no bundled library "
                 + "for this platform (the jar holds the library of " + held + "); System.loadLibrary"), output);
     }
@@ -216,8 +216,9 @@ class ExtractionTest {
     void aPlatformWhoseLibraryTheJarLacksIsToldWhatItHolds() throws IOException, InterruptedException {
         Path jar = jarWithout("linux-aarch64");
         String output = runChild(jar, List.of("-Dos.arch=aarch64"));
+        // A build that bundles only this machine's library (the sanitizer's) lacks it already.
         List<String> held = new ArrayList<>(Loader.platformsInThisJar());
-        assertTrue(held.remove("linux-aarch64"), held.toString());
+        held.remove("linux-aarch64");
         assertTrue(output.startsWith("failed: cannot load native_library on Linux/aarch64: tried bundled "
                 + "/native/linux-aarch64/libnative_library.so (not in the jar; the jar holds the library of "
                 + String.join(", ", held) + "); System.loadLibrary"), output);

@@ -500,10 +500,10 @@ def c_format(fmt, args):
             precision = args.next_int() & 0xFFFFFFFF
         elif precision is not None:
             precision = int(precision or 0)
-        spec = "%" + flags.decode() + (str(width) if width else "") + (
+        conversion = "%" + flags.decode() + (str(width) if width else "") + (
             "." + str(precision) if precision is not None else "")
         if conv in b"fFeEgGa":
-            out += ((spec + conv.decode().replace("a", "e")) % args.next_double()).encode()
+            out += ((conversion + conv.decode().replace("a", "e")) % args.next_double()).encode()
         elif conv == b"s":
             text = read_c_string(cpu.uc, args.next_int())
             if precision is not None:
@@ -520,7 +520,7 @@ def c_format(fmt, args):
             value &= (1 << bits) - 1
             if conv in b"di" and value >> (bits - 1):
                 value -= 1 << bits
-            out += ((spec + conv.decode().replace("u", "d")) % value).encode()
+            out += ((conversion + conv.decode().replace("u", "d")) % value).encode()
     return bytes(out)
 
 

@@ -1,8 +1,13 @@
 # The jar on Debian's own JVMs, other than the host's: each unpacked with its
 # own C library and C++ runtime by scripts/setup-debian-jvms.sh, and run by
 # tests/scripts/java_in_root.sh (another processor's under qemu-user). Each
-# runs the client, the validators' own test classes and the fuzzers, one JVM
-# each as on the host, labelled by the tree's name.
+# runs the client, the validators' own test classes and the fuzzers, labelled
+# by the tree's name.
+#
+# A JVM's start and its compilation of the same code cost more than most
+# test classes under emulation, so the classes share one JVM, but for those
+# that change or watch what holds for a whole JVM (the TLD overrides, the
+# tables' first use), which get one each, as on the host.
 #
 # Under emulation, C1 alone and the serial collector roughly halve the
 # processor time a JVM spends, and the fuzzers try fewer inputs: some ten
@@ -43,22 +48,36 @@ function(add_debian_jvm_tests label root)
   set_tests_properties(${label}:client_prints_verdict PROPERTIES
                        ENVIRONMENT "EXPECT_STDOUT=Is URL valid: true;EXPECT_STDERR_EMPTY=1")
   set(tests ${label}:jvm_uses_only_its_own_files ${label}:client_prints_verdict)
+  set(shared_selectors "")
   foreach(source ${DEBIAN_JVM_JAVA_TESTS})
     get_filename_component(name ${source} NAME_WE)
-    add_test(NAME ${label}:java:${name}
-             COMMAND ${CHECKED} ${java} -jar ${JUNIT_JAR} --disable-banner --disable-ansi-colors
-                     --details=tree --fail-if-no-tests
-                     --class-path ${NATIVE_JAR}:${CLIENT_JAR}:${TEST_CLASSES}
-                     --select-class org.vornix.kelvari.validator.routines.${name})
-    list(APPEND tests ${label}:java:${name})
-    if(name MATCHES "FuzzTest$")
-      # As on the host (tests/tests.cmake): the corpus, and full messages from hot code.
-      set_tests_properties(${label}:java:${name} PROPERTIES ENVIRONMENT
-        "FUZZ_CORPUS=${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../corpus;JDK_JAVA_OPTIONS=-XX:-OmitStackTraceInFastThrow;${fuzz_environment}")
+    set(selector --select-class org.vornix.kelvari.validator.routines.${name})
+    if(name IN_LIST JVM_WIDE_STATE_TESTS)
+      add_debian_jvm_junit(${label}:java:${name} ${selector})
+    else()
+      list(APPEND shared_selectors ${selector})
     endif()
   endforeach()
+  add_debian_jvm_junit(${label}:java:shared_jvm ${shared_selectors})
   set_tests_properties(${tests} PROPERTIES LABELS ${label} TIMEOUT ${timeout})
 endfunction()
+
+# The test classes that need a JVM of their own: they change or watch what
+# holds for the whole JVM.
+set(JVM_WIDE_STATE_TESTS DomainValidatorOverridesTest DomainValidatorTablesTest TldOverrideFuzzTest)
+
+# One JUnit run in add_debian_jvm_tests' JVM (java), of the classes selected.
+# As on the host (tests/tests.cmake), the fuzzers get the corpus and full
+# messages from hot code.
+macro(add_debian_jvm_junit name)
+  add_test(NAME ${name}
+           COMMAND ${CHECKED} ${java} -jar ${JUNIT_JAR} --disable-banner --disable-ansi-colors
+                   --details=tree --fail-if-no-tests
+                   --class-path ${NATIVE_JAR}:${CLIENT_JAR}:${TEST_CLASSES} ${ARGN})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "FUZZ_CORPUS=${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../corpus;JDK_JAVA_OPTIONS=-XX:-OmitStackTraceInFastThrow;${fuzz_environment}")
+  list(APPEND tests ${name})
+endmacro()
 
 if(NATIVE_LIBRARY_PORTABLE)
   # Debian 11's OpenJDK 17, on its glibc 2.31 and the C++ runtime of GCC 10.

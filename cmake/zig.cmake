@@ -6,8 +6,12 @@
 if(NOT ZIG OR NOT ZIG_TARGET)
   message(FATAL_ERROR "cmake/zig.cmake needs ZIG (the zig executable) and ZIG_TARGET")
 endif()
-# try_compile projects see the same toolchain.
+# try_compile projects see the same toolchain. CMake's checks of the
+# compiler only compile: a linked check would have Zig build the C++ runtime
+# a second time, unoptimised, for every target (minutes each, on a cold
+# cache). So does its identification of the compiler (below).
 set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ZIG ZIG_TARGET)
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
 string(REGEX MATCH "^[^-]+" zig_cpu "${ZIG_TARGET}")
 if(ZIG_TARGET MATCHES "-linux")
@@ -21,8 +25,12 @@ else()
 endif()
 set(CMAKE_SYSTEM_PROCESSOR ${zig_cpu})
 
-set(CMAKE_C_COMPILER ${ZIG} cc -target ${ZIG_TARGET})
-set(CMAKE_CXX_COMPILER ${ZIG} c++ -target ${ZIG_TARGET})
+set(CMAKE_C_COMPILER ${ZIG} cc)
+set(CMAKE_CXX_COMPILER ${ZIG} c++)
+# Given as CMake's compiler target (--target=...), so that CMake identifies
+# the compiler by compiling only.
+set(CMAKE_C_COMPILER_TARGET ${ZIG_TARGET})
+set(CMAKE_CXX_COMPILER_TARGET ${ZIG_TARGET})
 # CMake wants one program for the archiver: a two-line wrapper of `zig ar`.
 set(zig_ar ${CMAKE_BINARY_DIR}/zig-ar)
 if(NOT EXISTS ${zig_ar})

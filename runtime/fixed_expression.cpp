@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "body.h"
 #include "jdk.h"
 #include "string_chars.h"
 

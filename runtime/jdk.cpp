@@ -4,6 +4,7 @@
 #include <atomic>
 #include <string>
 
+#include "body.h"
 #include "char_scan.h"
 #include "string_chars.h"
 

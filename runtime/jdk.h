@@ -5,7 +5,7 @@
 
 #include <jni.h>
 
-#include "body.h"
+#include "method_slots.h"
 #include "translated_class.h"
 
 namespace native0::jdk {

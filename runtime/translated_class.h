@@ -20,7 +20,7 @@
 namespace native0 {
 
 // Unwinds a native body: a Java exception is pending. Only the body wrapper
-// (body.h) catches it.
+// (native_entry.h) catches it.
 struct JavaPending {};
 
 using signature::Descriptor;
@@ -256,8 +256,9 @@ class MemberId {
 };
 
 // Where a method is a native of a translated class, its C++ body, which a
-// call may run without crossing into the virtual machine (body.h says when).
-// Found on first use; every thread finds the same.
+// call may run without crossing into the virtual machine
+// (BodyContext::direct_body says when). Found on first use; every thread
+// finds the same.
 struct DirectBody {
   enum State : int { Unknown, None, Found };
   mutable std::atomic<int> state{Unknown};

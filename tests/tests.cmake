@@ -82,6 +82,11 @@ endforeach()
 add_test(NAME site_lines_in_comments COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/scripts/check_site_lines.py ${CMAKE_SOURCE_DIR})
 add_test(NAME members_declared_once
          COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/scripts/check_declared_once.py ${CMAKE_SOURCE_DIR})
+# runtime/ stays in headers of one mechanism each, and apart from routines/.
+foreach(check lines includes)
+  add_test(NAME runtime_structure:${check}
+           COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/scripts/check_runtime_structure.py ${check} ${CMAKE_SOURCE_DIR})
+endforeach()
 
 # ---- runtime services against an embedded JVM -------------------------------
 find_package(GTest REQUIRED)

@@ -9,7 +9,7 @@ A definition is a statement at namespace level of the form
     Slot<...> Name(Owner, "member", "descriptor" ...);
 
 where Slot is any of the slot templates of runtime/translated_class.h and
-runtime/body.h (Method, StaticMethod, PrivateMethod, InterfaceMethod,
+runtime/method_slots.h (Method, StaticMethod, PrivateMethod, InterfaceMethod,
 Constructor, Field, StaticField, FastMethod, FastStaticMethod, FieldGetter,
 StaticConstant). `extern` declarations are not definitions. String macros
 defined in the same file (#define NAME "...") are expanded, so descriptors

@@ -1,0 +1,245 @@
+// The operations a body makes, each at the Java line its failure is
+// reported at.
+#pragma once
+
+#include <jni.h>
+
+#include <string>
+#include <utility>
+
+#include "body_context.h"
+#include "body_types.h"
+#include "direct_call.h"
+#include "local.h"
+#include "matching.h"
+#include "method_slots.h"
+#include "string_chars.h"
+#include "string_read_once.h"
+#include "translated_class.h"
+
+namespace native0 {
+
+class FixedExpression;
+
+namespace detail {
+
+// The word a failure message uses for a result or field type.
+template <class R>
+constexpr const char* kind_word() {
+  if constexpr (std::is_void_v<R>) return "Void";
+  else if constexpr (std::is_same_v<R, jboolean>) return "Boolean";
+  else if constexpr (std::is_same_v<R, jchar>) return "Char";
+  else if constexpr (std::is_same_v<R, jint>) return "Int";
+  else if constexpr (std::is_same_v<R, jlong>) return "Long";
+  else {
+    static_assert(is_reference<R>, "unsupported JNI type");
+    return "Object";
+  }
+}
+
+constexpr const char* opcode(Dispatch dispatch) {
+  switch (dispatch) {
+    case Dispatch::Virtual: return "INVOKEVIRTUAL";
+    case Dispatch::Interface: return "INVOKEINTERFACE";
+    default: return "INVOKESPECIAL";
+  }
+}
+
+}  // namespace detail
+
+// One operation at a Java source line: the place its failure is reported at.
+class AtLine {
+ public:
+  AtLine(BodyContext& frame, jint line) : f_(frame), line_(line) {}
+
+  // A virtual, interface or private call, by the slot's dispatch.
+  template <class R, class... P, Dispatch D>
+  detail::Result<R> call(Borrow<jobject> receiver, const MethodSlot<R(P...), D>& method, detail::Arg<P>... args);
+
+  template <class R, class... P>
+  detail::Result<R> call(Borrow<jobject> receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args);
+  template <class R, class... P>
+  detail::Result<R> call(const StringReadOnce& receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args);
+  template <class T>
+  detail::Result<T> call(Borrow<jobject> receiver, const FieldGetter<T>& getter);
+
+  template <class R, class... P, Dispatch D>
+  detail::Result<R> call(Borrow<jobject> receiver, Expecting<R(P...), D> expecting, detail::Arg<P>... args) {
+    return call_expecting(receiver, expecting.method, &expecting.expression, args...);
+  }
+
+  // pattern.matcher(input).matches(), natively when pattern is the fixed
+  // expression (verified) and input is not null; else those two calls.
+  bool matches(Borrow<jobject> pattern, Borrow<jstring> input, FixedExpression& expression);
+  // pattern.matcher(input): matched natively, groups included, when pattern
+  // is the fixed expression (verified) and input is not null; else the
+  // Matcher the call gives.
+  Matching matcher(Borrow<jobject> pattern, Borrow<jstring> input, const FixedExpression& expression);
+
+  // new C(args): AllocObject, then the constructor, non-virtually.
+  template <class... P>
+  Local<jobject> construct(const Constructor<P...>& constructor, detail::Arg<P>... args);
+
+  template <class T>
+  detail::Result<T> get(Borrow<jobject> object, const Field<T>& field);
+
+  jint length(Borrow<jarray> array);
+  // An element, typed as the array's element type (String[] elements as jstring).
+  template <class T = jobject>
+  Local<T> aaload(Borrow<jobjectArray> array, jint index);
+  void aastore(Borrow<jobjectArray> array, jint index, Borrow<jobject> value);
+  jint iaload(Borrow<jintArray> array, jint index);
+  void iastore(Borrow<jintArray> array, jint index, jint value);
+  Local<jobjectArray> new_object_array(ClassRef& element_class, jint size);
+  Local<jintArray> new_int_array(jint size);
+
+  // A checked cast of a borrowed reference; null passes.
+  template <class T = jobject>
+  T cast(Borrow<jobject> value, ClassRef& target);
+  // The same for a reference the body holds, which the result takes over.
+  template <class T, class U>
+  Local<T> cast(Local<U>&& value, ClassRef& target);
+
+  [[noreturn]] void athrow(Borrow<jobject> throwable);
+
+  BodyContext& context() const { return f_; }
+
+ private:
+  Local<jobject> aaload_object(Borrow<jobjectArray> array, jint index);
+  [[noreturn]] void raise(const char* exception_class, const char* message);
+  [[noreturn]] void npe(const char* message) { raise("java/lang/NullPointerException", message); }
+  template <class R, Dispatch D>
+  [[noreturn]] void npe_for_call();
+  template <class R, class... P, Dispatch D>
+  detail::Result<R> call_expecting(Borrow<jobject> receiver, const MethodSlot<R(P...), D>& method,
+                                   const FixedExpression* expected, detail::Arg<P>... args);
+
+  BodyContext& f_;
+  jint line_;
+};
+
+inline AtLine BodyContext::at(jint line) { return AtLine(*this, line); }
+
+template <class R, Dispatch D>
+void AtLine::npe_for_call() {
+  std::string message = std::string(detail::opcode(D)) + " " + detail::kind_word<R>() + " npe";
+  npe(message.c_str());
+}
+
+template <class R, class... P>
+detail::Result<R> AtLine::call(Borrow<jobject> receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args) {
+  if (receiver != nullptr)
+    if (auto result = method.fast(f_.env(), Text(f_.env(), receiver), static_cast<P>(args)...))
+      return std::move(*result);
+  const MethodSlot<R(P...), Dispatch::Virtual>& slow = method;
+  return call(receiver, slow, args...);
+}
+
+template <class T>
+detail::Result<T> AtLine::call(Borrow<jobject> receiver, const FieldGetter<T>& getter) {
+  int state = getter.state.load(std::memory_order_acquire);
+  if (state == FieldGetter<T>::Unknown) {
+    bool readable = getter.platform_known(f_.env());
+    if (readable) {
+      try {
+        f_.id(getter.field);
+      } catch (const JavaPending&) {
+        f_.env()->ExceptionClear();  // NoSuchFieldError: not the code we know
+        readable = false;
+      }
+    }
+    state = readable ? FieldGetter<T>::Read : FieldGetter<T>::Called;
+    getter.state.store(state, std::memory_order_release);
+  }
+  if (receiver != nullptr && state == FieldGetter<T>::Read) return get(receiver, getter.field);
+  const MethodSlot<T(), Dispatch::Virtual>& slow = getter;
+  return call(receiver, slow);
+}
+
+template <class R, class... P>
+detail::Result<R> AtLine::call(const StringReadOnce& receiver, const FastMethod<R(P...)>& method,
+                             detail::Arg<P>... args) {
+  if (receiver != nullptr)
+    if (auto result = method.fast(f_.env(), Text(f_.env(), receiver.get(), &receiver.chars(f_.env())),
+                                  static_cast<P>(args)...))
+      return std::move(*result);
+  const MethodSlot<R(P...), Dispatch::Virtual>& slow = method;
+  return call(receiver, slow, args...);
+}
+
+template <class R, class... P, Dispatch D>
+detail::Result<R> AtLine::call(Borrow<jobject> receiver, const MethodSlot<R(P...), D>& method, detail::Arg<P>... args) {
+  return call_expecting(receiver, method, nullptr, args...);
+}
+
+template <class R, class... P, Dispatch D>
+detail::Result<R> AtLine::call_expecting(Borrow<jobject> receiver, const MethodSlot<R(P...), D>& method,
+                                       const FixedExpression* expected, detail::Arg<P>... args) {
+  static_assert(D != Dispatch::Static, "static calls have no receiver: use BodyContext::call");
+  jmethodID id = f_.id(method);
+  if (receiver == nullptr) npe_for_call<R, D>();
+  // The library's own body runs directly where nothing else could: a private
+  // method, or a receiver whose class is exactly the method's (no override).
+  if (void* body = f_.direct_body(method, id)) {
+    if constexpr (D == Dispatch::Special) {
+      const ClassRef::Fill* exact = receiver.ref == f_.self_ ? f_.self_exact_ : nullptr;
+      return detail::run_direct<R, jobject, P...>(f_.env_, body, receiver.ref, {exact, expected}, static_cast<P>(args)...);
+    } else if (const ClassRef::Fill* exact = f_.exact_class(receiver, method.owner)) {
+      return detail::run_direct<R, jobject, P...>(f_.env_, body, receiver.ref, {exact, expected}, static_cast<P>(args)...);
+    }
+  }
+  if constexpr (D == Dispatch::Special) {
+    ClassForOperation clazz = f_.class_for_operation(method.owner);
+    return f_.invoke<R, D>(receiver, clazz, id, args...);
+  } else {
+    return f_.invoke<R, D>(receiver, nullptr, id, args...);
+  }
+}
+
+template <class... P>
+Local<jobject> AtLine::construct(const Constructor<P...>& constructor, detail::Arg<P>... args) {
+  jmethodID id = f_.id(constructor);
+  ClassForOperation clazz = f_.class_for_operation(constructor.owner);
+  Local<jobject> object = f_.own_new(f_.env_->AllocObject(clazz));
+  if (object == nullptr) npe("INVOKESPECIAL Void npe");
+  f_.invoke<void, Dispatch::Special>(object, clazz, id, args...);
+  return object;
+}
+
+template <class T>
+detail::Result<T> AtLine::get(Borrow<jobject> object, const Field<T>& field) {
+  jfieldID id = f_.id(field);
+  if (object == nullptr) npe((std::string("GETFIELD ") + detail::kind_word<T>() + " npe").c_str());
+  // Reading a field of an object in hand cannot throw.
+  JNIEnv* e = f_.env_;
+  if constexpr (detail::is_reference<T>) {
+    return f_.own_reachable(static_cast<T>(e->GetObjectField(object, id)));
+  } else {
+    if constexpr (std::is_same_v<T, jboolean>) return e->GetBooleanField(object, id);
+    else if constexpr (std::is_same_v<T, jint>) return e->GetIntField(object, id);
+    else if constexpr (std::is_same_v<T, jlong>) return e->GetLongField(object, id);
+    else static_assert(std::is_same_v<T, jlong>, "unsupported field type");
+  }
+}
+
+template <class T>
+Local<T> AtLine::aaload(Borrow<jobjectArray> array, jint index) {
+  return Local<T>(f_.env(), static_cast<T>(aaload_object(array, index).release()));
+}
+
+template <class T, class U>
+Local<T> AtLine::cast(Local<U>&& value, ClassRef& target) {
+  cast<T>(Borrow<jobject>(value), target);
+  return Local<T>(f_.env(), static_cast<T>(value.release()));
+}
+
+template <class T>
+T AtLine::cast(Borrow<jobject> value, ClassRef& target) {
+  if (value == nullptr) return nullptr;
+  const bool instance = f_.env_->IsInstanceOf(value, f_.class_for_operation(target).get());
+  f_.check();
+  if (!instance) raise("java/lang/ClassCastException", ("cannot cast to " + target.internal_name()).c_str());
+  return static_cast<T>(value.ref);
+}
+
+}  // namespace native0

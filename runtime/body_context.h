@@ -1,0 +1,345 @@
+// What a body works with beside its single operations: the class and member
+// identifiers it looks up, static members, and Java's try/catch.
+#pragma once
+
+#include <jni.h>
+
+#include <optional>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "body_types.h"
+#include "direct_call.h"
+#include "local.h"
+#include "method_slots.h"
+#include "services.h"
+#include "string_chars.h"
+#include "string_read_once.h"
+#include "translated_class.h"
+
+namespace native0 {
+
+class AtLine;
+class FixedExpression;
+
+// A class for one operation: borrowed from its cache where the class is
+// permanent, else a local reference of its own.
+class ClassForOperation {
+ public:
+  ClassForOperation(JNIEnv* env, ClassRef& clazz) {
+    bool local = false;
+    ref_ = clazz.for_operation(env, local);
+    if (local) owned_ = Local<jclass>(env, ref_);
+  }
+  jclass get() const { return ref_; }
+  operator jclass() const& { return ref_; }
+  operator jclass() const&& = delete;
+
+ private:
+  jclass ref_;
+  Local<jclass> owned_;
+};
+
+// What a running body works with: its environment, its receiver and what
+// its caller handed it. Not a JNI local frame: a body run directly shares
+// its caller's.
+class BodyContext {
+ public:
+  explicit BodyContext(JNIEnv* env) : env_(env) {}
+  // A body's context: `self` is its receiver (null for a static body), whose
+  // class is known to be exactly `exact`'s class when that is not null.
+  // kept_left counts what the native entry may still keep (see own_reachable).
+  BodyContext(JNIEnv* env, jobject self, const ClassRef::Fill* exact, const FixedExpression* expected, int* kept_left)
+      : env_(env), self_(self), self_exact_(exact), expected_(expected), kept_left_(kept_left) {}
+
+  // The expression the caller expects this body's receiver to match with,
+  // if any (see Expecting).
+  const FixedExpression* expected_expression() const { return expected_; }
+  BodyContext(const BodyContext&) = delete;
+
+  JNIEnv* env() const { return env_; }
+
+  AtLine at(jint line);
+
+  // Unwinds when the last JNI step left an exception pending.
+  void check() {
+    if (env_->ExceptionCheck()) throw JavaPending{};
+  }
+
+  // Takes over a new local reference.
+  template <class T>
+  Local<T> own(T ref) {
+    return Local<T>(env_, ref);
+  }
+  // Takes over the reference a JNI function made (a new String or array, an
+  // array element). Each gives null when it fails, so a reference in hand is
+  // proof that nothing is pending: only null needs the exception check.
+  template <class T>
+  Local<T> own_new(T ref) {
+    Local<T> held = own(ref);
+    if (held == nullptr) check();
+    return held;
+  }
+  // Takes over a new local reference to a value reachable anyway while the
+  // native runs (a class, a field's value), so that holding it longer costs
+  // no memory: it is left for the native's return to free, while the
+  // entry's allowance lasts, else deleted as any other.
+  template <class T>
+  Local<T> own_reachable(T ref) {
+    if (kept_left_ == nullptr || *kept_left_ == 0) return own(ref);
+    --*kept_left_;
+    return Local<T>::kept(ref);
+  }
+
+  // The characters of a String in hand (not null), read once: a loop over
+  // them needs no length() or in-range charAt(i) call, neither of which can
+  // fail on a String.
+  StringChars chars(jstring string) { return StringChars(env_, string); }
+
+  // A new String of these characters.
+  Local<jstring> new_string(std::u16string_view text);
+  // part (of whole's characters, whole_size of them) as String.substring
+  // gives it: whole itself where part is all of it, else a new String.
+  Local<jstring> substring(jstring whole, std::size_t whole_size, std::u16string_view part);
+
+  // A class reached by name, for one operation.
+  ClassForOperation class_for_operation(ClassRef& clazz) { return ClassForOperation(env_, clazz); }
+  // A class reached by name, as a local reference of the body's.
+  Local<jclass> new_local(ClassRef& clazz, const ClassRef::Fill** fill = nullptr) { return own(clazz.new_local(env_, fill)); }
+
+  template <class Sig, Dispatch D>
+  jmethodID id(const MethodSlot<Sig, D>& method);
+
+  // The library's own C++ body of the method, if it is a native of a
+  // translated class that is not synchronized and whose static initialiser
+  // has run; else null.
+  template <class Sig, Dispatch D>
+  void* direct_body(const MethodSlot<Sig, D>& method, jmethodID id);
+  template <class T, bool S>
+  jfieldID id(const FieldSlot<T, S>& field);
+
+  // Whether a call of the method would run the library's own body directly
+  // (for an instance method: on a receiver of exactly its class).
+  template <class Sig, Dispatch D>
+  bool runs_directly(const MethodSlot<Sig, D>& method) {
+    return direct_body(method, id(method)) != nullptr;
+  }
+  // The same for a virtual call on this receiver (not null).
+  template <class Sig>
+  bool runs_directly_on(jobject receiver, const MethodSlot<Sig, Dispatch::Virtual>& method) {
+    return runs_directly(method) && exact_class(receiver, method.owner) != nullptr;
+  }
+
+  template <class R, class... P>
+  detail::Result<R> call(const StaticMethod<R(P...)>& method, detail::Arg<P>... args);
+  template <class R, class... P>
+  detail::Result<R> call(const FastStaticMethod<R(jstring, P...)>& method, Borrow<jstring> text,
+                         detail::Arg<P>... args) {
+    if (auto result = method.fast(env_, Text(env_, text), static_cast<P>(args)...)) return std::move(*result);
+    const StaticMethod<R(jstring, P...)>& slow = method;
+    return call(slow, text, args...);
+  }
+  template <class R, class... P>
+  detail::Result<R> call(const FastStaticMethod<R(jstring, P...)>& method, const StringReadOnce& text,
+                         detail::Arg<P>... args) {
+    if (text != nullptr)
+      if (auto result = method.fast(env_, Text(env_, text.get(), &text.chars(env_)), static_cast<P>(args)...))
+        return std::move(*result);
+    const StaticMethod<R(jstring, P...)>& slow = method;
+    return call(slow, text, args...);
+  }
+  template <class T>
+  detail::Result<T> get(const StaticField<T>& field);
+  // Borrowed: the held global reference.
+  template <class T>
+  T get(const StaticConstant<T>& constant);
+  template <class T>
+  void set(const StaticField<T>& field, detail::Arg<T> value);
+
+  // Entry step of a method with a handler: its exception class is resolved
+  // before anything else runs.
+  void catches(ClassRef& exception_class) { ClassForOperation resolved = class_for_operation(exception_class); }
+
+  // A protected region with one handler for one exception class. An
+  // exception of another class is thrown again and unwinds the body. The
+  // handler gets the caught exception, borrowed. Returns whether it ran.
+  template <class Region, class Handler>
+  bool guarded(ClassRef& exception_class, Region&& region, Handler&& handler);
+  template <class Region>
+  bool guarded(ClassRef& exception_class, Region&& region) {
+    return guarded(exception_class, std::forward<Region>(region), [](jthrowable) {});
+  }
+
+ private:
+  friend class AtLine;
+  template <class R, Dispatch D, class... A>
+  detail::Result<R> invoke(jobject target, jclass clazz, jmethodID id, A... args);
+
+  // Whether the receiver's class is exactly owner's. The receiver's own
+  // handle stays valid for the whole body, so its answer is kept.
+  const ClassRef::Fill* exact_class(jobject receiver, const ClassRef& owner);
+
+  JNIEnv* env_;
+  jobject self_ = nullptr;
+  const ClassRef::Fill* self_exact_ = nullptr;
+  const FixedExpression* expected_ = nullptr;
+  int* kept_left_ = nullptr;
+};
+
+// An identifier is looked up on the class its owner's cache holds, and used
+// only while the cache still holds that class.
+template <class Sig, Dispatch D>
+jmethodID BodyContext::id(const MethodSlot<Sig, D>& method) {
+  jmethodID id = method.id.get(method.owner.current());
+  if (id != nullptr) return id;
+  const ClassRef::Fill* fill = nullptr;
+  Local<jclass> clazz = new_local(method.owner, &fill);
+  id = D == Dispatch::Static ? env_->GetStaticMethodID(clazz, method.name, method.descriptor)
+                             : env_->GetMethodID(clazz, method.name, method.descriptor);
+  check();
+  method.id.set(fill, id);
+  return id;
+}
+
+template <class T, bool S>
+jfieldID BodyContext::id(const FieldSlot<T, S>& field) {
+  jfieldID id = field.id.get(field.owner.current());
+  if (id != nullptr) return id;
+  const ClassRef::Fill* fill = nullptr;
+  Local<jclass> clazz = new_local(field.owner, &fill);
+  id = S ? env_->GetStaticFieldID(clazz, field.name, field.descriptor)
+         : env_->GetFieldID(clazz, field.name, field.descriptor);
+  check();
+  field.id.set(fill, id);
+  return id;
+}
+
+template <class Sig, Dispatch D>
+void* BodyContext::direct_body(const MethodSlot<Sig, D>& method, jmethodID id) {
+  const DirectBody& direct = method.direct;
+  int state = direct.state.load(std::memory_order_acquire);
+  if (state == DirectBody::Unknown) {
+    ClassForOperation clazz = class_for_operation(method.owner);
+    detail::find_direct_body(env_, direct, method.owner, clazz, id, D == Dispatch::Static, method.name,
+                             method.descriptor);
+    state = direct.state.load(std::memory_order_acquire);
+  }
+  if (state != DirectBody::Found || !direct.owner.load(std::memory_order_acquire)->initialised()) return nullptr;
+  return direct.function.load(std::memory_order_acquire);
+}
+
+template <class R, Dispatch D, class... A>
+detail::Result<R> BodyContext::invoke(jobject target, jclass clazz, jmethodID id, A... args) {
+  JNIEnv* e = env_;
+  if constexpr (std::is_void_v<R>) {
+    if constexpr (D == Dispatch::Static) e->CallStaticVoidMethod(clazz, id, args...);
+    else if constexpr (D == Dispatch::Special) e->CallNonvirtualVoidMethod(target, clazz, id, args...);
+    else e->CallVoidMethod(target, id, args...);
+    check();
+  } else if constexpr (detail::is_reference<R>) {
+    jobject result;
+    if constexpr (D == Dispatch::Static) result = e->CallStaticObjectMethod(clazz, id, args...);
+    else if constexpr (D == Dispatch::Special) result = e->CallNonvirtualObjectMethod(target, clazz, id, args...);
+    else result = e->CallObjectMethod(target, id, args...);
+    // After a call into Java the check is made whatever the result, as
+    // -Xcheck:jni wants.
+    Local<R> held = own(static_cast<R>(result));
+    check();
+    return held;
+  } else {
+    R result;
+#define NATIVE0_CALL(Type)                                                                      \
+  if constexpr (D == Dispatch::Static) result = e->CallStatic##Type##Method(clazz, id, args...); \
+  else if constexpr (D == Dispatch::Special) result = e->CallNonvirtual##Type##Method(target, clazz, id, args...); \
+  else result = e->Call##Type##Method(target, id, args...);
+    if constexpr (std::is_same_v<R, jboolean>) { NATIVE0_CALL(Boolean) }
+    else if constexpr (std::is_same_v<R, jchar>) { NATIVE0_CALL(Char) }
+    else if constexpr (std::is_same_v<R, jint>) { NATIVE0_CALL(Int) }
+    else if constexpr (std::is_same_v<R, jlong>) { NATIVE0_CALL(Long) }
+    else static_assert(std::is_same_v<R, jlong>, "unsupported result type");
+#undef NATIVE0_CALL
+    check();
+    return result;
+  }
+}
+
+template <class R, class... P>
+detail::Result<R> BodyContext::call(const StaticMethod<R(P...)>& method, detail::Arg<P>... args) {
+  jmethodID method_id = id(method);
+  // The class argument of a static body is the class's weak reference, held
+  // by its cache: the class is loaded and reachable while its natives run.
+  if (void* body = direct_body(method, method_id))
+    return detail::run_direct<R, jclass, P...>(env_, body, static_cast<jclass>(method.owner.current()->clazz),
+                                               detail::Known{}, static_cast<P>(args)...);
+  ClassForOperation clazz = class_for_operation(method.owner);
+  return invoke<R, Dispatch::Static>(nullptr, clazz, method_id, args...);
+}
+
+template <class T>
+detail::Result<T> BodyContext::get(const StaticField<T>& field) {
+  jfieldID field_id = id(field);
+  ClassForOperation clazz = class_for_operation(field.owner);
+  // Reading a field with its own identifier cannot throw.
+  if constexpr (detail::is_reference<T>) {
+    return own_reachable(static_cast<T>(env_->GetStaticObjectField(clazz, field_id)));
+  } else {
+    if constexpr (std::is_same_v<T, jboolean>) return env_->GetStaticBooleanField(clazz, field_id);
+    else if constexpr (std::is_same_v<T, jint>) return env_->GetStaticIntField(clazz, field_id);
+    else if constexpr (std::is_same_v<T, jlong>) return env_->GetStaticLongField(clazz, field_id);
+    else static_assert(std::is_same_v<T, jlong>, "unsupported field type");
+  }
+}
+
+template <class T>
+T BodyContext::get(const StaticConstant<T>& constant) {
+  if (T held = constant.held.load(std::memory_order_acquire)) return held;
+  const StaticField<T>& field = constant;
+  Local<T> value = get(field);
+  if (value == nullptr) return nullptr;  // not set yet: nothing to hold
+  auto global = static_cast<T>(env_->NewGlobalRef(value));
+  if (global == nullptr) {
+    throw_new(env_, "java/lang/OutOfMemoryError", "native_library: no global reference left");
+    throw JavaPending{};
+  }
+  T expected = nullptr;
+  if (!constant.held.compare_exchange_strong(expected, global)) {
+    env_->DeleteGlobalRef(global);
+    return expected;
+  }
+  return global;
+}
+
+template <class T>
+void BodyContext::set(const StaticField<T>& field, detail::Arg<T> value) {
+  jfieldID field_id = id(field);
+  ClassForOperation clazz = class_for_operation(field.owner);
+  if constexpr (std::is_same_v<T, jboolean>) env_->SetStaticBooleanField(clazz, field_id, value);
+  else if constexpr (std::is_same_v<T, jint>) env_->SetStaticIntField(clazz, field_id, value);
+  else if constexpr (std::is_same_v<T, jlong>) env_->SetStaticLongField(clazz, field_id, value);
+  else env_->SetStaticObjectField(clazz, field_id, value);
+  check();
+}
+
+template <class Region, class Handler>
+bool BodyContext::guarded(ClassRef& exception_class, Region&& region, Handler&& handler) {
+  try {
+    region();
+    return false;
+  } catch (const JavaPending&) {
+    Local<jthrowable> caught = own(env_->ExceptionOccurred());
+    if (caught == nullptr) throw;
+    env_->ExceptionClear();
+    ClassForOperation clazz = class_for_operation(exception_class);
+    const bool matches = env_->IsInstanceOf(caught, clazz);
+    if (!matches) {
+      env_->Throw(caught);
+      throw;
+    }
+    check();
+    handler(caught.get());
+    return true;
+  }
+}
+
+}  // namespace native0

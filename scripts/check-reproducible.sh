@@ -4,8 +4,19 @@
 # umasks, each with scripts/release.sh, and fails unless the native libraries,
 # every jar and each release bundle's SHA256SUMS are the same bytes in both,
 # or if that build configured the tests or set up what only they need.
+#
+#   scripts/check-reproducible.sh [--against BUILD_DIR] [COMMIT]
+#
+# --against: where this checkout is clean at HEAD and BUILD_DIR holds its
+# build (as scripts/test.sh leaves build/), that build stands for the first
+# clone, which halves the time; the SHA256SUMS, made of the jars compared,
+# are then not compared again. Otherwise both clones are built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+against=""
+if [ "${1:-}" = --against ]; then
+  against=$(cd "$2" && pwd); shift 2
+fi
 bash scripts/setup-build.sh
 zig=$(bash scripts/setup-zig.sh)
 zig_0_14=$(bash scripts/setup-zig.sh 0.14.0-dev.2456)
@@ -51,13 +62,21 @@ build() {  # folder, time zone, umask
   [ -z "$heavy" ] || { echo "check-reproducible: scripts/build.sh made $heavy" >&2; exit 1; }
 }
 
-echo "Building $commit twice"
-build one UTC 022
+first=$work/one/build
+if [ -n "$against" ] && [ "$commit" = "$(git rev-parse HEAD)" ] && [ -z "$(git status --porcelain)" ]; then
+  echo "Building $commit once, to compare with $against"
+  first=$against
+  unset 'artifacts[-1]'  # ../dist/SHA256SUMS
+else
+  [ -z "$against" ] || echo "This checkout is not clean at $commit: building it twice"
+  echo "Building $commit twice"
+  build one UTC 022
+fi
 build second-clone-at-a-longer-path Asia/Tokyo 002
 
 differ=0
 for artifact in "${artifacts[@]}"; do
-  a=$work/one/build/$artifact b=$work/second-clone-at-a-longer-path/build/$artifact
+  a=$first/$artifact b=$work/second-clone-at-a-longer-path/build/$artifact
   if [ ! -f "$a" ] || [ ! -f "$b" ]; then
     echo "MISSING   $artifact"
     differ=1

@@ -261,10 +261,11 @@ include(${CMAKE_CURRENT_LIST_DIR}/musl/musl.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/macos/macos.cmake)
 
 # ---- reproducible build ------------------------------------------------------
-# Two fresh clones of HEAD (committed work only) build to the same bytes: half
-# a minute with 8 cores, so it always runs; the sanitizer build would repeat it.
+# A fresh clone of HEAD (committed work only) builds to the same bytes as
+# this build, where the checkout is clean (else two fresh clones do); the
+# sanitizer build would repeat it.
 if(NOT NATIVE_LIBRARY_SANITIZE)
-  add_test(NAME reproducible_build COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-reproducible.sh)
+  add_test(NAME reproducible_build COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-reproducible.sh --against ${CMAKE_BINARY_DIR})
   set_tests_properties(reproducible_build PROPERTIES PROCESSORS 4 TIMEOUT 1200)
 endif()
 

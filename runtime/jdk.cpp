@@ -231,6 +231,10 @@ FastMethod<jstring()> String_trim(String, "trim", "()Ljava/lang/String;", fast::
 FastMethod<jstring(jint)> String_substring(String, "substring", "(I)Ljava/lang/String;", fast::substring);
 FastMethod<jint(jstring, jint)> String_indexOf_from(String, "indexOf", "(Ljava/lang/String;I)I", fast::index_of_from);
 Method<jobjectArray(jstring, jint)> String_split_limit(String, "split", "(Ljava/lang/String;I)[Ljava/lang/String;");
+Method<jobjectArray(jstring)> String_split(String, "split", "(Ljava/lang/String;)[Ljava/lang/String;");
+Method<jboolean(jstring)> String_matches(String, "matches", "(Ljava/lang/String;)Z");
+Method<jint(jstring)> String_indexOf(String, "indexOf", "(Ljava/lang/String;)I");
+Method<jint(jstring)> String_lastIndexOf(String, "lastIndexOf", "(Ljava/lang/String;)I");
 ClassRef StringArray("[Ljava/lang/String;");
 ClassRef StringBuilder("java.lang.StringBuilder");
 Constructor<> StringBuilder_init(StringBuilder, "()V");
@@ -240,6 +244,7 @@ Method<jobject(jboolean)> StringBuilder_append_boolean(StringBuilder, "append", 
 Method<jstring()> StringBuilder_toString(StringBuilder, "toString", "()Ljava/lang/String;");
 ClassRef Integer("java.lang.Integer");
 FastStaticMethod<jint(jstring)> Integer_parseInt(Integer, "parseInt", "(Ljava/lang/String;)I", fast::parse_decimal);
+StaticMethod<jint(jstring, jint)> Integer_parseInt_radix(Integer, "parseInt", "(Ljava/lang/String;I)I");
 ClassRef Enum("java.lang.Enum");
 StaticMethod<jobject(jclass, jstring)> Enum_valueOf(Enum, "valueOf", "(Ljava/lang/Class;Ljava/lang/String;)Ljava/lang/Enum;");
 ClassRef System("java.lang.System");
@@ -263,6 +268,15 @@ ClassRef Arrays("java.util.Arrays");
 StaticMethod<void(jobjectArray)> Arrays_sort(Arrays, "sort", "([Ljava/lang/Object;)V");
 StaticMethod<jobjectArray(jobjectArray, jint)> Arrays_copyOf(Arrays, "copyOf", "([Ljava/lang/Object;I)[Ljava/lang/Object;");
 StaticMethod<jint(jobjectArray, jobject)> Arrays_binarySearch(Arrays, "binarySearch", "([Ljava/lang/Object;Ljava/lang/Object;)I");
+StaticMethod<jobject(jobjectArray)> Arrays_asList(Arrays, "asList", "([Ljava/lang/Object;)Ljava/util/List;");
+ClassRef List("java.util.List");
+InterfaceMethod<jboolean(jobject)> List_add(List, "add", "(Ljava/lang/Object;)Z");
+InterfaceMethod<jboolean()> List_isEmpty(List, "isEmpty", "()Z");
+InterfaceMethod<jobject(jint)> List_remove_at(List, "remove", "(I)Ljava/lang/Object;");
+InterfaceMethod<jint()> List_size(List, "size", "()I");
+InterfaceMethod<jobjectArray(jobjectArray)> List_toArray(List, "toArray", "([Ljava/lang/Object;)[Ljava/lang/Object;");
+ClassRef ArrayList("java.util.ArrayList");
+Constructor<jobject> ArrayList_init_Collection(ArrayList, "(Ljava/util/Collection;)V");
 // java.util.regex
 ClassRef Pattern("java.util.regex.Pattern");
 StaticMethod<jobject(jstring)> Pattern_compile(Pattern, "compile", "(Ljava/lang/String;)Ljava/util/regex/Pattern;");

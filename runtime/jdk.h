@@ -24,6 +24,10 @@ extern FastMethod<jstring()> String_trim;
 extern FastMethod<jstring(jint)> String_substring;
 extern FastMethod<jint(jstring, jint)> String_indexOf_from;
 extern Method<jobjectArray(jstring, jint)> String_split_limit;
+extern Method<jobjectArray(jstring)> String_split;
+extern Method<jboolean(jstring)> String_matches;
+extern Method<jint(jstring)> String_indexOf;
+extern Method<jint(jstring)> String_lastIndexOf;
 extern ClassRef StringArray;
 
 extern ClassRef StringBuilder;
@@ -35,6 +39,7 @@ extern Method<jstring()> StringBuilder_toString;
 
 extern ClassRef Integer;
 extern FastStaticMethod<jint(jstring)> Integer_parseInt;
+extern StaticMethod<jint(jstring, jint)> Integer_parseInt_radix;
 
 extern ClassRef Enum;
 extern StaticMethod<jobject(jclass, jstring)> Enum_valueOf;
@@ -65,6 +70,17 @@ extern ClassRef Arrays;
 extern StaticMethod<void(jobjectArray)> Arrays_sort;
 extern StaticMethod<jobjectArray(jobjectArray, jint)> Arrays_copyOf;
 extern StaticMethod<jint(jobjectArray, jobject)> Arrays_binarySearch;
+extern StaticMethod<jobject(jobjectArray)> Arrays_asList;
+
+extern ClassRef List;
+extern InterfaceMethod<jboolean(jobject)> List_add;
+extern InterfaceMethod<jboolean()> List_isEmpty;
+extern InterfaceMethod<jobject(jint)> List_remove_at;
+extern InterfaceMethod<jint()> List_size;
+extern InterfaceMethod<jobjectArray(jobjectArray)> List_toArray;
+
+extern ClassRef ArrayList;
+extern Constructor<jobject> ArrayList_init_Collection;
 
 // java.util.regex
 extern ClassRef Pattern;

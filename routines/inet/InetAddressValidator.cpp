@@ -1,6 +1,5 @@
 // InetAddressValidator: textual IPv4 and IPv6 addresses.
 #include <algorithm>
-#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -26,12 +25,21 @@ TranslatedClass& klass = translated_class<6>;
 // ---- interned literals ----------------------------------------------------
 Literal ZERO(klass, "0");
 Literal SLASH(klass, "/");
+Literal PREFIX_LENGTH_REGEX(klass, R"re(\d{1,3})re");
+Literal PERCENT(klass, "%");
+Literal ZONE_REGEX(klass, R"re([^\s/%]+)re");
+Literal DOUBLE_COLON(klass, "::");
+Literal COLON(klass, ":");
+Literal EMPTY(klass, "");
+Literal DOT(klass, ".");
 
 constexpr jint kMaxIpv4Number = 255;
 constexpr jint kMaxParts = 2;
-constexpr std::uint32_t kMaxPrefixLength = 128;
+constexpr jint kMaxPrefixLength = 128;
 constexpr jint kMaxGroups = 8;
 constexpr jint kMaxGroupDigits = 4;
+constexpr jint kGroupRadix = 16;
+constexpr jint kMaxGroupValue = 0xffff;
 constexpr jint kIpv4TailGroups = 2;
 
 bool is_hex_digit(jchar c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -88,49 +96,6 @@ bool is_zone_id(std::u16string_view text) {
   return !text.empty() && char_scan::find_any(text, u" \t\n\x0B\f\r/%") == std::u16string_view::npos;
 }
 
-// From line 157 on, on the address as line 156 leaves it: every step is a
-// final String method, Integer.parseInt of at most four hexadecimal digits,
-// or a list of the method's own making, whose outcomes the characters
-// decide. The one call an override could see is still made, in its place:
-//   if (!isValidInet4Address(octet)) return false;   // 192
-// with the tail as split gives it: the argument itself where the tail is
-// all of it (of whole_size characters), else a new String.
-jboolean plain_ipv6(BodyContext& f, jobject self, jstring whole, std::size_t whole_size, std::u16string_view address) {
-  const std::size_t first_double = char_scan::find(address, u"::");
-  const bool containsCompressedZeroes = first_double != std::u16string_view::npos;
-  if (containsCompressedZeroes && first_double != address.rfind(u"::")) return JNI_FALSE;
-  if ((address.starts_with(u':') && !address.starts_with(u"::")) ||
-      (address.ends_with(u':') && !address.ends_with(u"::")))
-    return JNI_FALSE;
-  std::vector<std::u16string_view> octets = split_on(address, u':', false);
-  if (containsCompressedZeroes) {
-    if (address.ends_with(u"::")) octets.push_back(std::u16string_view(address.data(), 0));
-    else if (address.starts_with(u"::") && !octets.empty()) octets.erase(octets.begin());
-  }
-  if (octets.size() > static_cast<std::size_t>(kMaxGroups)) return JNI_FALSE;
-  jint validOctets = 0;
-  jint emptyOctets = 0;
-  for (std::size_t index = 0; index < octets.size(); ++index) {
-    const std::u16string_view octet = octets[index];
-    if (octet.empty()) {
-      if (++emptyOctets > 1) return JNI_FALSE;
-    } else {
-      emptyOctets = 0;
-      if (index == octets.size() - 1 && char_scan::find(octet, u'.') != std::u16string_view::npos) {
-        Local<jstring> tail = f.substring(whole, whole_size, octet);
-        if (!f.at(192).call(self, InetAddressValidator_isValidInet4Address, tail)) return JNI_FALSE;
-        validOctets += kIpv4TailGroups;
-        continue;
-      }
-      if (octet.size() > static_cast<std::size_t>(kMaxGroupDigits)) return JNI_FALSE;
-      if (!std::all_of(octet.begin(), octet.end(), is_hex_digit)) return JNI_FALSE;
-    }
-    ++validOctets;
-  }
-  if (validOctets > kMaxGroups || (validOctets < kMaxGroups && !containsCompressedZeroes)) return JNI_FALSE;
-  return JNI_TRUE;
-}
-
 // The shortcut of isValidInet4Address: its steps from
 //   String[] groups = ipv4Validator.match(inet4Address);   // 88
 // on, worked out from the address's characters where that is certain:
@@ -153,6 +118,68 @@ std::optional<jboolean> isValidInet4Address_from_characters(BodyContext& f, jobj
     if (small_decimal(segment) > kMaxIpv4Number) return JNI_FALSE;
     if (segment.size() > 1 && segment[0] == u'0') return JNI_FALSE;
   }
+  return JNI_TRUE;
+}
+
+// The shortcut of isValidInet6Address: the whole method from the address's
+// characters. Every step but the IPv4 tail's check is a final String method,
+// a match of one of its two literal expressions (is_prefix_length,
+// is_zone_id), Integer.parseInt of digits the first allows or of at most four
+// ASCII hexadecimal digits, or a list of the method's own making: the
+// characters decide them all. The one call an override could see is still
+// made, in its place:
+//   if (!isValidInet4Address(octet)) return false;   // 192
+// with the tail as split gives it: the argument itself where the tail is all
+// of it, else a new String. A null address: nothing, so that the literal
+// body throws where the Java does.
+std::optional<jboolean> isValidInet6Address_from_characters(BodyContext& f, jobject self, jstring inet6Address) {
+  if (inet6Address == nullptr) return std::nullopt;
+  const StringChars text = f.chars(inet6Address);
+  const std::u16string_view whole = text.view();
+  // Without any of these, the address is one group of no IPv4 tail, and
+  // one group is too few.
+  if (char_scan::find_any(whole, u"/%:.") == std::u16string_view::npos) return JNI_FALSE;
+  std::vector<std::u16string_view> parts = split_on(whole, u'/', true);
+  if (parts.size() > kMaxParts) return JNI_FALSE;
+  if (parts.size() == kMaxParts && (!is_prefix_length(parts[1]) || small_decimal(parts[1]) > kMaxPrefixLength))
+    return JNI_FALSE;
+  parts = split_on(parts[0], u'%', true);
+  if (parts.size() > kMaxParts) return JNI_FALSE;
+  if (parts.size() == kMaxParts && !is_zone_id(parts[1])) return JNI_FALSE;
+  const std::u16string_view address = parts[0];
+
+  const std::size_t first_double = char_scan::find(address, u"::");
+  const bool containsCompressedZeroes = first_double != std::u16string_view::npos;
+  if (containsCompressedZeroes && first_double != address.rfind(u"::")) return JNI_FALSE;
+  if ((address.starts_with(u':') && !address.starts_with(u"::")) ||
+      (address.ends_with(u':') && !address.ends_with(u"::")))
+    return JNI_FALSE;
+  std::vector<std::u16string_view> octets = split_on(address, u':', false);
+  if (containsCompressedZeroes) {
+    if (address.ends_with(u"::")) octets.push_back(std::u16string_view(address.data(), 0));
+    else if (address.starts_with(u"::") && !octets.empty()) octets.erase(octets.begin());
+  }
+  if (octets.size() > static_cast<std::size_t>(kMaxGroups)) return JNI_FALSE;
+  jint validOctets = 0;
+  jint emptyOctets = 0;
+  for (std::size_t index = 0; index < octets.size(); ++index) {
+    const std::u16string_view octet = octets[index];
+    if (octet.empty()) {
+      if (++emptyOctets > 1) return JNI_FALSE;
+    } else {
+      emptyOctets = 0;
+      if (index == octets.size() - 1 && char_scan::find(octet, u'.') != std::u16string_view::npos) {
+        Local<jstring> tail = f.substring(inet6Address, whole.size(), octet);
+        if (!f.at(192).call(self, InetAddressValidator_isValidInet4Address, tail)) return JNI_FALSE;
+        validOctets += kIpv4TailGroups;
+        continue;
+      }
+      if (octet.size() > static_cast<std::size_t>(kMaxGroupDigits)) return JNI_FALSE;
+      if (!std::all_of(octet.begin(), octet.end(), is_hex_digit)) return JNI_FALSE;
+    }
+    ++validOctets;
+  }
+  if (validOctets > kMaxGroups || (validOctets < kMaxGroups && !containsCompressedZeroes)) return JNI_FALSE;
   return JNI_TRUE;
 }
 
@@ -219,59 +246,54 @@ jboolean JNICALL isValidInet4Address(JNIEnv* env, jobject self, jstring inet4Add
   });
 }
 
-// Every step but the IPv4 tail's check is a final String method, a match of
-// one of its two literal expressions (is_prefix_length, is_zone_id),
-// Integer.parseInt of digits the first allows, or a list of the method's own
-// making: the characters decide them all, and only the tail's check is a
-// call (in plain_ipv6).
 // public boolean isValidInet6Address(String inet6Address) {
-//   String[] parts = inet6Address.split("/", -1);                           // 131
-//   if (parts.length > 2) return false;
-//   if (parts.length == 2) {
-//     if (!parts[1].matches("\\d{1,3}")) return false;
-//     int bits = Integer.parseInt(parts[1]);
+//   String[] parts = inet6Address.split("/", -1);                                 // 131
+//   if (parts.length > 2) return false;                                           // 132
+//   if (parts.length == 2) {                                                      // 135
+//     if (!parts[1].matches("\\d{1,3}")) return false;                            // 136
+//     int bits = Integer.parseInt(parts[1]);                                      // 137
 //     if (bits < 0 || bits > 128) return false;
 //   }
-//   parts = parts[0].split("%", -1);
-//   if (parts.length > 2) return false;
-//   else if (parts.length == 2) {
-//     if (!parts[1].matches("[^\\s/%]+")) return false;
+//   parts = parts[0].split("%", -1);                                              // 146
+//   if (parts.length > 2) return false;                                           // 147
+//   else if (parts.length == 2) {                                                 // 149
+//     if (!parts[1].matches("[^\\s/%]+")) return false;                           // 152
 //   }
-//   inet6Address = parts[0];
-//   boolean containsCompressedZeroes = inet6Address.contains("::");
+//   inet6Address = parts[0];                                                      // 156
+//   boolean containsCompressedZeroes = inet6Address.contains("::");               // 157
 //   if (containsCompressedZeroes
-//       && inet6Address.indexOf("::") != inet6Address.lastIndexOf("::")) return false;
+//       && inet6Address.indexOf("::") != inet6Address.lastIndexOf("::")) return false;   // 158
 //   if ((inet6Address.startsWith(":") && !inet6Address.startsWith("::"))
-//       || (inet6Address.endsWith(":") && !inet6Address.endsWith("::"))) return false;
-//   String[] octets = inet6Address.split(":");
+//       || (inet6Address.endsWith(":") && !inet6Address.endsWith("::"))) return false;  // 161
+//   String[] octets = inet6Address.split(":");                                    // 165
 //   if (containsCompressedZeroes) {
-//     List<String> octetList = new ArrayList<>(Arrays.asList(octets));
-//     if (inet6Address.endsWith("::")) {
-//       octetList.add("");
-//     } else if (inet6Address.startsWith("::") && !octetList.isEmpty()) {
-//       octetList.remove(0);
+//     List<String> octetList = new ArrayList<>(Arrays.asList(octets));            // 167
+//     if (inet6Address.endsWith("::")) {                                          // 168
+//       octetList.add("");                                                        // 170
+//     } else if (inet6Address.startsWith("::") && !octetList.isEmpty()) {         // 171
+//       octetList.remove(0);                                                      // 172
 //     }
-//     octets = octetList.toArray(new String[octetList.size()]);
+//     octets = octetList.toArray(new String[octetList.size()]);                   // 174
 //   }
-//   if (octets.length > 8) return false;
+//   if (octets.length > 8) return false;                                          // 176
 //   int validOctets = 0;
 //   int emptyOctets = 0;
-//   for (int index = 0; index < octets.length; index++) {
-//     String octet = octets[index];
-//     if (octet.length() == 0) {
+//   for (int index = 0; index < octets.length; index++) {                         // 181
+//     String octet = octets[index];                                               // 182
+//     if (octet.length() == 0) {                                                  // 183
 //       emptyOctets++;
 //       if (emptyOctets > 1) return false;
 //     } else {
 //       emptyOctets = 0;
-//       if (index == octets.length - 1 && octet.contains(".")) {
-//         if (!isValidInet4Address(octet)) return false;
+//       if (index == octets.length - 1 && octet.contains(".")) {                  // 191
+//         if (!isValidInet4Address(octet)) return false;                          // 192
 //         validOctets += 2;
 //         continue;
 //       }
-//       if (octet.length() > 4) return false;
+//       if (octet.length() > 4) return false;                                     // 198
 //       // Digits 0-9, a-f, A-F only: parseInt takes signs and non-ASCII digits.
-//       for (int k = 0; k < octet.length(); k++)
-//         if (!isHexDigit(octet.charAt(k))) return false;
+//       for (int k = 0; k < octet.length(); k++)                                  // 198
+//         if (!isHexDigit(octet.charAt(k))) return false;                         // 198
 //       int octetInt;
 //       try { octetInt = Integer.parseInt(octet, 16); }
 //       catch (NumberFormatException e) { return false; }
@@ -282,24 +304,74 @@ jboolean JNICALL isValidInet4Address(JNIEnv* env, jobject self, jstring inet4Add
 //   if (validOctets > 8 || (validOctets < 8 && !containsCompressedZeroes)) return false;
 //   return true;
 // }
+// The digit check came after the method's lines were numbered: it shares the
+// line of the length check it completes (neither can fail on a group in hand).
 jboolean JNICALL isValidInet6Address(JNIEnv* env, jobject self, jstring inet6Address) {
   return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
-    // Only the null address needs the call: it throws.
-    if (inet6Address == nullptr) f.at(131).call(inet6Address, String_split_limit, SLASH, jint{-1});
-    const StringChars text = f.chars(inet6Address);
-    // Without any of these, the address is one group of no IPv4 tail, and
-    // one group is too few.
-    if (char_scan::find_any(text.view(), u"/%:.") == std::u16string_view::npos) return JNI_FALSE;
-    std::vector<std::u16string_view> parts = split_on(text.view(), u'/', true);
-    if (parts.size() > kMaxParts) return JNI_FALSE;
-    if (parts.size() == kMaxParts) {
-      if (!is_prefix_length(parts[1])) return JNI_FALSE;
-      if (static_cast<std::uint32_t>(small_decimal(parts[1])) > kMaxPrefixLength) return JNI_FALSE;
+    if (auto decided = take_shortcut(isValidInet6Address_from_characters, f, self, inet6Address)) return *decided;
+    f.catches(NumberFormatException);
+    Local<jobjectArray> parts = f.at(131).call(inet6Address, String_split_limit, SLASH, jint{-1});
+    if (f.at(132).length(parts) > kMaxParts) return JNI_FALSE;
+    if (f.at(135).length(parts) == kMaxParts) {
+      if (!f.at(136).call(f.at(136).aaload<jstring>(parts, 1), String_matches, PREFIX_LENGTH_REGEX)) return JNI_FALSE;
+      const jint bits = f.call(Integer_parseInt, f.at(137).aaload<jstring>(parts, 1));
+      if (bits < 0 || bits > kMaxPrefixLength) return JNI_FALSE;
     }
-    parts = split_on(parts[0], u'%', true);
-    if (parts.size() > kMaxParts) return JNI_FALSE;
-    if (parts.size() == kMaxParts && !is_zone_id(parts[1])) return JNI_FALSE;
-    return plain_ipv6(f, self, inet6Address, text.view().size(), parts[0]);
+    parts = f.at(146).call(f.at(146).aaload<jstring>(parts, 0), String_split_limit, PERCENT, jint{-1});
+    if (f.at(147).length(parts) > kMaxParts) {
+      return JNI_FALSE;
+    } else if (f.at(149).length(parts) == kMaxParts) {
+      if (!f.at(152).call(f.at(152).aaload<jstring>(parts, 1), String_matches, ZONE_REGEX)) return JNI_FALSE;
+    }
+    const StringReadOnce address(f.at(156).aaload<jstring>(parts, 0));
+    const bool containsCompressedZeroes = f.at(157).call(address, String_contains, DOUBLE_COLON);
+    if (containsCompressedZeroes) {
+      const jint first = f.at(158).call(address, String_indexOf, DOUBLE_COLON);
+      if (first != f.at(158).call(address, String_lastIndexOf, DOUBLE_COLON)) return JNI_FALSE;
+    }
+    if ((f.at(161).call(address, String_startsWith, COLON) && !f.at(161).call(address, String_startsWith, DOUBLE_COLON)) ||
+        (f.at(161).call(address, String_endsWith, COLON) && !f.at(161).call(address, String_endsWith, DOUBLE_COLON)))
+      return JNI_FALSE;
+    Local<jobjectArray> octets = f.at(165).call(address, String_split, COLON);
+    if (containsCompressedZeroes) {
+      Local<jobject> octetList = f.at(167).construct(ArrayList_init_Collection, f.call(Arrays_asList, octets));
+      if (f.at(168).call(address, String_endsWith, DOUBLE_COLON)) {
+        f.at(170).call(octetList, List_add, EMPTY);
+      } else if (f.at(171).call(address, String_startsWith, DOUBLE_COLON) && !f.at(171).call(octetList, List_isEmpty)) {
+        f.at(172).call(octetList, List_remove_at, jint{0});
+      }
+      const jint size = f.at(174).call(octetList, List_size);
+      Local<jobjectArray> array = f.at(174).call(octetList, List_toArray, f.at(174).new_object_array(String, size));
+      octets = f.at(174).cast<jobjectArray>(std::move(array), StringArray);
+    }
+    if (f.at(176).length(octets) > kMaxGroups) return JNI_FALSE;
+    jint validOctets = 0;
+    jint emptyOctets = 0;
+    for (jint index = 0; index < f.at(181).length(octets); ++index) {
+      const StringReadOnce octet(f.at(182).aaload<jstring>(octets, index));
+      if (f.at(183).call(octet, String_length) == 0) {
+        ++emptyOctets;
+        if (emptyOctets > 1) return JNI_FALSE;
+      } else {
+        emptyOctets = 0;
+        if (index == f.at(191).length(octets) - 1 && f.at(191).call(octet, String_contains, DOT)) {
+          if (!f.at(192).call(self, InetAddressValidator_isValidInet4Address, octet)) return JNI_FALSE;
+          validOctets += kIpv4TailGroups;
+          continue;
+        }
+        if (f.at(198).call(octet, String_length) > kMaxGroupDigits) return JNI_FALSE;
+        for (jint k = 0; k < f.at(198).call(octet, String_length); ++k)
+          if (!is_hex_digit(f.at(198).call(octet, String_charAt, k))) return JNI_FALSE;
+        jint octetInt = 0;
+        const bool refused = f.guarded(
+            NumberFormatException, [&] { octetInt = f.call(Integer_parseInt_radix, octet, kGroupRadix); });
+        if (refused) return JNI_FALSE;
+        if (octetInt < 0 || octetInt > kMaxGroupValue) return JNI_FALSE;
+      }
+      ++validOctets;
+    }
+    if (validOctets > kMaxGroups || (validOctets < kMaxGroups && !containsCompressedZeroes)) return JNI_FALSE;
+    return JNI_TRUE;
   });
 }
 

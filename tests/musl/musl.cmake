@@ -20,7 +20,9 @@ foreach(cpu x86_64 aarch64)
     OUTPUT ${dir}/replay ${dir}/libexerciser.so
     COMMAND ${ZIG} build-exe -dynamic -target ${cpu}-linux-musl -O ReleaseSafe -lc -lc++ -femit-bin=${dir}/replay
             -cflags ${MUSL_REPLAY_FLAGS} -- ${CMAKE_SOURCE_DIR}/tests/windows/replayer.cpp
-    COMMAND ${ZIG} c++ -target ${cpu}-linux-musl -shared ${MUSL_REPLAY_FLAGS}
+    # Optimised and stripped as the library is, the exerciser links the C++
+    # runtime Zig built for the library, instead of Zig building another.
+    COMMAND ${ZIG} c++ -target ${cpu}-linux-musl -shared ${MUSL_REPLAY_FLAGS} -O2 -s
             ${CMAKE_SOURCE_DIR}/tests/windows/exerciser.cpp -o ${dir}/libexerciser.so
     WORKING_DIRECTORY ${dir}
     DEPENDS ${REPLAY_SOURCES} ${CMAKE_SOURCE_DIR}/tests/windows/exerciser.cpp

@@ -1,4 +1,6 @@
-// A Matcher as a body holds it (see AtLine::matcher).
+// The library's own expressions as a body meets them: what a field declared
+// with one holds (Compiled), and the Matcher a Pattern.matcher call on it
+// gives (Matching).
 #pragma once
 
 #include <jni.h>

@@ -24,9 +24,10 @@ Literal OPENING(klass, "RegexValidator{");
 
 // ---- bodies ---------------------------------------------------------------
 
-// patterns[i] at a line, with the expression this validator was compiled
-// from where its caller read it from a field declared with one: a pattern
+// The pattern at i, with the expression this validator was compiled from
+// where its caller read it from a field declared with one: a pattern
 // verified to be that expression is then matched natively.
+//   patterns[i]   // line
 Compiled<jpattern> pattern_at(BodyContext& f, jint line, jregexvalidator self, jint i) {
   return {f.at(line).aaload<jpattern>(f.at(line).get(self, RegexValidator_patterns), i), f.self_expression()};
 }

@@ -20,7 +20,7 @@ Literal IS_URL_VALID(klass, "Is URL valid: ");
 ClassRef UrlValidator("org.vornix.kelvari.validator.routines.UrlValidator");
 
 // ---- member-ID caches -----------------------------------------------------
-Constructor<> UrlValidator_init(UrlValidator, "()V");
+Constructor<jobject()> UrlValidator_init(UrlValidator, "()V");
 Method<jboolean(jstring)> UrlValidator_isValid(UrlValidator, "isValid", "(Ljava/lang/String;)Z");
 
 // ---- bodies ---------------------------------------------------------------
@@ -34,8 +34,8 @@ void JNICALL main(JNIEnv* env, jclass clazz, jobjectArray args) {
   native_body<void>(env, [&](BodyContext& f) {
     Local<jobject> validator = f.at(7).construct(UrlValidator_init);
     jboolean valid = f.at(8).call(validator, UrlValidator_isValid, URL);
-    Local<jobject> out = f.get(System_out);
-    Local<jobject> builder = f.at(9).construct(StringBuilder_init);
+    Local<jprintstream> out = f.get(System_out);
+    Local<jstringbuilder> builder = f.at(9).construct(StringBuilder_init);
     builder = f.at(9).call(builder, StringBuilder_append_String, IS_URL_VALID);
     builder = f.at(9).call(builder, StringBuilder_append_boolean, valid);
     Local<jstring> line = f.at(9).call(builder, StringBuilder_toString);

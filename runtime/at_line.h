@@ -52,36 +52,41 @@ class AtLine {
  public:
   AtLine(BodyContext& frame, jint line) : f_(frame), line_(line) {}
 
-  // A virtual, interface or private call, by the slot's dispatch.
-  template <class R, class... P, Dispatch D>
-  detail::Result<R> call(Borrow<jobject> receiver, const MethodSlot<R(P...), D>& method, detail::Arg<P>... args);
-
-  template <class R, class... P>
-  detail::Result<R> call(Borrow<jobject> receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args);
-  template <class R, class... P>
-  detail::Result<R> call(const StringReadOnce& receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args);
-  template <class T>
-  detail::Result<T> call(Borrow<jobject> receiver, const FieldGetter<T>& getter);
-
-  template <class R, class... P, Dispatch D>
-  detail::Result<R> call(Borrow<jobject> receiver, Expecting<R(P...), D> expecting, detail::Arg<P>... args) {
-    return call_expecting(receiver, expecting.method, &expecting.expression, args...);
+  // A virtual, interface or private call, by the slot's dispatch, on a
+  // receiver of the slot's class.
+  template <class R, class... P, Dispatch D, class Self>
+  detail::Result<R> call(std::type_identity_t<Borrow<Self>> receiver, const MethodSlot<R(P...), D, Self>& method,
+                         detail::Arg<P>... args);
+  // The same on what a field declared with one of the library's expressions
+  // holds: the library's own body, run directly, is told the expression.
+  template <class R, class... P, Dispatch D, class Self>
+  detail::Result<R> call(const Compiled<Self>& receiver, const MethodSlot<R(P...), D, Self>& method,
+                         detail::Arg<P>... args) {
+    return call_expecting(receiver.get(), method, receiver.expression(), args...);
   }
 
-  // pattern.matcher(input).matches(), natively when pattern is the fixed
-  // expression (verified) and input is not null; else those two calls.
-  bool matches(Borrow<jobject> pattern, Borrow<jstring> input, FixedExpression& expression);
-  // pattern.matcher(input): matched natively, groups included, when pattern
-  // is the fixed expression (verified) and input is not null; else the
-  // Matcher the call gives.
-  Matching matcher(Borrow<jobject> pattern, Borrow<jstring> input, const FixedExpression& expression);
+  template <class R, class... P>
+  detail::Result<R> call(Borrow<jstring> receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args);
+  template <class R, class... P>
+  detail::Result<R> call(const StringReadOnce& receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args);
+  template <class T, class Self>
+  detail::Result<T> call(std::type_identity_t<Borrow<Self>> receiver, const FieldGetter<T, Self>& getter);
+
+  // pattern.matcher(input) on a pattern of the library's own expressions,
+  // and Matcher's methods on what it gives (see Matching).
+  Matching call(const Compiled<jpattern>& pattern, const Method<jmatcher(jobject), jpattern>& matcher,
+                Borrow<jstring> input);
+  bool call(Matching& matcher, const Method<jboolean(), jmatcher>& matches);
+  bool call(Matching&& matcher, const Method<jboolean(), jmatcher>& matches) { return call(matcher, matches); }
+  jint call(Matching& matcher, const Method<jint(), jmatcher>& group_count);
+  Local<jstring> call(Matching& matcher, const Method<jstring(jint), jmatcher>& group, jint n);
 
   // new C(args): AllocObject, then the constructor, non-virtually.
-  template <class... P>
-  Local<jobject> construct(const Constructor<P...>& constructor, detail::Arg<P>... args);
+  template <class C, class... P>
+  Local<C> construct(const Constructor<C(P...)>& constructor, detail::Arg<P>... args);
 
-  template <class T>
-  detail::Result<T> get(Borrow<jobject> object, const Field<T>& field);
+  template <class T, class Self>
+  detail::Result<T> get(std::type_identity_t<Borrow<Self>> object, const FieldSlot<T, false, Self>& field);
 
   jint length(Borrow<jarray> array);
   // An element, typed as the array's element type (String[] elements as jstring).
@@ -110,9 +115,10 @@ class AtLine {
   [[noreturn]] void npe(const char* message) { raise("java/lang/NullPointerException", message); }
   template <class R, Dispatch D>
   [[noreturn]] void npe_for_call();
-  template <class R, class... P, Dispatch D>
-  detail::Result<R> call_expecting(Borrow<jobject> receiver, const MethodSlot<R(P...), D>& method,
-                                   const FixedExpression* expected, detail::Arg<P>... args);
+  template <class R, class... P, Dispatch D, class Self>
+  detail::Result<R> call_expecting(std::type_identity_t<Borrow<Self>> receiver,
+                                   const MethodSlot<R(P...), D, Self>& method, const FixedExpression* expected,
+                                   detail::Arg<P>... args);
 
   BodyContext& f_;
   jint line_;
@@ -127,18 +133,19 @@ void AtLine::npe_for_call() {
 }
 
 template <class R, class... P>
-detail::Result<R> AtLine::call(Borrow<jobject> receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args) {
+detail::Result<R> AtLine::call(Borrow<jstring> receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args) {
   if (receiver != nullptr)
     if (auto result = method.fast(f_.env(), Text(f_.env(), receiver), static_cast<P>(args)...))
       return std::move(*result);
-  const MethodSlot<R(P...), Dispatch::Virtual>& slow = method;
+  const MethodSlot<R(P...), Dispatch::Virtual, jstring>& slow = method;
   return call(receiver, slow, args...);
 }
 
-template <class T>
-detail::Result<T> AtLine::call(Borrow<jobject> receiver, const FieldGetter<T>& getter) {
+template <class T, class Self>
+detail::Result<T> AtLine::call(std::type_identity_t<Borrow<Self>> receiver, const FieldGetter<T, Self>& getter) {
+  using Getter = FieldGetter<T, Self>;
   int state = getter.state.load(std::memory_order_acquire);
-  if (state == FieldGetter<T>::Unknown) {
+  if (state == Getter::Unknown) {
     bool readable = getter.platform_known(f_.env());
     if (readable) {
       try {
@@ -148,11 +155,11 @@ detail::Result<T> AtLine::call(Borrow<jobject> receiver, const FieldGetter<T>& g
         readable = false;
       }
     }
-    state = readable ? FieldGetter<T>::Read : FieldGetter<T>::Called;
+    state = readable ? Getter::Read : Getter::Called;
     getter.state.store(state, std::memory_order_release);
   }
-  if (receiver != nullptr && state == FieldGetter<T>::Read) return get(receiver, getter.field);
-  const MethodSlot<T(), Dispatch::Virtual>& slow = getter;
+  if (receiver != nullptr && state == Getter::Read) return get(receiver, getter.field);
+  const MethodSlot<T(), Dispatch::Virtual, Self>& slow = getter;
   return call(receiver, slow);
 }
 
@@ -163,18 +170,20 @@ detail::Result<R> AtLine::call(const StringReadOnce& receiver, const FastMethod<
     if (auto result = method.fast(f_.env(), Text(f_.env(), receiver.get(), &receiver.chars(f_.env())),
                                   static_cast<P>(args)...))
       return std::move(*result);
-  const MethodSlot<R(P...), Dispatch::Virtual>& slow = method;
-  return call(receiver, slow, args...);
+  const MethodSlot<R(P...), Dispatch::Virtual, jstring>& slow = method;
+  return call(Borrow<jstring>(receiver.get()), slow, args...);
 }
 
-template <class R, class... P, Dispatch D>
-detail::Result<R> AtLine::call(Borrow<jobject> receiver, const MethodSlot<R(P...), D>& method, detail::Arg<P>... args) {
+template <class R, class... P, Dispatch D, class Self>
+detail::Result<R> AtLine::call(std::type_identity_t<Borrow<Self>> receiver, const MethodSlot<R(P...), D, Self>& method,
+                               detail::Arg<P>... args) {
   return call_expecting(receiver, method, nullptr, args...);
 }
 
-template <class R, class... P, Dispatch D>
-detail::Result<R> AtLine::call_expecting(Borrow<jobject> receiver, const MethodSlot<R(P...), D>& method,
-                                       const FixedExpression* expected, detail::Arg<P>... args) {
+template <class R, class... P, Dispatch D, class Self>
+detail::Result<R> AtLine::call_expecting(std::type_identity_t<Borrow<Self>> receiver,
+                                         const MethodSlot<R(P...), D, Self>& method, const FixedExpression* expected,
+                                         detail::Arg<P>... args) {
   static_assert(D != Dispatch::Static, "static calls have no receiver: use BodyContext::call");
   jmethodID id = f_.id(method);
   if (receiver == nullptr) npe_for_call<R, D>();
@@ -183,9 +192,9 @@ detail::Result<R> AtLine::call_expecting(Borrow<jobject> receiver, const MethodS
   if (void* body = f_.direct_body(method, id)) {
     if constexpr (D == Dispatch::Special) {
       const ClassRef::Fill* exact = receiver.ref == f_.self_ ? f_.self_exact_ : nullptr;
-      return detail::run_direct<R, jobject, P...>(f_.env_, body, receiver.ref, {exact, expected}, static_cast<P>(args)...);
+      return detail::run_direct<R, Self, P...>(f_.env_, body, receiver.ref, {exact, expected}, static_cast<P>(args)...);
     } else if (const ClassRef::Fill* exact = f_.exact_class(receiver, method.owner)) {
-      return detail::run_direct<R, jobject, P...>(f_.env_, body, receiver.ref, {exact, expected}, static_cast<P>(args)...);
+      return detail::run_direct<R, Self, P...>(f_.env_, body, receiver.ref, {exact, expected}, static_cast<P>(args)...);
     }
   }
   if constexpr (D == Dispatch::Special) {
@@ -196,23 +205,27 @@ detail::Result<R> AtLine::call_expecting(Borrow<jobject> receiver, const MethodS
   }
 }
 
-template <class... P>
-Local<jobject> AtLine::construct(const Constructor<P...>& constructor, detail::Arg<P>... args) {
+template <class C, class... P>
+Local<C> AtLine::construct(const Constructor<C(P...)>& constructor, detail::Arg<P>... args) {
   jmethodID id = f_.id(constructor);
   ClassForOperation clazz = f_.class_for_operation(constructor.owner);
-  Local<jobject> object = f_.own_new(f_.env_->AllocObject(clazz));
+  Local<C> object = f_.own_new(static_cast<C>(f_.env_->AllocObject(clazz)));
   if (object == nullptr) npe("INVOKESPECIAL Void npe");
   f_.invoke<void, Dispatch::Special>(object, clazz, id, args...);
   return object;
 }
 
-template <class T>
-detail::Result<T> AtLine::get(Borrow<jobject> object, const Field<T>& field) {
+template <class T, class Self>
+detail::Result<T> AtLine::get(std::type_identity_t<Borrow<Self>> object, const FieldSlot<T, false, Self>& field) {
   jfieldID id = f_.id(field);
-  if (object == nullptr) npe((std::string("GETFIELD ") + detail::kind_word<T>() + " npe").c_str());
+  if (object == nullptr)
+    npe((std::string("GETFIELD ") + detail::kind_word<typename detail::JavaType<T>::type>() + " npe").c_str());
   // Reading a field of an object in hand cannot throw.
   JNIEnv* e = f_.env_;
-  if constexpr (detail::is_reference<T>) {
+  if constexpr (detail::is_compiled<T>) {
+    using U = typename detail::JavaType<T>::type;
+    return T(f_.own_reachable(static_cast<U>(e->GetObjectField(object, id))), field.expression);
+  } else if constexpr (detail::is_reference<T>) {
     return f_.own_reachable(static_cast<T>(e->GetObjectField(object, id)));
   } else {
     if constexpr (std::is_same_v<T, jboolean>) return e->GetBooleanField(object, id);

@@ -70,19 +70,20 @@ void AtLine::raise(const char* exception_class, const char* message) {
   throw JavaPending{};
 }
 
-bool AtLine::matches(Borrow<jobject> pattern, Borrow<jstring> input, FixedExpression& expression) {
-  if (pattern != nullptr && input != nullptr && expression.is(f_.env(), pattern))
-    return expression.whole_match(f_.chars(input).view());
-  Local<jobject> matcher = call(pattern, jdk::Pattern_matcher, input.ref);
-  return call(matcher, jdk::Matcher_matches);
+Matching AtLine::call(const Compiled<jpattern>& pattern, const Method<jmatcher(jobject), jpattern>&,
+                      Borrow<jstring> input) {
+  return Matching(*this, pattern, input, pattern.expression());
 }
 
-Matching AtLine::matcher(Borrow<jobject> pattern, Borrow<jstring> input, const FixedExpression& expression) {
-  return Matching(*this, pattern, input, &expression);
+bool AtLine::call(Matching& matcher, const Method<jboolean(), jmatcher>&) { return matcher.matches(*this); }
+
+jint AtLine::call(Matching& matcher, const Method<jint(), jmatcher>&) { return matcher.group_count(*this); }
+
+Local<jstring> AtLine::call(Matching& matcher, const Method<jstring(jint), jmatcher>&, jint n) {
+  return matcher.group(*this, n);
 }
 
-Matching::Matching(AtLine at, Borrow<jobject> pattern, Borrow<jstring> input,
-                             const FixedExpression* expression) {
+Matching::Matching(AtLine at, Borrow<jpattern> pattern, Borrow<jstring> input, const FixedExpression* expression) {
   JNIEnv* env = at.context().env();
   if (expression != nullptr && pattern != nullptr && input != nullptr && expression->is(env, pattern)) {
     expression_ = expression;

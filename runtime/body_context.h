@@ -53,9 +53,9 @@ class BodyContext {
   BodyContext(JNIEnv* env, jobject self, const ClassRef::Fill* exact, const FixedExpression* expected, int* kept_left)
       : env_(env), self_(self), self_exact_(exact), expected_(expected), kept_left_(kept_left) {}
 
-  // The expression the caller expects this body's receiver to match with,
-  // if any (see Expecting).
-  const FixedExpression* expected_expression() const { return expected_; }
+  // The expression of the field this body's receiver was read from, where
+  // that field is declared with one (see Compiled); else null.
+  const FixedExpression* self_expression() const { return expected_; }
   BodyContext(const BodyContext&) = delete;
 
   JNIEnv* env() const { return env_; }
@@ -108,26 +108,26 @@ class BodyContext {
   // A class reached by name, as a local reference of the body's.
   Local<jclass> new_local(ClassRef& clazz, const ClassRef::Fill** fill = nullptr) { return own(clazz.new_local(env_, fill)); }
 
-  template <class Sig, Dispatch D>
-  jmethodID id(const MethodSlot<Sig, D>& method);
+  template <class Sig, Dispatch D, class Self>
+  jmethodID id(const MethodSlot<Sig, D, Self>& method);
 
   // The library's own C++ body of the method, if it is a native of a
   // translated class that is not synchronized and whose static initialiser
   // has run; else null.
-  template <class Sig, Dispatch D>
-  void* direct_body(const MethodSlot<Sig, D>& method, jmethodID id);
-  template <class T, bool S>
-  jfieldID id(const FieldSlot<T, S>& field);
+  template <class Sig, Dispatch D, class Self>
+  void* direct_body(const MethodSlot<Sig, D, Self>& method, jmethodID id);
+  template <class T, bool S, class Self>
+  jfieldID id(const FieldSlot<T, S, Self>& field);
 
   // Whether a call of the method would run the library's own body directly
   // (for an instance method: on a receiver of exactly its class).
-  template <class Sig, Dispatch D>
-  bool runs_directly(const MethodSlot<Sig, D>& method) {
+  template <class Sig, Dispatch D, class Self>
+  bool runs_directly(const MethodSlot<Sig, D, Self>& method) {
     return direct_body(method, id(method)) != nullptr;
   }
   // The same for a virtual call on this receiver (not null).
-  template <class Sig>
-  bool runs_directly_on(jobject receiver, const MethodSlot<Sig, Dispatch::Virtual>& method) {
+  template <class Sig, class Self>
+  bool runs_directly_on(Self receiver, const MethodSlot<Sig, Dispatch::Virtual, Self>& method) {
     return runs_directly(method) && exact_class(receiver, method.owner) != nullptr;
   }
 
@@ -155,7 +155,7 @@ class BodyContext {
   template <class T>
   T get(const StaticConstant<T>& constant);
   template <class T>
-  void set(const StaticField<T>& field, detail::Arg<T> value);
+  void set(const StaticField<T>& field, detail::Arg<typename detail::JavaType<T>::type> value);
 
   // Entry step of a method with a handler: its exception class is resolved
   // before anything else runs.
@@ -189,8 +189,8 @@ class BodyContext {
 
 // An identifier is looked up on the class its owner's cache holds, and used
 // only while the cache still holds that class.
-template <class Sig, Dispatch D>
-jmethodID BodyContext::id(const MethodSlot<Sig, D>& method) {
+template <class Sig, Dispatch D, class Self>
+jmethodID BodyContext::id(const MethodSlot<Sig, D, Self>& method) {
   jmethodID id = method.id.get(method.owner.current());
   if (id != nullptr) return id;
   const ClassRef::Fill* fill = nullptr;
@@ -202,8 +202,8 @@ jmethodID BodyContext::id(const MethodSlot<Sig, D>& method) {
   return id;
 }
 
-template <class T, bool S>
-jfieldID BodyContext::id(const FieldSlot<T, S>& field) {
+template <class T, bool S, class Self>
+jfieldID BodyContext::id(const FieldSlot<T, S, Self>& field) {
   jfieldID id = field.id.get(field.owner.current());
   if (id != nullptr) return id;
   const ClassRef::Fill* fill = nullptr;
@@ -215,8 +215,8 @@ jfieldID BodyContext::id(const FieldSlot<T, S>& field) {
   return id;
 }
 
-template <class Sig, Dispatch D>
-void* BodyContext::direct_body(const MethodSlot<Sig, D>& method, jmethodID id) {
+template <class Sig, Dispatch D, class Self>
+void* BodyContext::direct_body(const MethodSlot<Sig, D, Self>& method, jmethodID id) {
   const DirectBody& direct = method.direct;
   int state = direct.state.load(std::memory_order_acquire);
   if (state == DirectBody::Unknown) {
@@ -281,7 +281,10 @@ detail::Result<T> BodyContext::get(const StaticField<T>& field) {
   jfieldID field_id = id(field);
   ClassForOperation clazz = class_for_operation(field.owner);
   // Reading a field with its own identifier cannot throw.
-  if constexpr (detail::is_reference<T>) {
+  if constexpr (detail::is_compiled<T>) {
+    using U = typename detail::JavaType<T>::type;
+    return T(own_reachable(static_cast<U>(env_->GetStaticObjectField(clazz, field_id))), field.expression);
+  } else if constexpr (detail::is_reference<T>) {
     return own_reachable(static_cast<T>(env_->GetStaticObjectField(clazz, field_id)));
   } else {
     if constexpr (std::is_same_v<T, jboolean>) return env_->GetStaticBooleanField(clazz, field_id);
@@ -311,7 +314,7 @@ T BodyContext::get(const StaticConstant<T>& constant) {
 }
 
 template <class T>
-void BodyContext::set(const StaticField<T>& field, detail::Arg<T> value) {
+void BodyContext::set(const StaticField<T>& field, detail::Arg<typename detail::JavaType<T>::type> value) {
   jfieldID field_id = id(field);
   ClassForOperation clazz = class_for_operation(field.owner);
   if constexpr (std::is_same_v<T, jboolean>) env_->SetStaticBooleanField(clazz, field_id, value);

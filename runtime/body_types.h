@@ -8,11 +8,15 @@
 #include <type_traits>
 
 #include "local.h"
+#include "translated_class.h"
 
 namespace native0::detail {
 
 template <class R>
 constexpr bool is_reference = std::is_pointer_v<R>;
+// A field typed Compiled<T> (see FieldSlot).
+template <class T>
+constexpr bool is_compiled = !std::is_same_v<T, typename JavaType<T>::type>;
 
 // What an operation with a JNI result type R gives the body.
 template <class R>

@@ -28,8 +28,8 @@ struct DirectHandoff {
   // Set with it for an instance body whose receiver's class is known to be
   // exactly this class (the fill's), so that the body need not ask again.
   const ClassRef::Fill* exact;
-  // Set with it where the caller expects the receiver to hold one of the
-  // library's own expressions (see Expecting).
+  // Set with it where the receiver came from a field declared with one of
+  // the library's own expressions (see Compiled).
   const FixedExpression* expected;
   // Set by the entry wrapper of a body run directly that ends with a Java
   // exception pending: its caller then unwinds without asking the VM.

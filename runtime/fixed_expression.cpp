@@ -19,14 +19,14 @@ int stripe_of_this_thread(int stripes) {
 
 }  // namespace
 
-bool FixedExpression::is(JNIEnv* env, jobject pattern) const {
+bool FixedExpression::is(JNIEnv* env, jpattern pattern) const {
   if (known(env, pattern)) return true;
   if (!verify(env, pattern)) return false;
   remember(env, pattern);
   return true;
 }
 
-bool FixedExpression::known(JNIEnv* env, jobject pattern) const {
+bool FixedExpression::known(JNIEnv* env, jpattern pattern) const {
   std::atomic<int>& readers = readers_[stripe_of_this_thread(kReaderStripes)].count;
   readers.fetch_add(1, std::memory_order_seq_cst);
   bool found = false;
@@ -42,7 +42,7 @@ bool FixedExpression::known(JNIEnv* env, jobject pattern) const {
   return found;
 }
 
-void FixedExpression::remember(JNIEnv* env, jobject pattern) const {
+void FixedExpression::remember(JNIEnv* env, jpattern pattern) const {
   // A cache: a thread that finds another remembering leaves it be.
   std::unique_lock<std::mutex> guard(remember_lock_, std::try_to_lock);
   if (!guard.owns_lock()) return;
@@ -72,7 +72,7 @@ void FixedExpression::remember(JNIEnv* env, jobject pattern) const {
 }
 
 // pattern.pattern() equals the text and pattern.flags() is 0.
-bool FixedExpression::verify(JNIEnv* env, jobject pattern) const {
+bool FixedExpression::verify(JNIEnv* env, jpattern pattern) const {
   BodyContext f(env);
   if (f.at(0).call(pattern, jdk::Pattern_flags) != 0) return false;
   Local<jstring> text = f.at(0).call(pattern, jdk::Pattern_pattern);

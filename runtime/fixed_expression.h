@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "jdk_types.h"
 #include "translated_class.h"
 
 namespace native0 {
@@ -27,20 +28,16 @@ class FixedExpression final : public GlobalRefHolder {
   // Whether pattern (not null) is this expression. A pattern seen before is
   // known by identity while a slot holds it; any other is verified, which
   // reads two fields where the platform's getters are known to return them.
-  bool is(JNIEnv* env, jobject pattern) const;
+  bool is(JNIEnv* env, jpattern pattern) const;
   int group_count() const { return group_count_; }
-  bool whole_match(std::u16string_view text) const {
-    std::u16string_view groups[kMostGroups];
-    return match_(text, groups);
-  }
   bool match(std::u16string_view text, std::u16string_view* groups) const { return match_(text, groups); }
 
  private:
-  bool verify(JNIEnv* env, jobject pattern) const;
-  bool known(JNIEnv* env, jobject pattern) const;
+  bool verify(JNIEnv* env, jpattern pattern) const;
+  bool known(JNIEnv* env, jpattern pattern) const;
   // Puts a verified pattern in a free slot, or in one whose pattern was
   // collected, unless a slot holds it already.
-  void remember(JNIEnv* env, jobject pattern) const;
+  void remember(JNIEnv* env, jpattern pattern) const;
   void release(JNIEnv* env) override;
 
   static constexpr int kSlots = 8;

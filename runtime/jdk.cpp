@@ -97,7 +97,7 @@ Maybe<jstring> trim(JNIEnv* env, const Text& receiver) {
   return new_string(env, a.data() + begin, end - begin);
 }
 
-Maybe<jstring> to_lower_case_english(JNIEnv* env, const Text& receiver, jobject locale) {
+Maybe<jstring> to_lower_case_english(JNIEnv* env, const Text& receiver, jlocale locale) {
   if (locale == nullptr || !is_english(env, locale)) return std::nullopt;
   const StringChars& a = receiver.chars();
   const jchar* chars = a.data();
@@ -163,10 +163,10 @@ bool release_reads_fields(JNIEnv* env) {
 // Each getter of a URI whose every part is there answers with the very
 // object its field holds.
 bool uri_sample_agrees(BodyContext& f) {
-  Local<jobject> sample = f.at(0).construct(URI_init, f.own_new(f.env()->NewStringUTF("s://u@h:1/p%41?q%41#f%41")));
-  for (const FieldGetter<jstring>* getter :
+  Local<juri> sample = f.at(0).construct(URI_init, f.own_new(f.env()->NewStringUTF("s://u@h:1/p%41?q%41#f%41")));
+  for (const FieldGetter<jstring, juri>* getter :
        {&URI_getScheme, &URI_getRawAuthority, &URI_getRawPath, &URI_getRawQuery, &URI_getRawFragment}) {
-    const MethodSlot<jstring(), Dispatch::Virtual>& call = *getter;
+    const MethodSlot<jstring(), Dispatch::Virtual, juri>& call = *getter;
     Local<jstring> answered = f.at(0).call(sample, call);
     Local<jstring> held = f.at(0).get(sample, getter->field);
     if (answered == nullptr || !f.env()->IsSameObject(answered, held)) return false;
@@ -177,9 +177,9 @@ bool uri_sample_agrees(BodyContext& f) {
 // A compiled pattern's pattern() is the very String its field holds, and
 // flags() its flags field.
 bool pattern_sample_agrees(BodyContext& f) {
-  Local<jobject> sample = f.call(Pattern_compile, f.own_new(f.env()->NewStringUTF("a+")));
-  const MethodSlot<jstring(), Dispatch::Virtual>& pattern_call = Pattern_pattern;
-  const MethodSlot<jint(), Dispatch::Virtual>& flags_call = Pattern_flags;
+  Local<jpattern> sample = f.call(Pattern_compile, f.own_new(f.env()->NewStringUTF("a+")));
+  const MethodSlot<jstring(), Dispatch::Virtual, jpattern>& pattern_call = Pattern_pattern;
+  const MethodSlot<jint(), Dispatch::Virtual, jpattern>& flags_call = Pattern_flags;
   Local<jstring> answered = f.at(0).call(sample, pattern_call);
   Local<jstring> held = f.at(0).get(sample, Pattern_pattern.field);
   return answered != nullptr && f.env()->IsSameObject(answered, held) &&
@@ -226,79 +226,79 @@ FastMethod<jboolean(jobject)> String_equals(String, "equals", "(Ljava/lang/Objec
 FastMethod<jboolean(jobject)> String_contains(String, "contains", "(Ljava/lang/CharSequence;)Z", fast::contains);
 FastMethod<jboolean(jstring)> String_startsWith(String, "startsWith", "(Ljava/lang/String;)Z", fast::starts_with);
 FastMethod<jboolean(jstring)> String_endsWith(String, "endsWith", "(Ljava/lang/String;)Z", fast::ends_with);
-FastMethod<jstring(jobject)> String_toLowerCase(String, "toLowerCase", "(Ljava/util/Locale;)Ljava/lang/String;", fast::to_lower_case_english);
+FastMethod<jstring(jlocale)> String_toLowerCase(String, "toLowerCase", "(Ljava/util/Locale;)Ljava/lang/String;", fast::to_lower_case_english);
 FastMethod<jstring()> String_trim(String, "trim", "()Ljava/lang/String;", fast::trim);
 FastMethod<jstring(jint)> String_substring(String, "substring", "(I)Ljava/lang/String;", fast::substring);
 FastMethod<jint(jstring, jint)> String_indexOf_from(String, "indexOf", "(Ljava/lang/String;I)I", fast::index_of_from);
-Method<jobjectArray(jstring, jint)> String_split_limit(String, "split", "(Ljava/lang/String;I)[Ljava/lang/String;");
-Method<jobjectArray(jstring)> String_split(String, "split", "(Ljava/lang/String;)[Ljava/lang/String;");
-Method<jboolean(jstring)> String_matches(String, "matches", "(Ljava/lang/String;)Z");
-Method<jint(jstring)> String_indexOf(String, "indexOf", "(Ljava/lang/String;)I");
-Method<jint(jstring)> String_lastIndexOf(String, "lastIndexOf", "(Ljava/lang/String;)I");
+Method<jobjectArray(jstring, jint), jstring> String_split_limit(String, "split", "(Ljava/lang/String;I)[Ljava/lang/String;");
+Method<jobjectArray(jstring), jstring> String_split(String, "split", "(Ljava/lang/String;)[Ljava/lang/String;");
+Method<jboolean(jstring), jstring> String_matches(String, "matches", "(Ljava/lang/String;)Z");
+Method<jint(jstring), jstring> String_indexOf(String, "indexOf", "(Ljava/lang/String;)I");
+Method<jint(jstring), jstring> String_lastIndexOf(String, "lastIndexOf", "(Ljava/lang/String;)I");
 ClassRef StringArray("[Ljava/lang/String;");
 ClassRef StringBuilder("java.lang.StringBuilder");
-Constructor<> StringBuilder_init(StringBuilder, "()V");
-Method<jobject(jstring)> StringBuilder_append_String(StringBuilder, "append", "(Ljava/lang/String;)Ljava/lang/StringBuilder;");
-Method<jobject(jobject)> StringBuilder_append_Object(StringBuilder, "append", "(Ljava/lang/Object;)Ljava/lang/StringBuilder;");
-Method<jobject(jboolean)> StringBuilder_append_boolean(StringBuilder, "append", "(Z)Ljava/lang/StringBuilder;");
-Method<jstring()> StringBuilder_toString(StringBuilder, "toString", "()Ljava/lang/String;");
+Constructor<jstringbuilder()> StringBuilder_init(StringBuilder, "()V");
+Method<jstringbuilder(jstring), jstringbuilder> StringBuilder_append_String(StringBuilder, "append", "(Ljava/lang/String;)Ljava/lang/StringBuilder;");
+Method<jstringbuilder(jobject), jstringbuilder> StringBuilder_append_Object(StringBuilder, "append", "(Ljava/lang/Object;)Ljava/lang/StringBuilder;");
+Method<jstringbuilder(jboolean), jstringbuilder> StringBuilder_append_boolean(StringBuilder, "append", "(Z)Ljava/lang/StringBuilder;");
+Method<jstring(), jstringbuilder> StringBuilder_toString(StringBuilder, "toString", "()Ljava/lang/String;");
 ClassRef Integer("java.lang.Integer");
 FastStaticMethod<jint(jstring)> Integer_parseInt(Integer, "parseInt", "(Ljava/lang/String;)I", fast::parse_decimal);
 StaticMethod<jint(jstring, jint)> Integer_parseInt_radix(Integer, "parseInt", "(Ljava/lang/String;I)I");
 ClassRef Enum("java.lang.Enum");
 StaticMethod<jobject(jclass, jstring)> Enum_valueOf(Enum, "valueOf", "(Ljava/lang/Class;Ljava/lang/String;)Ljava/lang/Enum;");
 ClassRef System("java.lang.System");
-StaticField<jobject> System_out(System, "out", "Ljava/io/PrintStream;");
+StaticField<jprintstream> System_out(System, "out", "Ljava/io/PrintStream;");
 StaticMethod<jstring(jstring)> System_getProperty(System, "getProperty", "(Ljava/lang/String;)Ljava/lang/String;");
 ClassRef IllegalArgumentException("java.lang.IllegalArgumentException");
-Constructor<jstring> IllegalArgumentException_init(IllegalArgumentException, "(Ljava/lang/String;)V");
+Constructor<jthrowable(jstring)> IllegalArgumentException_init(IllegalArgumentException, "(Ljava/lang/String;)V");
 ClassRef IllegalStateException("java.lang.IllegalStateException");
-Constructor<jstring> IllegalStateException_init(IllegalStateException, "(Ljava/lang/String;)V");
+Constructor<jthrowable(jstring)> IllegalStateException_init(IllegalStateException, "(Ljava/lang/String;)V");
 ClassRef NumberFormatException("java.lang.NumberFormatException");
 ClassRef NoSuchFieldError("java.lang.NoSuchFieldError");
 // java.io
 ClassRef PrintStream("java.io.PrintStream");
-Method<void(jstring)> PrintStream_println(PrintStream, "println", "(Ljava/lang/String;)V");
+Method<void(jstring), jprintstream> PrintStream_println(PrintStream, "println", "(Ljava/lang/String;)V");
 // java.util
 ClassRef Locale("java.util.Locale");
-StaticConstant<jobject> Locale_ENGLISH(Locale, "ENGLISH", "Ljava/util/Locale;");
+StaticConstant<jlocale> Locale_ENGLISH(Locale, "ENGLISH", "Ljava/util/Locale;");
 ClassRef Set("java.util.Set");
-InterfaceMethod<jboolean(jobject)> Set_contains(Set, "contains", "(Ljava/lang/Object;)Z");
+InterfaceMethod<jboolean(jobject), jset> Set_contains(Set, "contains", "(Ljava/lang/Object;)Z");
 ClassRef Arrays("java.util.Arrays");
 StaticMethod<void(jobjectArray)> Arrays_sort(Arrays, "sort", "([Ljava/lang/Object;)V");
 StaticMethod<jobjectArray(jobjectArray, jint)> Arrays_copyOf(Arrays, "copyOf", "([Ljava/lang/Object;I)[Ljava/lang/Object;");
 StaticMethod<jint(jobjectArray, jobject)> Arrays_binarySearch(Arrays, "binarySearch", "([Ljava/lang/Object;Ljava/lang/Object;)I");
-StaticMethod<jobject(jobjectArray)> Arrays_asList(Arrays, "asList", "([Ljava/lang/Object;)Ljava/util/List;");
+StaticMethod<jlist(jobjectArray)> Arrays_asList(Arrays, "asList", "([Ljava/lang/Object;)Ljava/util/List;");
 ClassRef List("java.util.List");
-InterfaceMethod<jboolean(jobject)> List_add(List, "add", "(Ljava/lang/Object;)Z");
-InterfaceMethod<jboolean()> List_isEmpty(List, "isEmpty", "()Z");
-InterfaceMethod<jobject(jint)> List_remove_at(List, "remove", "(I)Ljava/lang/Object;");
-InterfaceMethod<jint()> List_size(List, "size", "()I");
-InterfaceMethod<jobjectArray(jobjectArray)> List_toArray(List, "toArray", "([Ljava/lang/Object;)[Ljava/lang/Object;");
+InterfaceMethod<jboolean(jobject), jlist> List_add(List, "add", "(Ljava/lang/Object;)Z");
+InterfaceMethod<jboolean(), jlist> List_isEmpty(List, "isEmpty", "()Z");
+InterfaceMethod<jobject(jint), jlist> List_remove_at(List, "remove", "(I)Ljava/lang/Object;");
+InterfaceMethod<jint(), jlist> List_size(List, "size", "()I");
+InterfaceMethod<jobjectArray(jobjectArray), jlist> List_toArray(List, "toArray", "([Ljava/lang/Object;)[Ljava/lang/Object;");
 ClassRef ArrayList("java.util.ArrayList");
-Constructor<jobject> ArrayList_init_Collection(ArrayList, "(Ljava/util/Collection;)V");
+Constructor<jlist(jobject)> ArrayList_init_Collection(ArrayList, "(Ljava/util/Collection;)V");
 // java.util.regex
 ClassRef Pattern("java.util.regex.Pattern");
-StaticMethod<jobject(jstring)> Pattern_compile(Pattern, "compile", "(Ljava/lang/String;)Ljava/util/regex/Pattern;");
-Method<jobject(jobject)> Pattern_matcher(Pattern, "matcher", "(Ljava/lang/CharSequence;)Ljava/util/regex/Matcher;");
-FieldGetter<jstring> Pattern_pattern(Pattern, "pattern", "()Ljava/lang/String;", "pattern", "Ljava/lang/String;",
+StaticMethod<jpattern(jstring)> Pattern_compile(Pattern, "compile", "(Ljava/lang/String;)Ljava/util/regex/Pattern;");
+Method<jmatcher(jobject), jpattern> Pattern_matcher(Pattern, "matcher", "(Ljava/lang/CharSequence;)Ljava/util/regex/Matcher;");
+FieldGetter<jstring, jpattern> Pattern_pattern(Pattern, "pattern", "()Ljava/lang/String;", "pattern", "Ljava/lang/String;",
                                      fast::pattern_getters_known);
-FieldGetter<jint> Pattern_flags(Pattern, "flags", "()I", "flags0", "I", fast::pattern_getters_known);
+FieldGetter<jint, jpattern> Pattern_flags(Pattern, "flags", "()I", "flags0", "I", fast::pattern_getters_known);
 ClassRef Matcher("java.util.regex.Matcher");
-Method<jboolean()> Matcher_matches(Matcher, "matches", "()Z");
-Method<jstring(jint)> Matcher_group(Matcher, "group", "(I)Ljava/lang/String;");
-Method<jint()> Matcher_groupCount(Matcher, "groupCount", "()I");
+Method<jboolean(), jmatcher> Matcher_matches(Matcher, "matches", "()Z");
+Method<jstring(jint), jmatcher> Matcher_group(Matcher, "group", "(I)Ljava/lang/String;");
+Method<jint(), jmatcher> Matcher_groupCount(Matcher, "groupCount", "()I");
 // java.net
 ClassRef URI("java.net.URI");
-Constructor<jstring> URI_init(URI, "(Ljava/lang/String;)V");
-Constructor<jstring, jstring, jstring, jstring> URI_init_parts(URI, "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
-FieldGetter<jstring> URI_getScheme(URI, "getScheme", "()Ljava/lang/String;", "scheme", "Ljava/lang/String;", fast::uri_getters_return_fields);
-FieldGetter<jstring> URI_getRawAuthority(URI, "getRawAuthority", "()Ljava/lang/String;", "authority", "Ljava/lang/String;", fast::uri_getters_return_fields);
-FieldGetter<jstring> URI_getRawPath(URI, "getRawPath", "()Ljava/lang/String;", "path", "Ljava/lang/String;", fast::uri_getters_return_fields);
-FieldGetter<jstring> URI_getRawQuery(URI, "getRawQuery", "()Ljava/lang/String;", "query", "Ljava/lang/String;", fast::uri_getters_return_fields);
-FieldGetter<jstring> URI_getRawFragment(URI, "getRawFragment", "()Ljava/lang/String;", "fragment", "Ljava/lang/String;", fast::uri_getters_return_fields);
-Method<jstring()> URI_getPath(URI, "getPath", "()Ljava/lang/String;");
-Method<jobject()> URI_normalize(URI, "normalize", "()Ljava/net/URI;");
+Constructor<juri(jstring)> URI_init(URI, "(Ljava/lang/String;)V");
+Constructor<juri(jstring, jstring, jstring, jstring)> URI_init_parts(URI, "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+FieldGetter<jstring, juri> URI_getScheme(URI, "getScheme", "()Ljava/lang/String;", "scheme", "Ljava/lang/String;", fast::uri_getters_return_fields);
+FieldGetter<jstring, juri> URI_getRawAuthority(URI, "getRawAuthority", "()Ljava/lang/String;", "authority", "Ljava/lang/String;", fast::uri_getters_return_fields);
+FieldGetter<jstring, juri> URI_getRawPath(URI, "getRawPath", "()Ljava/lang/String;", "path", "Ljava/lang/String;", fast::uri_getters_return_fields);
+FieldGetter<jstring, juri> URI_getRawQuery(URI, "getRawQuery", "()Ljava/lang/String;", "query", "Ljava/lang/String;", fast::uri_getters_return_fields);
+FieldGetter<jstring, juri> URI_getRawFragment(URI, "getRawFragment", "()Ljava/lang/String;", "fragment", "Ljava/lang/String;", fast::uri_getters_return_fields);
+Method<jstring(), juri> URI_getPath(URI, "getPath", "()Ljava/lang/String;");
+Method<juri(), juri> URI_normalize(URI, "normalize", "()Ljava/net/URI;");
 ClassRef URISyntaxException("java.net.URISyntaxException");
 ClassRef IDN("java.net.IDN");
 StaticMethod<jstring(jstring)> IDN_toASCII(IDN, "toASCII", "(Ljava/lang/String;)Ljava/lang/String;");

@@ -8,12 +8,11 @@
 #include <optional>
 
 #include "body_types.h"
+#include "jdk_types.h"
 #include "string_chars.h"
 #include "translated_class.h"
 
 namespace native0 {
-
-class FixedExpression;
 
 // A method slot that may be carried out natively. `fast` returns the result
 // when it is certain to equal the real call's, and nothing otherwise (anything
@@ -22,25 +21,25 @@ class FixedExpression;
 template <class Sig>
 struct FastMethod;
 template <class R, class... P>
-struct FastMethod<R(P...)> : MethodSlot<R(P...), Dispatch::Virtual> {
+struct FastMethod<R(P...)> : MethodSlot<R(P...), Dispatch::Virtual, jstring> {
   using Fast = std::optional<detail::Result<R>> (*)(JNIEnv* env, const Text& receiver, P... args);
   Fast fast;
   FastMethod(ClassRef& owner, const char* name, Descriptor<R(P...)> descriptor, Fast fast)
-      : MethodSlot<R(P...), Dispatch::Virtual>(owner, name, descriptor), fast(fast) {}
+      : MethodSlot<R(P...), Dispatch::Virtual, jstring>(owner, name, descriptor), fast(fast) {}
 };
 
 // A getter of a final platform class that hands back one of its fields as
 // it stands (java.net.URI's getRawAuthority and the like). Where the platform
 // is known to do exactly that (platform_known, asked once), the field is read
 // instead of calling; elsewhere, or where the field is not there, the call is made.
-template <class T>
-struct FieldGetter : MethodSlot<T(), Dispatch::Virtual> {
+template <class T, class Self = jobject>
+struct FieldGetter : MethodSlot<T(), Dispatch::Virtual, Self> {
   FieldGetter(ClassRef& owner, const char* name, Descriptor<T()> descriptor, const char* field_name,
               Descriptor<T> field_descriptor, bool (*platform_known)(JNIEnv*))
-      : MethodSlot<T(), Dispatch::Virtual>(owner, name, descriptor),
+      : MethodSlot<T(), Dispatch::Virtual, Self>(owner, name, descriptor),
         field(owner, field_name, field_descriptor),
         platform_known(platform_known) {}
-  Field<T> field;
+  Field<T, Self> field;
   bool (*platform_known)(JNIEnv*);
   enum State : int { Unknown, Read, Called };
   mutable std::atomic<int> state{Unknown};
@@ -71,20 +70,5 @@ struct FastStaticMethod<R(jstring, P...)> : MethodSlot<R(jstring, P...), Dispatc
   FastStaticMethod(ClassRef& owner, const char* name, Descriptor<R(jstring, P...)> descriptor, Fast fast)
       : MethodSlot<R(jstring, P...), Dispatch::Static>(owner, name, descriptor), fast(fast) {}
 };
-
-// A call of a method whose receiver the caller expects to match with one of
-// the library's own expressions (a RegexValidator it made): where the call
-// runs the library's body directly, that body may match natively any
-// pattern verified to be that expression (BodyContext::expected_expression).
-// Anything else (an override, another pattern) goes on as the plain call.
-template <class Sig, Dispatch D>
-struct Expecting {
-  const MethodSlot<Sig, D>& method;
-  const FixedExpression& expression;
-};
-template <class Sig, Dispatch D>
-Expecting<Sig, D> expecting(const MethodSlot<Sig, D>& method, const FixedExpression& expression) {
-  return {method, expression};
-}
 
 }  // namespace native0

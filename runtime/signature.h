@@ -9,7 +9,38 @@
 #include <string_view>
 #include <type_traits>
 
+namespace native0 {
+
+// A class's internal name as a template argument ("java/net/URI").
+template <std::size_t N>
+struct ClassName {
+  char text[N];
+  consteval ClassName(const char (&name)[N]) {
+    for (std::size_t i = 0; i < N; ++i) text[i] = name[i];
+  }
+  constexpr std::string_view view() const { return {text, N - 1}; }
+};
+
+// The reference type of instances of one class, told apart from every other
+// class's as jni.h tells jstring from jobject: a call whose slot names the
+// class takes only a receiver or argument of its type, so a URI where a
+// String belongs does not compile.
+template <ClassName Name>
+class _jinstance : public _jobject {
+ public:
+  static constexpr std::string_view internal_name = Name.view();
+};
+template <ClassName Name>
+using Instance = _jinstance<Name>*;
+
+}  // namespace native0
+
 namespace native0::signature {
+
+template <class T>
+constexpr bool is_instance = false;
+template <ClassName Name>
+constexpr bool is_instance<_jinstance<Name>*> = true;
 
 // The length of the field descriptor at the start of d, or 0 if there is none.
 constexpr std::size_t token_length(std::string_view d) {
@@ -47,6 +78,10 @@ constexpr bool fits(std::string_view t) {
   else if constexpr (std::is_same_v<T, jobjectArray>) return t.size() > 1 && t[0] == '[' && (t[1] == 'L' || t[1] == '[');
   else if constexpr (std::is_same_v<T, jthrowable>) return t.front() == 'L';
   else if constexpr (std::is_same_v<T, jobject>) return t.front() == 'L' || t.front() == '[';
+  else if constexpr (is_instance<T>) {
+    constexpr std::string_view name = std::remove_pointer_t<T>::internal_name;
+    return t.size() == name.size() + 2 && t.front() == 'L' && t.substr(1, name.size()) == name && t.back() == ';';
+  }
   else return false;
 }
 

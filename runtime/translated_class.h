@@ -267,13 +267,16 @@ struct DirectBody {
 };
 
 // A method identifier slot, filled on first use, whose C++ signature R(P...)
-// is checked against its descriptor.
-template <class Sig, Dispatch D>
+// is checked against its descriptor. Self is the type of its receiver: the
+// class's own (Instance) where the body knows it, so that a receiver of
+// another class does not compile.
+template <class Sig, Dispatch D, class Self = jobject>
 struct MethodSlot;
 
-template <class R, class... P, Dispatch D>
-struct MethodSlot<R(P...), D> {
+template <class R, class... P, Dispatch D, class Self>
+struct MethodSlot<R(P...), D, Self> {
   using Result = R;
+  using Receiver = Self;
   static constexpr Dispatch dispatch = D;
 
   ClassRef& owner;
@@ -286,35 +289,68 @@ struct MethodSlot<R(P...), D> {
       : owner(owner), name(name), descriptor(descriptor.text) {}
 };
 
-template <class Sig>
-using Method = MethodSlot<Sig, Dispatch::Virtual>;
-template <class Sig>
-using InterfaceMethod = MethodSlot<Sig, Dispatch::Interface>;
-template <class Sig>
-using PrivateMethod = MethodSlot<Sig, Dispatch::Special>;
+template <class Sig, class Self = jobject>
+using Method = MethodSlot<Sig, Dispatch::Virtual, Self>;
+template <class Sig, class Self = jobject>
+using InterfaceMethod = MethodSlot<Sig, Dispatch::Interface, Self>;
+template <class Sig, class Self = jobject>
+using PrivateMethod = MethodSlot<Sig, Dispatch::Special, Self>;
 template <class Sig>
 using StaticMethod = MethodSlot<Sig, Dispatch::Static>;
 
-template <class... P>
-struct Constructor : MethodSlot<void(P...), Dispatch::Special> {
+// new C(P...), whose result is a C: Constructor<juri(jstring)>.
+template <class Sig>
+struct Constructor;
+template <class C, class... P>
+struct Constructor<C(P...)> : MethodSlot<void(P...), Dispatch::Special, C> {
+  using Made = C;
   Constructor(ClassRef& owner, Descriptor<void(P...)> descriptor)
-      : MethodSlot<void(P...), Dispatch::Special>(owner, "<init>", descriptor) {}
+      : MethodSlot<void(P...), Dispatch::Special, C>(owner, "<init>", descriptor) {}
 };
 
-template <class T, bool IsStatic>
+class FixedExpression;
+// A Pattern or RegexValidator the library made from one of its own
+// expressions, as a field declared with that expression gives it out
+// (matching.h).
+template <class T>
+class Compiled;
+
+namespace detail {
+// The JNI type of a field's value.
+template <class T>
+struct JavaType {
+  using type = T;
+};
+template <class T>
+struct JavaType<Compiled<T>> {
+  using type = T;
+};
+}  // namespace detail
+
+// A field identifier slot of a field of type T, on receivers of type Self.
+// A field the library fills with what it compiled from one of its own
+// expressions is declared with that expression, and typed Compiled<T>: calls
+// on what it holds may then be matched natively.
+template <class T, bool IsStatic, class Self = jobject>
 struct FieldSlot {
   using Type = T;
+  using Receiver = Self;
   ClassRef& owner;
   const char* name;
   const char* descriptor;
   MemberId<jfieldID> id;
+  const FixedExpression* expression = nullptr;
 
   FieldSlot(ClassRef& owner, const char* name, Descriptor<T> descriptor)
       : owner(owner), name(name), descriptor(descriptor.text) {}
+  FieldSlot(ClassRef& owner, const char* name, Descriptor<typename detail::JavaType<T>::type> descriptor,
+            const FixedExpression& expression)
+    requires(!std::is_same_v<T, typename detail::JavaType<T>::type>)
+      : owner(owner), name(name), descriptor(descriptor.text), expression(&expression) {}
 };
 
-template <class T>
-using Field = FieldSlot<T, false>;
+template <class T, class Self = jobject>
+using Field = FieldSlot<T, false, Self>;
 template <class T>
 using StaticField = FieldSlot<T, true>;
 

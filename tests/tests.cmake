@@ -273,4 +273,4 @@ endif()
 add_test(NAME signatures_checked_at_compile_time
          COMMAND ${CMAKE_COMMAND} -DCXX=${CMAKE_CXX_COMPILER} -DSOURCE=${CMAKE_CURRENT_LIST_DIR}/compile_fail/cases.cpp
                  "-DINCLUDES=${CMAKE_SOURCE_DIR};${CMAKE_SOURCE_DIR}/runtime;${JDK_HOME}/include;${JDK_HOME}/include/linux"
-                 -DCASES=9 -P ${CMAKE_CURRENT_LIST_DIR}/compile_fail/check.cmake)
+                 -DCASES=16 -P ${CMAKE_CURRENT_LIST_DIR}/compile_fail/check.cmake)

@@ -130,9 +130,16 @@ std::u16string_view without_trailing_dot(std::u16string_view text) {
   return !text.empty() && text.back() == u'.' ? text.substr(0, text.size() - 1) : text;
 }
 
+}  // namespace
+
+// The fields domainRegex and hostnameRegex are declared with these
+// (validators.cpp).
+namespace validators {
+
 // Two or more labels: every one but the last a LABEL followed by a dot, the
 // last a TOP_LABEL (group 1).
-FixedExpression DOMAIN_NAME(kDomainNameRegex, 1, [](std::u16string_view text, std::u16string_view* groups) {
+FixedExpression DomainValidator_DOMAIN_NAME(kDomainNameRegex, 1, [](std::u16string_view text,
+                                                                     std::u16string_view* groups) {
   const std::u16string_view name = without_trailing_dot(text);
   const std::size_t last_dot = name.rfind(u'.');
   if (last_dot == std::u16string_view::npos || !is_label(name.substr(last_dot + 1), true)) return false;
@@ -144,9 +151,13 @@ FixedExpression DOMAIN_NAME(kDomainNameRegex, 1, [](std::u16string_view text, st
   groups[0] = name.substr(last_dot + 1);
   return true;
 });
-FixedExpression HOST_NAME(kHostNameRegex, 0, [](std::u16string_view text, std::u16string_view*) {
+FixedExpression DomainValidator_HOST_NAME(kHostNameRegex, 0, [](std::u16string_view text, std::u16string_view*) {
   return is_label(without_trailing_dot(text), false);
 });
+
+}  // namespace validators
+
+namespace {
 
 // What each case number of the switch map designates: the class-level
 // override array (cases 1 to 6) or table (7 to 10), and the instance override
@@ -166,7 +177,7 @@ StaticField<jobjectArray>* const kClassLevelArrays[kCases + 1] = {
     &DomainValidator_INFRASTRUCTURE_TLDS,
     &DomainValidator_LOCAL_TLDS,
 };
-Field<jobjectArray>* const kInstanceArrays[kOverrideCases + 1] = {
+Field<jobjectArray, jdomainvalidator>* const kInstanceArrays[kOverrideCases + 1] = {
     nullptr,
     &DomainValidator_mycountryCodeTLDsMinus,
     &DomainValidator_mycountryCodeTLDsPlus,
@@ -180,19 +191,19 @@ constexpr jint kInstanceArrayLines[kOverrideCases + 1] = {0, 2214, 2217, 2220, 2
 // ---- shared steps ---------------------------------------------------------
 
 // $SwitchMap$...$ArrayType[table.ordinal()]   // line
-jint case_number(BodyContext& f, jint line, jobject table) {
+jint case_number(BodyContext& f, jint line, jarraytype table) {
   Local<jintArray> map = f.get(DomainValidator_1_SwitchMap);
   jint ordinal = f.at(line).call(table, ArrayType_ordinal);
   return f.at(line).iaload(map, ordinal);
 }
 
 // throw new IllegalArgumentException(text + table);   // line
-[[noreturn]] void throw_with_constant(BodyContext& f, jint line, const Literal& text, jobject table) {
-  Local<jobject> builder = f.at(line).construct(StringBuilder_init);
+[[noreturn]] void throw_with_constant(BodyContext& f, jint line, const Literal& text, jarraytype table) {
+  Local<jstringbuilder> builder = f.at(line).construct(StringBuilder_init);
   builder = f.at(line).call(builder, StringBuilder_append_String, text);
   builder = f.at(line).call(builder, StringBuilder_append_Object, table);
   Local<jstring> message = f.at(line).call(builder, StringBuilder_toString);
-  Local<jobject> exception = f.at(line).construct(IllegalArgumentException_init, message);
+  Local<jthrowable> exception = f.at(line).construct(IllegalArgumentException_init, message);
   f.at(line).athrow(exception);
 }
 
@@ -354,7 +365,7 @@ class LookupKey {
 
 // final String key = chompLeadingDot(unicodeToASCII(label).toLowerCase(Locale.ENGLISH));   // line
 // (filling key, which the caller made for the label: no copy of it is made).
-void lookup_key(BodyContext& f, jint line, jobject self, LookupKey& key, jstring label) {
+void lookup_key(BodyContext& f, jint line, jdomainvalidator self, LookupKey& key, jstring label) {
   if (key.work_out(f)) return;
   Local<jstring> ascii = f.call(DomainValidator_unicodeToASCII, label);
   Local<jstring> lower = f.at(line).call(ascii, String_toLowerCase, f.get(Locale_ENGLISH));
@@ -367,8 +378,9 @@ void lookup_key(BodyContext& f, jint line, jobject self, LookupKey& key, jstring
 //   return (arrayContains(TABLE, key) || arrayContains(myPlus, key))                         // second_line
 //       && !arrayContains(myMinus, key);
 template <std::size_t N>
-jboolean listed_for_instance(BodyContext& f, jobject self, jstring label, StaticField<jobjectArray>& table,
-                             const TldTable<N>& expected, Field<jobjectArray>& plus, Field<jobjectArray>& minus,
+jboolean listed_for_instance(BodyContext& f, jdomainvalidator self, jstring label, StaticField<jobjectArray>& table,
+                             const TldTable<N>& expected, Field<jobjectArray, jdomainvalidator>& plus,
+                             Field<jobjectArray, jdomainvalidator>& minus,
                              jint first_line, jint second_line) {
   LookupKey key(label);
   lookup_key(f, first_line, self, key, label);
@@ -446,7 +458,7 @@ jobject JNICALL getInstance_items(JNIEnv* env, jclass clazz, jboolean allowLocal
 // public boolean isAllowLocal() {
 //   return this.allowLocal;   // 388
 // }
-jboolean JNICALL isAllowLocal(JNIEnv* env, jobject self) {
+jboolean JNICALL isAllowLocal(JNIEnv* env, jdomainvalidator self) {
   return native_body<jboolean>(env, self, [&](BodyContext& f) { return f.at(388).get(self, DomainValidator_allowLocal); });
 }
 
@@ -466,20 +478,19 @@ jboolean JNICALL isAllowLocal(JNIEnv* env, jobject self) {
 //   }
 //   return allowLocal && hostnameRegex.isValid(domain);   // 288
 // }
-jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring domain) {
+jboolean JNICALL isValid(JNIEnv* env, jdomainvalidator self, jstring domain) {
   return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     // The parameter is borrowed; its reassigned value is ours.
     Local<jstring> ascii = ascii_within_limit(f, domain, 281);
     if (ascii == nullptr) return false;
-    Local<jobjectArray> groups = f.at(284).call(f.at(284).get(self, DomainValidator_domainRegex),
-                                                expecting(RegexValidator_match, DOMAIN_NAME), ascii);
+    Local<jobjectArray> groups =
+        f.at(284).call(f.at(284).get(self, DomainValidator_domainRegex), RegexValidator_match, ascii);
     if (groups != nullptr && f.at(285).length(groups) > 0) {
       Local<jstring> tld = f.at(286).aaload<jstring>(groups, 0);
       return f.at(286).call(self, DomainValidator_isValidTld, tld);
     }
     if (!f.at(288).get(self, DomainValidator_allowLocal)) return false;
-    return f.at(288).call(f.at(288).get(self, DomainValidator_hostnameRegex),
-                          expecting(RegexValidator_isValid, HOST_NAME), ascii);
+    return f.at(288).call(f.at(288).get(self, DomainValidator_hostnameRegex), RegexValidator_isValid, ascii);
   });
 }
 
@@ -495,15 +506,14 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring domain) {
 //   return (groups != null && groups.length > 0)   // 306
 //       || hostnameRegex.isValid(domain);
 // }
-jboolean JNICALL isValidDomainSyntax(JNIEnv* env, jobject self, jstring domain) {
+jboolean JNICALL isValidDomainSyntax(JNIEnv* env, jdomainvalidator self, jstring domain) {
   return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     Local<jstring> ascii = ascii_within_limit(f, domain, 302);
     if (ascii == nullptr) return false;
-    Local<jobjectArray> groups = f.at(305).call(f.at(305).get(self, DomainValidator_domainRegex),
-                                                expecting(RegexValidator_match, DOMAIN_NAME), ascii);
+    Local<jobjectArray> groups =
+        f.at(305).call(f.at(305).get(self, DomainValidator_domainRegex), RegexValidator_match, ascii);
     if (groups != nullptr && f.at(306).length(groups) > 0) return true;
-    return f.at(306).call(f.at(306).get(self, DomainValidator_hostnameRegex),
-                          expecting(RegexValidator_isValid, HOST_NAME), ascii);
+    return f.at(306).call(f.at(306).get(self, DomainValidator_hostnameRegex), RegexValidator_isValid, ascii);
   });
 }
 
@@ -515,7 +525,7 @@ jboolean JNICALL isValidDomainSyntax(JNIEnv* env, jobject self, jstring domain) 
 //       || isValidGenericTld(tld)
 //       || isValidCountryCodeTld(tld);
 // }
-jboolean JNICALL isValidTld(JNIEnv* env, jobject self, jstring tld) {
+jboolean JNICALL isValidTld(JNIEnv* env, jdomainvalidator self, jstring tld) {
   return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     const LabelInScope checked(tld);  // the checks run directly read it once between them
     if (f.at(322).get(self, DomainValidator_allowLocal) && f.at(322).call(self, DomainValidator_isValidLocalTld, tld))
@@ -530,7 +540,7 @@ jboolean JNICALL isValidTld(JNIEnv* env, jobject self, jstring tld) {
 //   final String key = chompLeadingDot(unicodeToASCII(iTld).toLowerCase(Locale.ENGLISH));   // 338
 //   return arrayContains(INFRASTRUCTURE_TLDS, key);
 // }
-jboolean JNICALL isValidInfrastructureTld(JNIEnv* env, jobject self, jstring iTld) {
+jboolean JNICALL isValidInfrastructureTld(JNIEnv* env, jdomainvalidator self, jstring iTld) {
   return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     LookupKey key(iTld);
     lookup_key(f, 338, self, key, iTld);
@@ -543,7 +553,7 @@ jboolean JNICALL isValidInfrastructureTld(JNIEnv* env, jobject self, jstring iTl
 //   return (arrayContains(GENERIC_TLDS, key) || arrayContains(mygenericTLDsPlus, key))      // 351
 //       && !arrayContains(mygenericTLDsMinus, key);
 // }
-jboolean JNICALL isValidGenericTld(JNIEnv* env, jobject self, jstring gTld) {
+jboolean JNICALL isValidGenericTld(JNIEnv* env, jdomainvalidator self, jstring gTld) {
   return native_body<jboolean>(env, self, [&](BodyContext& f) {
     return listed_for_instance(f, self, gTld, DomainValidator_GENERIC_TLDS, GENERIC, DomainValidator_mygenericTLDsPlus,
                                DomainValidator_mygenericTLDsMinus, 350, 351);
@@ -555,7 +565,7 @@ jboolean JNICALL isValidGenericTld(JNIEnv* env, jobject self, jstring gTld) {
 //   return (arrayContains(COUNTRY_CODE_TLDS, key) || arrayContains(mycountryCodeTLDsPlus, key))   // 364
 //       && !arrayContains(mycountryCodeTLDsMinus, key);
 // }
-jboolean JNICALL isValidCountryCodeTld(JNIEnv* env, jobject self, jstring ccTld) {
+jboolean JNICALL isValidCountryCodeTld(JNIEnv* env, jdomainvalidator self, jstring ccTld) {
   return native_body<jboolean>(env, self, [&](BodyContext& f) {
     return listed_for_instance(f, self, ccTld, DomainValidator_COUNTRY_CODE_TLDS, COUNTRY_CODE,
                                DomainValidator_mycountryCodeTLDsPlus, DomainValidator_mycountryCodeTLDsMinus, 363, 364);
@@ -567,7 +577,7 @@ jboolean JNICALL isValidCountryCodeTld(JNIEnv* env, jobject self, jstring ccTld)
 //   return (arrayContains(LOCAL_TLDS, key) || arrayContains(mylocalTLDsPlus, key))          // 377
 //       && !arrayContains(mylocalTLDsMinus, key);
 // }
-jboolean JNICALL isValidLocalTld(JNIEnv* env, jobject self, jstring lTld) {
+jboolean JNICALL isValidLocalTld(JNIEnv* env, jdomainvalidator self, jstring lTld) {
   return native_body<jboolean>(env, self, [&](BodyContext& f) {
     return listed_for_instance(f, self, lTld, DomainValidator_LOCAL_TLDS, LOCAL, DomainValidator_mylocalTLDsPlus,
                                DomainValidator_mylocalTLDsMinus, 376, 377);
@@ -580,7 +590,7 @@ jboolean JNICALL isValidLocalTld(JNIEnv* env, jobject self, jstring lTld) {
 //   }
 //   return str;
 // }
-jstring JNICALL chompLeadingDot(JNIEnv* env, jobject self, jstring str) {
+jstring JNICALL chompLeadingDot(JNIEnv* env, jdomainvalidator self, jstring str) {
   return native_body<jstring>(env, self, [&](BodyContext& f) -> Returned<jstring> {
     if (f.at(392).call(str, String_startsWith, DOT)) return f.at(393).call(str, String_substring, 1);
     return str;
@@ -634,7 +644,7 @@ jstring JNICALL unicodeToASCII(JNIEnv* env, jclass clazz, jstring input) {
             case 0x3002:
             case 0xFF0E:
             case 0xFF61: {
-              Local<jobject> builder = f.at(2268).construct(StringBuilder_init);
+              Local<jstringbuilder> builder = f.at(2268).construct(StringBuilder_init);
               builder = f.at(2268).call(builder, StringBuilder_append_String, ascii);
               builder = f.at(2268).call(builder, StringBuilder_append_String, DOT);
               result = f.at(2268).call(builder, StringBuilder_toString);
@@ -716,16 +726,16 @@ jboolean JNICALL arrayContains(JNIEnv* env, jclass clazz, jobjectArray sortedArr
 //       throw new IllegalArgumentException("Unexpected enum value: " + table);     // 2153
 //   }
 // }
-void JNICALL updateTLDOverride(JNIEnv* env, jclass clazz, jobject table, jobjectArray tlds) {
+void JNICALL updateTLDOverride(JNIEnv* env, jclass clazz, jarraytype table, jobjectArray tlds) {
   native_body<void>(env, [&](BodyContext& f) {
     if (f.get(DomainValidator_inUse)) {
-      Local<jobject> exception = f.at(2120).construct(IllegalStateException_init, ONLY_BEFORE_GET_INSTANCE);
+      Local<jthrowable> exception = f.at(2120).construct(IllegalStateException_init, ONLY_BEFORE_GET_INSTANCE);
       f.at(2120).athrow(exception);
     }
     Local<jobjectArray> copy = f.at(2122).new_object_array(String, f.at(2122).length(tlds));
     for (jint i = 0;; ++i) {
       if (i >= f.at(2124).length(tlds)) break;
-      Local<jobject> label = f.at(2125).aaload(tlds, i);
+      Local<jstring> label = f.at(2125).aaload<jstring>(tlds, i);
       f.at(2125).aastore(copy, i, f.at(2125).call(label, String_toLowerCase, f.get(Locale_ENGLISH)));
     }
     f.call(Arrays_sort, copy);
@@ -754,7 +764,7 @@ void JNICALL updateTLDOverride(JNIEnv* env, jclass clazz, jobject table, jobject
 //   }
 //   return Arrays.copyOf(array, array.length);                                   // 2200
 // }
-jobjectArray JNICALL getTLDEntries(JNIEnv* env, jclass clazz, jobject table) {
+jobjectArray JNICALL getTLDEntries(JNIEnv* env, jclass clazz, jarraytype table) {
   return native_body<jobjectArray>(env, [&](BodyContext& f) {
     const jint which = case_number(f, 2166, table);
     if (which < 1 || which > kCases) throw_with_constant(f, 2198, UNEXPECTED_ENUM, table);
@@ -777,7 +787,7 @@ jobjectArray JNICALL getTLDEntries(JNIEnv* env, jclass clazz, jobject table) {
 //   }
 //   return Arrays.copyOf(array, array.length);                                   // 2234
 // }
-jobjectArray JNICALL getOverrides(JNIEnv* env, jobject self, jobject table) {
+jobjectArray JNICALL getOverrides(JNIEnv* env, jdomainvalidator self, jarraytype table) {
   return native_body<jobjectArray>(env, self, [&](BodyContext& f) {
     const jint which = case_number(f, 2212, table);
     if (which < 1 || which > kOverrideCases) throw_with_constant(f, 2232, UNEXPECTED_ENUM, table);

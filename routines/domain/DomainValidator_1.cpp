@@ -16,7 +16,7 @@ using namespace validators;
 TranslatedClass& klass = translated_class<1>;
 
 // The constants in the order of their case numbers 1 to 10.
-StaticField<jobject>* const cases[] = {
+StaticField<jarraytype>* const cases[] = {
     &ArrayType_COUNTRY_CODE_MINUS, &ArrayType_COUNTRY_CODE_PLUS, &ArrayType_GENERIC_MINUS,
     &ArrayType_GENERIC_PLUS,       &ArrayType_LOCAL_MINUS,       &ArrayType_LOCAL_PLUS,
     &ArrayType_COUNTRY_CODE_RO,    &ArrayType_GENERIC_RO,        &ArrayType_INFRASTRUCTURE_RO,
@@ -37,7 +37,7 @@ void JNICALL native0_special_clinit0(JNIEnv* env, jclass clazz) {
     Local<jobjectArray> constants = f.call(ArrayType_values);
     f.set(DomainValidator_1_SwitchMap, f.at(226).new_int_array(f.at(226).length(constants)));
     jint case_number = 0;
-    for (StaticField<jobject>* constant : cases) {
+    for (StaticField<jarraytype>* constant : cases) {
       ++case_number;
       f.guarded(
           NoSuchFieldError,

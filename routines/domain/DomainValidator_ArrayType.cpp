@@ -28,7 +28,7 @@ Literal constant_names[kConstantCount] = {
 };
 
 // The constants, in ordinal order.
-StaticField<jobject>* const constants[kConstantCount] = {
+StaticField<jarraytype>* const constants[kConstantCount] = {
     &ArrayType_GENERIC_PLUS,       &ArrayType_GENERIC_MINUS,       &ArrayType_COUNTRY_CODE_PLUS,
     &ArrayType_COUNTRY_CODE_MINUS, &ArrayType_GENERIC_RO,          &ArrayType_COUNTRY_CODE_RO,
     &ArrayType_INFRASTRUCTURE_RO,  &ArrayType_LOCAL_RO,            &ArrayType_LOCAL_PLUS,
@@ -78,7 +78,7 @@ jobject JNICALL valueOf(JNIEnv* env, jclass clazz, jstring name) {
 void JNICALL native0_special_clinit3(JNIEnv* env, jclass clazz) {
   static_initialiser(env, klass, [&](BodyContext& f) {
     for (jint ordinal = 0; ordinal < kConstantCount; ++ordinal) {
-      Local<jobject> constant =
+      Local<jarraytype> constant =
           f.at(kConstantLines[ordinal]).construct(ArrayType_init, constant_names[ordinal], ordinal);
       f.set(*constants[ordinal], constant);
     }

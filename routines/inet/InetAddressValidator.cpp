@@ -44,11 +44,16 @@ constexpr jint kIpv4TailGroups = 2;
 
 bool is_hex_digit(jchar c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
+}  // namespace
+
+namespace validators {
+
 // The expression of ipv4Validator as the Java constructor compiles it,
 // matched natively where the pattern in hand is verified to be it (no
 // flags: \d is [0-9]; matches() takes the whole text, so $ is its end):
-// four groups of one to three digits, joined by dots.
-FixedExpression IPV4(R"re(^(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})$)re", 4,
+// four groups of one to three digits, joined by dots. The field is
+// declared with it (validators.cpp).
+FixedExpression InetAddressValidator_IPV4(R"re(^(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})$)re", 4,
                      [](std::u16string_view text, std::u16string_view* groups) {
                        for (int group = 0; group < 4; ++group) {
                          std::size_t digits = 0;
@@ -63,6 +68,10 @@ FixedExpression IPV4(R"re(^(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})$)re", 4,
                        }
                        return text.empty();
                      });
+
+}  // namespace validators
+
+namespace {
 
 // String.split on one plain character: the parts, trailing empty ones
 // dropped unless kept (a negative limit); no separator: the text whole.
@@ -100,20 +109,20 @@ bool is_zone_id(std::u16string_view text) {
 //   String[] groups = ipv4Validator.match(inet4Address);   // 88
 // on, worked out from the address's characters where that is certain:
 // match is the library's own RegexValidator body, run directly, and the
-// validator's one pattern is verified to be IPV4. The groups are then 1 to 3
+// validator's one pattern is verified to be InetAddressValidator_IPV4. The groups are then 1 to 3
 // ASCII digits each, which parseInt reads without fail. Anything else:
 // nothing, and the literal body goes on.
-std::optional<jboolean> isValidInet4Address_from_characters(BodyContext& f, jobject ipv4Validator,
+std::optional<jboolean> isValidInet4Address_from_characters(BodyContext& f, jregexvalidator ipv4Validator,
                                                             jstring address) {
   if (ipv4Validator == nullptr || address == nullptr || !f.runs_directly_on(ipv4Validator, RegexValidator_match))
     return std::nullopt;
   Local<jobjectArray> patterns = f.at(88).get(ipv4Validator, RegexValidator_patterns);
   if (patterns == nullptr || f.at(88).length(patterns) != 1) return std::nullopt;
-  Local<jobject> pattern = f.at(88).aaload(patterns, 0);
-  if (pattern == nullptr || !IPV4.is(f.env(), pattern)) return std::nullopt;
+  Local<jpattern> pattern = f.at(88).aaload<jpattern>(patterns, 0);
+  if (pattern == nullptr || !InetAddressValidator_IPV4.is(f.env(), pattern)) return std::nullopt;
   const StringChars text = f.chars(address);
   std::u16string_view groups[4];
-  if (!IPV4.match(text.view(), groups)) return JNI_FALSE;
+  if (!InetAddressValidator_IPV4.match(text.view(), groups)) return JNI_FALSE;
   for (std::u16string_view segment : groups) {
     if (small_decimal(segment) > kMaxIpv4Number) return JNI_FALSE;
     if (segment.size() > 1 && segment[0] == u'0') return JNI_FALSE;
@@ -132,7 +141,8 @@ std::optional<jboolean> isValidInet4Address_from_characters(BodyContext& f, jobj
 // with the tail as split gives it: the argument itself where the tail is all
 // of it, else a new String. A null address: nothing, so that the literal
 // body throws where the Java does.
-std::optional<jboolean> isValidInet6Address_from_characters(BodyContext& f, jobject self, jstring inet6Address) {
+std::optional<jboolean> isValidInet6Address_from_characters(BodyContext& f, jinetaddressvalidator self,
+                                                            jstring inet6Address) {
   if (inet6Address == nullptr) return std::nullopt;
   const StringChars text = f.chars(inet6Address);
   const std::u16string_view whole = text.view();
@@ -188,7 +198,7 @@ std::optional<jboolean> isValidInet6Address_from_characters(BodyContext& f, jobj
 // static { VALIDATOR = new InetAddressValidator(); }   // 59
 void JNICALL native0_special_clinit5(JNIEnv* env, jclass clazz) {
   static_initialiser(env, klass, [&](BodyContext& f) {
-    Local<jobject> validator = f.at(59).construct(InetAddressValidator_init);
+    Local<jinetaddressvalidator> validator = f.at(59).construct(InetAddressValidator_init);
     f.set(InetAddressValidator_VALIDATOR, validator);
   });
 }
@@ -201,7 +211,7 @@ jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
 // public boolean isValid(String inetAddress) {
 //   return isValidInet4Address(inetAddress) || isValidInet6Address(inetAddress);   // 78
 // }
-jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring inetAddress) {
+jboolean JNICALL isValid(JNIEnv* env, jinetaddressvalidator self, jstring inetAddress) {
   return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     return f.at(78).call(self, InetAddressValidator_isValidInet4Address, inetAddress) ||
            f.at(78).call(self, InetAddressValidator_isValidInet6Address, inetAddress);
@@ -221,13 +231,13 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring inetAddress) {
 //   }
 //   return true;
 // }
-jboolean JNICALL isValidInet4Address(JNIEnv* env, jobject self, jstring inet4Address) {
+jboolean JNICALL isValidInet4Address(JNIEnv* env, jinetaddressvalidator self, jstring inet4Address) {
   return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     f.catches(NumberFormatException);
-    Local<jobject> ipv4Validator = f.at(88).get(self, InetAddressValidator_ipv4Validator);
+    Compiled<jregexvalidator> ipv4Validator = f.at(88).get(self, InetAddressValidator_ipv4Validator);
     if (auto decided = take_shortcut(isValidInet4Address_from_characters, f, ipv4Validator.get(), inet4Address))
       return *decided;
-    Local<jobjectArray> groups = f.at(88).call(ipv4Validator, expecting(RegexValidator_match, IPV4), inet4Address);
+    Local<jobjectArray> groups = f.at(88).call(ipv4Validator, RegexValidator_match, inet4Address);
     if (groups == nullptr) return JNI_FALSE;
     const jint count = f.at(95).length(groups);
     for (jint i = 0; i < count; ++i) {
@@ -306,7 +316,7 @@ jboolean JNICALL isValidInet4Address(JNIEnv* env, jobject self, jstring inet4Add
 // }
 // The digit check came after the method's lines were numbered: it shares the
 // line of the length check it completes (neither can fail on a group in hand).
-jboolean JNICALL isValidInet6Address(JNIEnv* env, jobject self, jstring inet6Address) {
+jboolean JNICALL isValidInet6Address(JNIEnv* env, jinetaddressvalidator self, jstring inet6Address) {
   return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     if (auto decided = take_shortcut(isValidInet6Address_from_characters, f, self, inet6Address)) return *decided;
     f.catches(NumberFormatException);
@@ -334,7 +344,7 @@ jboolean JNICALL isValidInet6Address(JNIEnv* env, jobject self, jstring inet6Add
       return JNI_FALSE;
     Local<jobjectArray> octets = f.at(165).call(address, String_split, COLON);
     if (containsCompressedZeroes) {
-      Local<jobject> octetList = f.at(167).construct(ArrayList_init_Collection, f.call(Arrays_asList, octets));
+      Local<jlist> octetList = f.at(167).construct(ArrayList_init_Collection, f.call(Arrays_asList, octets));
       if (f.at(168).call(address, String_endsWith, DOUBLE_COLON)) {
         f.at(170).call(octetList, List_add, EMPTY);
       } else if (f.at(171).call(address, String_startsWith, DOUBLE_COLON) && !f.at(171).call(octetList, List_isEmpty)) {

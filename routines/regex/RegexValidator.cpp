@@ -1,5 +1,4 @@
 // RegexValidator: matches a value against an ordered list of compiled patterns.
-#include <optional>
 #include <string_view>
 
 #include "routines/validators.h"
@@ -25,28 +24,12 @@ Literal OPENING(klass, "RegexValidator{");
 
 // ---- bodies ---------------------------------------------------------------
 
-// Source lines of the pattern loop, which isValid, match and validate share.
-struct LoopLines {
-  jint test;     // i < patterns.length
-  jint matcher;  // patterns[i].matcher(value)
-  jint matches;  // matcher.matches()
-};
-
-// The loop of the three matching methods, up to its first whole match:
-//   for (int i = 0; i < patterns.length; i++) {              // at.test
-//     Matcher matcher = patterns[i].matcher(value);          // at.matcher
-//     if (matcher.matches()) { ...the caller's branch... }   // at.matches
-//   }
-// Returns whether one matched; `matcher` then holds its matcher. Where the
-// caller expects one of the library's own expressions, a pattern verified
-// to be it is matched natively.
-bool first_match(BodyContext& f, jobject self, jstring value, LoopLines at, std::optional<Matching>& matcher) {
-  for (jint i = 0;; ++i) {
-    if (i >= f.at(at.test).length(f.at(at.test).get(self, RegexValidator_patterns))) return false;
-    Local<jobject> pattern = f.at(at.matcher).aaload(f.at(at.matcher).get(self, RegexValidator_patterns), i);
-    matcher.emplace(f.at(at.matcher), pattern, value, f.expected_expression());
-    if (matcher->matches(f.at(at.matches))) return true;
-  }
+// The pattern at i, with the expression this validator was compiled from
+// where its caller read it from a field declared with one: a pattern
+// verified to be that expression is then matched natively.
+//   patterns[i]   // line
+Compiled<jpattern> pattern_at(BodyContext& f, jint line, jregexvalidator self, jint i) {
+  return {f.at(line).aaload<jpattern>(f.at(line).get(self, RegexValidator_patterns), i), f.self_expression()};
 }
 
 // public boolean isValid(String value) {
@@ -55,11 +38,13 @@ bool first_match(BodyContext& f, jobject self, jstring value, LoopLines at, std:
 //     if (patterns[i].matcher(value).matches()) return true;   // 146
 //   return false;
 // }
-jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
+jboolean JNICALL isValid(JNIEnv* env, jregexvalidator self, jstring value) {
   return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     if (value == nullptr) return JNI_FALSE;
-    std::optional<Matching> matcher;
-    return first_match(f, self, value, {145, 146, 146}, matcher);
+    for (jint i = 0; i < f.at(145).length(f.at(145).get(self, RegexValidator_patterns)); ++i)
+      if (f.at(146).call(f.at(146).call(pattern_at(f, 146, self, i), Pattern_matcher, value), Matcher_matches))
+        return JNI_TRUE;
+    return JNI_FALSE;
   });
 }
 
@@ -78,17 +63,21 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
 //   }
 //   return null;
 // }
-jobjectArray JNICALL match(JNIEnv* env, jobject self, jstring value) {
+jobjectArray JNICALL match(JNIEnv* env, jregexvalidator self, jstring value) {
   return native_body<jobjectArray>(env, self, [&](BodyContext& f) -> Returned<jobjectArray> {
     if (value == nullptr) return nullptr;
-    std::optional<Matching> matcher;
-    if (!first_match(f, self, value, {165, 166, 167}, matcher)) return nullptr;
-    const jint count = matcher->group_count(f.at(168));
-    Local<jobjectArray> groups = f.at(169).new_object_array(String, count);
-    for (jint j = 0; j < count; ++j) {
-      f.at(171).aastore(groups, j, matcher->group(f.at(171), j + 1));
+    for (jint i = 0; i < f.at(165).length(f.at(165).get(self, RegexValidator_patterns)); ++i) {
+      Matching matcher = f.at(166).call(pattern_at(f, 166, self, i), Pattern_matcher, value);
+      if (f.at(167).call(matcher, Matcher_matches)) {
+        const jint count = f.at(168).call(matcher, Matcher_groupCount);
+        Local<jobjectArray> groups = f.at(169).new_object_array(String, count);
+        for (jint j = 0; j < count; ++j) {
+          f.at(171).aastore(groups, j, f.at(171).call(matcher, Matcher_group, j + 1));
+        }
+        return groups;
+      }
     }
-    return groups;
+    return nullptr;
   });
 }
 
@@ -113,19 +102,23 @@ jobjectArray JNICALL match(JNIEnv* env, jobject self, jstring value) {
 //   }
 //   return null;
 // }
-jstring JNICALL validate(JNIEnv* env, jobject self, jstring value) {
+jstring JNICALL validate(JNIEnv* env, jregexvalidator self, jstring value) {
   return native_body<jstring>(env, self, [&](BodyContext& f) -> Returned<jstring> {
     if (value == nullptr) return nullptr;
-    std::optional<Matching> matcher;
-    if (!first_match(f, self, value, {192, 193, 194}, matcher)) return nullptr;
-    const jint count = matcher->group_count(f.at(195));
-    if (count == 1) return matcher->group(f.at(197), 1);
-    Local<jobject> buffer = f.at(199).construct(StringBuilder_init);
-    for (jint j = 0; j < count; ++j) {
-      Local<jstring> component = matcher->group(f.at(201), j + 1);
-      if (component != nullptr) f.at(203).call(buffer, StringBuilder_append_String, component);
+    for (jint i = 0; i < f.at(192).length(f.at(192).get(self, RegexValidator_patterns)); ++i) {
+      Matching matcher = f.at(193).call(pattern_at(f, 193, self, i), Pattern_matcher, value);
+      if (f.at(194).call(matcher, Matcher_matches)) {
+        const jint count = f.at(195).call(matcher, Matcher_groupCount);
+        if (count == 1) return f.at(197).call(matcher, Matcher_group, 1);
+        Local<jstringbuilder> buffer = f.at(199).construct(StringBuilder_init);
+        for (jint j = 0; j < count; ++j) {
+          Local<jstring> component = f.at(201).call(matcher, Matcher_group, j + 1);
+          if (component != nullptr) f.at(203).call(buffer, StringBuilder_append_String, component);
+        }
+        return f.at(206).call(buffer, StringBuilder_toString);
+      }
     }
-    return f.at(206).call(buffer, StringBuilder_toString);
+    return nullptr;
   });
 }
 
@@ -141,14 +134,14 @@ jstring JNICALL validate(JNIEnv* env, jobject self, jstring value) {
 //   buffer.append("}");                           // 226
 //   return buffer.toString();                     // 227
 // }
-jstring JNICALL toString(JNIEnv* env, jobject self) {
+jstring JNICALL toString(JNIEnv* env, jregexvalidator self) {
   return native_body<jstring>(env, self, [&](BodyContext& f) -> Returned<jstring> {
-    Local<jobject> buffer = f.at(218).construct(StringBuilder_init);
+    Local<jstringbuilder> buffer = f.at(218).construct(StringBuilder_init);
     f.at(219).call(buffer, StringBuilder_append_String, OPENING);
     for (jint i = 0;; ++i) {
       if (i >= f.at(220).length(f.at(220).get(self, RegexValidator_patterns))) break;
       if (i > 0) f.at(222).call(buffer, StringBuilder_append_String, SEPARATOR);
-      Local<jobject> pattern = f.at(224).aaload(f.at(224).get(self, RegexValidator_patterns), i);
+      Local<jpattern> pattern = f.at(224).aaload<jpattern>(f.at(224).get(self, RegexValidator_patterns), i);
       f.at(224).call(buffer, StringBuilder_append_String, f.at(224).call(pattern, Pattern_pattern));
     }
     f.at(226).call(buffer, StringBuilder_append_String, CLOSING);

@@ -29,31 +29,16 @@ Literal PATH_REGEX(klass, R"re(^(/[-\w:@&?=+,.!/~*'%$_;\(\)]*)?$)re");
 Literal SCHEME_REGEX(klass, R"re(^\p{Alpha}[\p{Alnum}\+\-\.]*)re");
 Literal QUERY_REGEX(klass, R"re(^(\S*)$)re");
 
-// Three of the expressions are simple enough to match natively, as
-// Matcher.matches() decides for the whole text (no flags: \p{Alpha},
-// \p{Alnum}, \w and \S are the ASCII classes).
+}  // namespace
+
+// The four expressions, matched natively as Matcher.matches() decides for
+// the whole text (no flags: \p{Alpha}, \p{Alnum}, \w and \S are the ASCII
+// classes). The Pattern fields are declared with them (validators.cpp).
+namespace validators {
+namespace {
 using char_scan::ascii_alnum;
 using char_scan::ascii_letter;
 
-FixedExpression SCHEME(SCHEME_REGEX.text(), 0, [](std::u16string_view text, std::u16string_view*) {
-  return !text.empty() && ascii_letter(text[0]) && std::all_of(text.begin() + 1, text.end(), [](char16_t c) {
-           return ascii_alnum(c) || c == u'+' || c == u'-' || c == u'.';
-         });
-});
-FixedExpression PATH(PATH_REGEX.text(), 0, [](std::u16string_view text, std::u16string_view*) {
-  constexpr std::u16string_view kPunctuation = u"-:@&?=+,.!/~*'%$_;()";
-  return text.empty() || (text[0] == u'/' && std::all_of(text.begin() + 1, text.end(), [&](char16_t c) {
-                            return ascii_alnum(c) || kPunctuation.find(c) != std::u16string_view::npos;
-                          }));
-});
-FixedExpression QUERY(QUERY_REGEX.text(), 0, [](std::u16string_view text, std::u16string_view*) {
-  return text.find_first_of(u" \t\n\x0B\f\r") == std::u16string_view::npos;
-});
-// AUTHORITY_REGEX, natively, with its groups: 1 a bracketed IPv6 address,
-// 2 the host (after any user information), 3 the port, 4 the rest. Nothing
-// in it takes a line terminator, and (.*)? takes any other rest, so a text
-// without one always matches and one with one never does; each part is
-// then the longest run of its class, as the greedy engine leaves it.
 bool ipv6_char(char16_t c) { return ascii_alnum(c) ? (c <= u'9' || (c | 0x20) <= u'f') : c == u':' || c == u'.'; }
 bool user_char(char16_t c) {
   constexpr std::u16string_view kPunctuation = u"_~!$&'()*+,;=";
@@ -61,8 +46,29 @@ bool user_char(char16_t c) {
 }
 bool host_char(char16_t c) { return ascii_alnum(c) || c == u'-' || c == u'.'; }
 bool digit(char16_t c) { return c >= u'0' && c <= u'9'; }
+}  // namespace
 
-FixedExpression AUTHORITY(AUTHORITY_REGEX.text(), 4, [](std::u16string_view text, std::u16string_view* groups) {
+FixedExpression UrlValidator_SCHEME(SCHEME_REGEX.text(), 0, [](std::u16string_view text, std::u16string_view*) {
+  return !text.empty() && ascii_letter(text[0]) && std::all_of(text.begin() + 1, text.end(), [](char16_t c) {
+           return ascii_alnum(c) || c == u'+' || c == u'-' || c == u'.';
+         });
+});
+FixedExpression UrlValidator_PATH(PATH_REGEX.text(), 0, [](std::u16string_view text, std::u16string_view*) {
+  constexpr std::u16string_view kPunctuation = u"-:@&?=+,.!/~*'%$_;()";
+  return text.empty() || (text[0] == u'/' && std::all_of(text.begin() + 1, text.end(), [&](char16_t c) {
+                            return ascii_alnum(c) || kPunctuation.find(c) != std::u16string_view::npos;
+                          }));
+});
+FixedExpression UrlValidator_QUERY(QUERY_REGEX.text(), 0, [](std::u16string_view text, std::u16string_view*) {
+  return text.find_first_of(u" \t\n\x0B\f\r") == std::u16string_view::npos;
+});
+// AUTHORITY_REGEX, natively, with its groups: 1 a bracketed IPv6 address,
+// 2 the host (after any user information), 3 the port, 4 the rest. Nothing
+// in it takes a line terminator, and (.*)? takes any other rest, so a text
+// without one always matches and one with one never does; each part is
+// then the longest run of its class, as the greedy engine leaves it.
+FixedExpression UrlValidator_AUTHORITY(AUTHORITY_REGEX.text(), 4, [](std::u16string_view text,
+                                                                      std::u16string_view* groups) {
   if (text.find_first_of(u"\n\r\u0085\u2028\u2029") != std::u16string_view::npos) return false;
   const auto run = [&](std::size_t from, auto in_class) {
     std::size_t to = from;
@@ -94,6 +100,9 @@ FixedExpression AUTHORITY(AUTHORITY_REGEX.text(), 4, [](std::u16string_view text
   groups[3] = text.substr(at);
   return true;
 });
+}  // namespace validators
+
+namespace {
 Literal HTTPS(klass, "https");
 Literal FILE(klass, "file");
 Literal FTP(klass, "ftp");
@@ -138,12 +147,12 @@ jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
 //   if (!isValidFragment(uri.getRawFragment())) return false;                                  // 337
 //   return true;
 // }
-jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
+jboolean JNICALL isValid(JNIEnv* env, jurlvalidator self, jstring value) {
   return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     f.catches(URISyntaxException);
     f.catches(NumberFormatException);
     if (value == nullptr) return false;
-    Local<jobject> uri;
+    Local<juri> uri;
     bool syntax_error = false;
     // The URI parser throws NumberFormatException for some malformed
     // addresses; a malformed URL is refused, never thrown.
@@ -178,12 +187,13 @@ jboolean JNICALL isValid(JNIEnv* env, jobject self, jstring value) {
 //       && !allowedSchemes.contains(scheme.toLowerCase(Locale.ENGLISH))) return false;
 //   return true;
 // }
-jboolean JNICALL isValidScheme(JNIEnv* env, jobject self, jstring scheme) {
+jboolean JNICALL isValidScheme(JNIEnv* env, jurlvalidator self, jstring scheme) {
   return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     if (scheme == nullptr) return false;
-    if (!f.at(358).matches(f.get(UrlValidator_SCHEME_PATTERN), scheme, SCHEME)) return false;
+    if (!f.at(358).call(f.at(358).call(f.get(UrlValidator_SCHEME_PATTERN), Pattern_matcher, scheme), Matcher_matches))
+      return false;
     if (f.at(362).call(self, UrlValidator_isOff, SCHEMES_UNCHECKED)) {
-      Local<jobject> schemes = f.at(362).get(self, UrlValidator_allowedSchemes);
+      Local<jset> schemes = f.at(362).get(self, UrlValidator_allowedSchemes);
       Local<jstring> lower = f.at(362).call(scheme, String_toLowerCase, f.get(Locale_ENGLISH));
       if (!f.at(362).call(schemes, Set_contains, lower)) return false;
     }
@@ -221,7 +231,7 @@ jboolean JNICALL isValidScheme(JNIEnv* env, jobject self, jstring scheme) {
 //   if (extra != null && extra.trim().length() > 0) return false;                           // 429
 //   return true;
 // }
-jboolean JNICALL isValidAuthority(JNIEnv* env, jobject self, jstring authority) {
+jboolean JNICALL isValidAuthority(JNIEnv* env, jurlvalidator self, jstring authority) {
   return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     f.catches(NumberFormatException);
     if (authority == nullptr) return false;
@@ -229,21 +239,21 @@ jboolean JNICALL isValidAuthority(JNIEnv* env, jobject self, jstring authority) 
         f.at(385).call(f.at(385).get(self, UrlValidator_authorityValidator), RegexValidator_isValid, authority))
       return true;
     Local<jstring> ascii = f.call(DomainValidator_unicodeToASCII, authority);
-    Matching matcher = f.at(391).matcher(f.get(UrlValidator_AUTHORITY_PATTERN), ascii, AUTHORITY);
-    if (!matcher.matches(f.at(392))) return false;
-    Local<jstring> ipv6 = matcher.group(f.at(397), 1);
+    Matching authorityMatcher = f.at(391).call(f.get(UrlValidator_AUTHORITY_PATTERN), Pattern_matcher, ascii);
+    if (!f.at(392).call(authorityMatcher, Matcher_matches)) return false;
+    Local<jstring> ipv6 = f.at(397).call(authorityMatcher, Matcher_group, 1);
     if (ipv6 != nullptr) {
-      Local<jobject> inet = f.call(InetAddressValidator_getInstance);
+      Local<jinetaddressvalidator> inet = f.call(InetAddressValidator_getInstance);
       if (!f.at(400).call(inet, InetAddressValidator_isValidInet6Address, ipv6)) return false;
     } else {
-      Local<jstring> host = matcher.group(f.at(404), 2);
+      Local<jstring> host = f.at(404).call(authorityMatcher, Matcher_group, 2);
       if (!f.at(407).call(f.at(407).get(self, UrlValidator_domainValidator), DomainValidator_isValid, host)) {
-        Local<jobject> inet = f.call(InetAddressValidator_getInstance);
+        Local<jinetaddressvalidator> inet = f.call(InetAddressValidator_getInstance);
         if (!f.at(410).call(inet, InetAddressValidator_isValidInet4Address, host)) return false;
       }
     }
     // Bracketed addresses get the same port check as host names.
-    Local<jstring> port = matcher.group(f.at(415), 3);
+    Local<jstring> port = f.at(415).call(authorityMatcher, Matcher_group, 3);
     if (port != nullptr && f.at(416).call(port, String_length) > 0) {
       bool out_of_range = false;
       const bool not_a_number = f.guarded(
@@ -254,7 +264,7 @@ jboolean JNICALL isValidAuthority(JNIEnv* env, jobject self, jstring authority) 
           });
       if (not_a_number || out_of_range) return false;
     }
-    Local<jstring> extra = matcher.group(f.at(428), 4);
+    Local<jstring> extra = f.at(428).call(authorityMatcher, Matcher_group, 4);
     if (extra != nullptr && f.at(429).call(f.at(429).call(extra, String_trim), String_length) > 0) return false;
     return true;
   });
@@ -274,17 +284,18 @@ jboolean JNICALL isValidAuthority(JNIEnv* env, jobject self, jstring authority) 
 //   if (isOff(DOUBLE_SLASHES_ALLOWED) && slash2Count > 0) return false;   // 463
 //   return true;
 // }
-jboolean JNICALL isValidPath(JNIEnv* env, jobject self, jstring path) {
+jboolean JNICALL isValidPath(JNIEnv* env, jurlvalidator self, jstring path) {
   return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     f.catches(URISyntaxException);
     if (path == nullptr) return false;
-    if (!f.at(446).matches(f.get(UrlValidator_PATH_PATTERN), path, PATH)) return false;
+    if (!f.at(446).call(f.at(446).call(f.get(UrlValidator_PATH_PATTERN), Pattern_matcher, path), Matcher_matches))
+      return false;
     bool climbs = false;
     const bool syntax_error = f.guarded(
         URISyntaxException,
         [&] {
           // A host, so that a path starting with "//" stays a path.
-          Local<jobject> uri = f.at(452).construct(URI_init_parts, nullptr, LOCALHOST, path, nullptr);
+          Local<juri> uri = f.at(452).construct(URI_init_parts, nullptr, LOCALHOST, path, nullptr);
           Local<jstring> norm = f.at(453).call(f.at(453).call(uri, URI_normalize), URI_getPath);
           climbs = f.at(454).call(norm, String_startsWith, CLIMB_PREFIX) ||
                    f.at(454).call(norm, String_equals, CLIMB);
@@ -300,10 +311,10 @@ jboolean JNICALL isValidPath(JNIEnv* env, jobject self, jstring path) {
 //   if (query == null) return true;
 //   return QUERY_PATTERN.matcher(query).matches();   // 480
 // }
-jboolean JNICALL isValidQuery(JNIEnv* env, jobject self, jstring query) {
+jboolean JNICALL isValidQuery(JNIEnv* env, jurlvalidator self, jstring query) {
   return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     if (query == nullptr) return true;
-    return f.at(480).matches(f.get(UrlValidator_QUERY_PATTERN), query, QUERY);
+    return f.at(480).call(f.at(480).call(f.get(UrlValidator_QUERY_PATTERN), Pattern_matcher, query), Matcher_matches);
   });
 }
 
@@ -311,7 +322,7 @@ jboolean JNICALL isValidQuery(JNIEnv* env, jobject self, jstring query) {
 //   if (fragment == null) return true;
 //   return isOff(FRAGMENTS_FORBIDDEN);   // 493
 // }
-jboolean JNICALL isValidFragment(JNIEnv* env, jobject self, jstring fragment) {
+jboolean JNICALL isValidFragment(JNIEnv* env, jurlvalidator self, jstring fragment) {
   return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     if (fragment == nullptr) return true;
     return f.at(493).call(self, UrlValidator_isOff, FRAGMENTS_FORBIDDEN);
@@ -331,7 +342,7 @@ jboolean JNICALL isValidFragment(JNIEnv* env, jobject self, jstring fragment) {
 //   }
 //   return count;
 // }
-jint JNICALL countToken(JNIEnv* env, jobject self, jstring token, jstring target) {
+jint JNICALL countToken(JNIEnv* env, jurlvalidator self, jstring token, jstring target) {
   return native_body<jint>(env, self, [&](BodyContext& f) -> jint {
     // An empty token matches at every index, so the loop below would never end.
     if (f.at(502).call(EMPTY, String_equals, token))
@@ -352,7 +363,7 @@ jint JNICALL countToken(JNIEnv* env, jobject self, jstring token, jstring target
 // private boolean isOn(long flag) {
 //   return (options & flag) > 0;   // 524
 // }
-jboolean JNICALL isOn(JNIEnv* env, jobject self, jlong flag) {
+jboolean JNICALL isOn(JNIEnv* env, jurlvalidator self, jlong flag) {
   return native_body<jboolean>(
       env, self, [&](BodyContext& f) -> jboolean { return (f.at(524).get(self, UrlValidator_options) & flag) > 0; });
 }
@@ -367,7 +378,7 @@ jboolean JNICALL isOn_static(JNIEnv* env, jclass clazz, jlong flag, jlong option
 // private boolean isOff(long flag) {
 //   return (options & flag) == 0;   // 549
 // }
-jboolean JNICALL isOff(JNIEnv* env, jobject self, jlong flag) {
+jboolean JNICALL isOff(JNIEnv* env, jurlvalidator self, jlong flag) {
   return native_body<jboolean>(
       env, self, [&](BodyContext& f) -> jboolean { return (f.at(549).get(self, UrlValidator_options) & flag) == 0; });
 }

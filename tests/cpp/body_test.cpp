@@ -20,7 +20,7 @@ ClassRef StringArray("[Ljava/lang/String;");
 Method<jboolean()> String_isEmpty(String, "isEmpty", "()Z");
 Method<jint()> String_length(String, "length", "()I");
 StaticMethod<jint(jstring)> Integer_parseInt(Integer, "parseInt", "(Ljava/lang/String;)I");
-Constructor<> StringBuilder_init(StringBuilder, "()V");
+Constructor<jobject()> StringBuilder_init(StringBuilder, "()V");
 Method<jobject(jint)> StringBuilder_append(StringBuilder, "append", "(I)Ljava/lang/StringBuilder;");
 Method<jstring()> StringBuilder_toString(StringBuilder, "toString", "()Ljava/lang/String;");
 
@@ -110,7 +110,7 @@ TEST_F(BodyTest, NegativeArraySizeCreatesNothing) {
 // exception pending: the body unwinds there and the native hands it to Java.
 TEST_F(BodyTest, AFailedAllocationOrElementUnwindsWithItsException) {
   static ClassRef Number("java.lang.Number");
-  static Constructor<> Number_init(Number, "()V");
+  static Constructor<jobject()> Number_init(Number, "()V");
   struct Case {
     int operation;
     const char* expected_class;

@@ -27,14 +27,14 @@ Method<jboolean(jobject)> real_equals(jdk::String, "equals", "(Ljava/lang/Object
 Method<jboolean(jobject)> real_contains(jdk::String, "contains", "(Ljava/lang/CharSequence;)Z");
 Method<jboolean(jstring)> real_startsWith(jdk::String, "startsWith", "(Ljava/lang/String;)Z");
 Method<jboolean(jstring)> real_endsWith(jdk::String, "endsWith", "(Ljava/lang/String;)Z");
-Method<jstring(jobject)> real_toLowerCase(jdk::String, "toLowerCase", "(Ljava/util/Locale;)Ljava/lang/String;");
+Method<jstring(jlocale)> real_toLowerCase(jdk::String, "toLowerCase", "(Ljava/util/Locale;)Ljava/lang/String;");
 Method<jstring()> real_trim(jdk::String, "trim", "()Ljava/lang/String;");
 Method<jstring(jint)> real_substring(jdk::String, "substring", "(I)Ljava/lang/String;");
 Method<jint(jstring, jint)> real_indexOf_from(jdk::String, "indexOf", "(Ljava/lang/String;I)I");
 StaticMethod<jint(jstring)> real_parseInt(jdk::Integer, "parseInt", "(Ljava/lang/String;)I");
 
 ClassRef LocaleClass("java.util.Locale");
-StaticMethod<jobject(jstring)> Locale_forLanguageTag(LocaleClass, "forLanguageTag",
+StaticMethod<jlocale(jstring)> Locale_forLanguageTag(LocaleClass, "forLanguageTag",
                                                      "(Ljava/lang/String;)Ljava/util/Locale;");
 
 // What an operation gave: its value as text (or the identity of a String
@@ -154,18 +154,18 @@ TEST_F(FastPathTest, AReceiverHeldInHandAnswersAsTheRealCalls) {
 }
 
 TEST_F(FastPathTest, StringResultsKeepTheReceiverWhereJavaDoes) {
-  jobject english_ref = nullptr;
-  jobject turkish_ref = nullptr;
+  jlocale english_ref = nullptr;
+  jlocale turkish_ref = nullptr;
   native_body<void>(e, [&](BodyContext& f) {
-    jobject english = f.get(jdk::Locale_ENGLISH);
-    Local<jobject> turkish = f.call(Locale_forLanguageTag, str(u"tr"));
-    english_ref = e->NewGlobalRef(english);
-    turkish_ref = e->NewGlobalRef(turkish);
+    jlocale english = f.get(jdk::Locale_ENGLISH);
+    Local<jlocale> turkish = f.call(Locale_forLanguageTag, str(u"tr"));
+    english_ref = static_cast<jlocale>(e->NewGlobalRef(english));
+    turkish_ref = static_cast<jlocale>(e->NewGlobalRef(turkish));
   });
   for (const std::u16string& text : {u"", u"abc", u"ABC", u"MiXeD-09", u"  pad ", u"   ", u"\u0130stanbul",
                                      u"I", u"caf\u00e9", u"\u0000x\u0001"}) {
     jstring s = str(text);
-    for (jobject locale : {english_ref, turkish_ref, static_cast<jobject>(nullptr)}) {
+    for (jlocale locale : {english_ref, turkish_ref, static_cast<jlocale>(nullptr)}) {
       auto lower = [&](auto& slot) { return [&](BodyContext& f) { return describe(s, f.at(7).call(s, slot, locale)); }; };
       EXPECT_EQ(run(s, lower(jdk::String_toLowerCase)), run(s, lower(real_toLowerCase)));
     }

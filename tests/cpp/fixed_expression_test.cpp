@@ -64,7 +64,7 @@ class FixedExpressionTest : public ::testing::Test {
   }
 
   bool is(const FixedExpression& expression, jobject pattern) {
-    return native_body<jboolean>(e, [&](BodyContext& f) { return expression.is(f.env(), pattern); });
+    return native_body<jboolean>(e, [&](BodyContext& f) { return expression.is(f.env(), static_cast<jpattern>(pattern)); });
   }
 
   // Patterns verified (fields read or calls made) while each is asked twice.
@@ -168,7 +168,7 @@ TEST_F(FixedExpressionTest, RacingThreadsRememberAPatternOnce) {
         JNIEnv* te = env();
         ready.fetch_add(1);
         while (ready.load() < 4) std::this_thread::yield();
-        if (!native_body<jboolean>(te, [&](BodyContext& f) { return fresh.is(f.env(), patterns[0]); })) all_taken = false;
+        if (!native_body<jboolean>(te, [&](BodyContext& f) { return fresh.is(f.env(), static_cast<jpattern>(patterns[0])); })) all_taken = false;
         vm()->DetachCurrentThread();
       });
     for (std::thread& thread : threads) thread.join();

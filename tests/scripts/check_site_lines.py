@@ -95,12 +95,15 @@ def closing(code, open_at):
     return len(code)
 
 
-def split_top_level(code):
+def split_top_level(code, angles=False):
+    """Splits at the commas outside brackets (and, for a parameter list, where
+    no `<` is a comparison, outside template arguments)."""
+    opening, closing_ = ("([{<", ")]}>") if angles else ("([{", ")]}")
     parts, depth, start = [], 0, 0
     for k, c in enumerate(code):
-        if c in "([{":
+        if c in opening:
             depth += 1
-        elif c in ")]}":
+        elif c in closing_:
             depth -= 1
         elif c == "," and depth == 0:
             parts.append(code[start:k].strip())
@@ -145,7 +148,7 @@ def find_bodies(text, code):
         if not name or "=" in header[:paren] or CONTROL.match(header.strip()):
             continue
         close = closing(code, header_start + paren)
-        parameters = [re.findall(r"\w+", p)[-1] for p in split_top_level(code[header_start + paren + 1:close])
+        parameters = [re.findall(r"\w+", p)[-1] for p in split_top_level(code[header_start + paren + 1:close], angles=True)
                       if re.findall(r"\w+", p)]
         markers = {}
         for k in range(first, row):

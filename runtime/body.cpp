@@ -66,7 +66,7 @@ const ClassRef::Fill* BodyContext::exact_class(jobject receiver, const ClassRef&
 }
 
 void AtLine::raise(const char* exception_class, const char* message) {
-  raise_java(f_.env_, exception_class, message, line_);
+  throw_new(f_.env_, exception_class, message_at_line(message, line_).c_str());
   throw JavaPending{};
 }
 

@@ -32,10 +32,6 @@ Local<jstring> same(JNIEnv* env, const Text& receiver) {
   return Local<jstring>(env, static_cast<jstring>(env->NewLocalRef(receiver.ref())));
 }
 
-Local<jstring> new_string(JNIEnv* env, const jchar* chars, jsize length) {
-  return BodyContext(env).new_string({reinterpret_cast<const char16_t*>(chars), static_cast<std::size_t>(length)});
-}
-
 Maybe<jint> length(JNIEnv*, const Text& receiver) { return receiver.length(); }
 
 Maybe<jchar> char_at(JNIEnv* env, const Text& receiver, jint index) {
@@ -85,7 +81,7 @@ Maybe<jstring> substring(JNIEnv* env, const Text& receiver, jint begin) {
   const jsize size = receiver.length();
   if (begin < 0 || begin > size) return std::nullopt;
   if (begin == 0) return same(env, receiver);
-  return new_string(env, receiver.chars().data() + begin, size - begin);
+  return BodyContext(env).new_string(receiver.chars().view().substr(begin));
 }
 
 Maybe<jstring> trim(JNIEnv* env, const Text& receiver) {
@@ -93,8 +89,7 @@ Maybe<jstring> trim(JNIEnv* env, const Text& receiver) {
   jsize begin = 0, end = a.size();
   while (begin < end && a[begin] <= u' ') ++begin;
   while (end > begin && a[end - 1] <= u' ') --end;
-  if (begin == 0 && end == a.size()) return same(env, receiver);
-  return new_string(env, a.data() + begin, end - begin);
+  return BodyContext(env).substring(receiver.ref(), a.size(), a.view().substr(begin, end - begin));
 }
 
 Maybe<jstring> to_lower_case_english(JNIEnv* env, const Text& receiver, jlocale locale) {
@@ -107,7 +102,7 @@ Maybe<jstring> to_lower_case_english(JNIEnv* env, const Text& receiver, jlocale 
   std::u16string lowered(a.view());
   for (char16_t& c : lowered)
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  return new_string(env, reinterpret_cast<const jchar*>(lowered.data()), a.size());
+  return BodyContext(env).new_string(lowered);
 }
 
 // Plain ASCII digits, few enough that no sign, overflow or other Unicode
@@ -137,7 +132,7 @@ int feature_release(JNIEnv* env) {
   BodyContext f(env);
   int release = 0;
   try {
-    Local<jstring> version = f.call(System_getProperty, Local<jstring>(f.own(env->NewStringUTF("java.version"))));
+    Local<jstring> version = f.call(System_getProperty, f.new_string(u"java.version"));
     if (version != nullptr) {
       const StringChars text = f.chars(version);
       for (jsize i = 0; i < text.size() && i < 4 && text[i] >= u'0' && text[i] <= u'9'; ++i)
@@ -163,7 +158,7 @@ bool release_reads_fields(JNIEnv* env) {
 // Each getter of a URI whose every part is there answers with the very
 // object its field holds.
 bool uri_sample_agrees(BodyContext& f) {
-  Local<juri> sample = f.at(0).construct(URI_init, f.own_new(f.env()->NewStringUTF("s://u@h:1/p%41?q%41#f%41")));
+  Local<juri> sample = f.at(0).construct(URI_init, f.new_string(u"s://u@h:1/p%41?q%41#f%41"));
   for (const FieldGetter<jstring, juri>* getter :
        {&URI_getScheme, &URI_getRawAuthority, &URI_getRawPath, &URI_getRawQuery, &URI_getRawFragment}) {
     const MethodSlot<jstring(), Dispatch::Virtual, juri>& call = *getter;
@@ -177,7 +172,7 @@ bool uri_sample_agrees(BodyContext& f) {
 // A compiled pattern's pattern() is the very String its field holds, and
 // flags() its flags field.
 bool pattern_sample_agrees(BodyContext& f) {
-  Local<jpattern> sample = f.call(Pattern_compile, f.own_new(f.env()->NewStringUTF("a+")));
+  Local<jpattern> sample = f.call(Pattern_compile, f.new_string(u"a+"));
   const MethodSlot<jstring(), Dispatch::Virtual, jpattern>& pattern_call = Pattern_pattern;
   const MethodSlot<jint(), Dispatch::Virtual, jpattern>& flags_call = Pattern_flags;
   Local<jstring> answered = f.at(0).call(sample, pattern_call);

@@ -2,10 +2,10 @@
 // reference back when the library is unloaded.
 #include <jni.h>
 
-#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "services.h"
@@ -16,9 +16,7 @@ namespace native0 {
 namespace {
 
 constexpr jint kVersion = JNI_VERSION_1_8;
-constexpr std::size_t kClassCount = kTranslatedClassCount;
 
-std::array<std::atomic<TranslatedClass*>, kClassCount> registration_table{};
 std::atomic<JavaVM*> loaded_into{nullptr};
 
 // Local references of one registration check, deleted on every path.
@@ -70,13 +68,13 @@ bool is_translated_class(JNIEnv* env, jclass library_class, jint class_number, j
 }
 
 void JNICALL registerNativesForClass(JNIEnv* env, jclass library_class, jint class_number, jclass clazz) {
-  if (class_number < 0 || static_cast<std::size_t>(class_number) >= kClassCount) {
+  const std::span<TranslatedClass* const> classes = translated_classes();
+  if (class_number < 0 || static_cast<std::size_t>(class_number) >= classes.size()) {
     throw_new(env, "java/lang/IllegalArgumentException",
               ("no translated class has the number " + std::to_string(class_number)).c_str());
     return;
   }
-  TranslatedClass* translated = registration_table[class_number].load(std::memory_order_acquire);
-  if (translated == nullptr) return;
+  TranslatedClass* translated = classes[class_number];
   try {
     if (clazz != nullptr && !is_translated_class(env, library_class, class_number, clazz, translated->binary_name()))
       return;
@@ -135,8 +133,6 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     read_shortcut_switch(env);
     loaded_into.store(vm, std::memory_order_release);
     static ReleaseAtUnload release_at_unload;
-    const std::span<TranslatedClass* const> classes = translated_classes();
-    for (std::size_t i = 0; i < kClassCount; ++i) registration_table[i].store(classes[i], std::memory_order_release);
     jclass loader = env->FindClass("native0/Loader");
     if (loader == nullptr || env->ExceptionCheck()) return kVersion;
     set_library_class(env, loader);

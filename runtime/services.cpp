@@ -184,9 +184,7 @@ void throw_new(JNIEnv* env, const char* exception_class, const char* message) {
   env->DeleteLocalRef(clazz);
 }
 
-void raise_java(JNIEnv* env, const char* exception_class, const char* text, jint line) {
-  jclass clazz = env->FindClass(exception_class);
-  if (env->ExceptionCheck()) return;
+std::string message_at_line(const char* text, jint line) {
   // Widened first, so that the most negative line has an absolute value.
   const auto wide = static_cast<std::int64_t>(line);
   std::string message;
@@ -196,8 +194,7 @@ void raise_java(JNIEnv* env, const char* exception_class, const char* text, jint
   message += "\" on ";
   if (wide < 0) message += '-';
   message += std::to_string(wide < 0 ? -wide : wide);
-  env->ThrowNew(clazz, message.c_str());
-  env->DeleteLocalRef(clazz);
+  return message;
 }
 
 }  // namespace native0

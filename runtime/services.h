@@ -3,6 +3,7 @@
 
 #include <jni.h>
 
+#include <string>
 
 namespace native0 {
 
@@ -33,10 +34,11 @@ jstring intern_jstring(JNIEnv* env, jstring string);
 // Whether the method is declared synchronized (through reflection).
 bool is_synchronized(JNIEnv* env, jclass clazz, jmethodID method, bool is_static);
 
-// Throws a new exception_class whose message is "\"text\" on line".
-void raise_java(JNIEnv* env, const char* exception_class, const char* text, jint line);
-
-// Throws a new exception_class with the message as it stands.
+// Throws a new exception_class with the message as it stands: how the
+// library raises every Java exception of its own making.
 void throw_new(JNIEnv* env, const char* exception_class, const char* message);
+
+// The message of a failure reported at a Java line: "\"text\" on line".
+std::string message_at_line(const char* text, jint line);
 
 }  // namespace native0

@@ -20,7 +20,8 @@ struct Raised {
 
 Raised raise(const char* exception_class, const char* text, jint line) {
   JNIEnv* e = env();
-  native0::raise_java(e, exception_class, text, line);
+  // As an operation at a line raises its failure.
+  native0::throw_new(e, exception_class, native0::message_at_line(text, line).c_str());
   jthrowable pending = take_exception(e);
   if (pending == nullptr) return {"<none>", ""};
   Raised raised{class_name(e, pending), message(e, pending)};
@@ -28,7 +29,7 @@ Raised raise(const char* exception_class, const char* text, jint line) {
   return raised;
 }
 
-TEST(RaiseJava, QuotesTheTextAndAppendsTheLine) {
+TEST(ThrowNew, AtLineQuotesTheTextAndAppendsTheLine) {
   struct Case {
     const char* text;
     jint line;
@@ -50,7 +51,7 @@ TEST(RaiseJava, QuotesTheTextAndAppendsTheLine) {
   EXPECT_EQ(std::string("\"INVOKESPECIAL Void npe\" on 7").size(), 29u);
 }
 
-TEST(RaiseJava, UnknownExceptionClassLeavesTheLookupFailurePending) {
+TEST(ThrowNew, UnknownExceptionClassLeavesTheLookupFailurePending) {
   Raised raised = raise("no/such/Failure", "text", 1);
   EXPECT_EQ(raised.exception_class, "java.lang.NoClassDefFoundError");
   EXPECT_EQ(raised.message, "no/such/Failure");

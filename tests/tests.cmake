@@ -79,14 +79,17 @@ foreach(platform ${BUNDLED_PLATFORMS})
                      ${BUNDLED_LIBRARY_${platform}} ${BUNDLED_GLIBC_${platform}})
   endif()
 endforeach()
-add_test(NAME site_lines_in_comments COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/scripts/check_site_lines.py ${CMAKE_SOURCE_DIR})
-add_test(NAME members_declared_once
-         COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/scripts/check_declared_once.py ${CMAKE_SOURCE_DIR})
-# runtime/ stays in headers of one mechanism each, and apart from routines/.
-foreach(check lines includes)
-  add_test(NAME runtime_structure:${check}
-           COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/scripts/check_runtime_structure.py ${check} ${CMAKE_SOURCE_DIR})
-endforeach()
+# Checks of the sources alone, which the sanitizer build would only repeat.
+if(NOT NATIVE_LIBRARY_SANITIZE)
+  add_test(NAME site_lines_in_comments COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/scripts/check_site_lines.py ${CMAKE_SOURCE_DIR})
+  add_test(NAME members_declared_once
+           COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/scripts/check_declared_once.py ${CMAKE_SOURCE_DIR})
+  # runtime/ stays in headers of one mechanism each, and apart from routines/.
+  foreach(check lines includes)
+    add_test(NAME runtime_structure:${check}
+             COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/scripts/check_runtime_structure.py ${check} ${CMAKE_SOURCE_DIR})
+  endforeach()
+endif()
 
 # ---- runtime services against an embedded JVM -------------------------------
 find_package(GTest REQUIRED)
@@ -269,8 +272,11 @@ if(NOT NATIVE_LIBRARY_SANITIZE)
   set_tests_properties(reproducible_build PROPERTIES PROCESSORS 4 TIMEOUT 1200)
 endif()
 
-# Mistakes in slot and natives-table signatures do not compile.
-add_test(NAME signatures_checked_at_compile_time
-         COMMAND ${CMAKE_COMMAND} -DCXX=${CMAKE_CXX_COMPILER} -DSOURCE=${CMAKE_CURRENT_LIST_DIR}/compile_fail/cases.cpp
-                 "-DINCLUDES=${CMAKE_SOURCE_DIR};${CMAKE_SOURCE_DIR}/runtime;${JDK_HOME}/include;${JDK_HOME}/include/linux"
-                 -DCASES=16 -P ${CMAKE_CURRENT_LIST_DIR}/compile_fail/check.cmake)
+# Mistakes in slot and natives-table signatures do not compile (a check of
+# the sources, as above).
+if(NOT NATIVE_LIBRARY_SANITIZE)
+  add_test(NAME signatures_checked_at_compile_time
+           COMMAND ${CMAKE_COMMAND} -DCXX=${CMAKE_CXX_COMPILER} -DSOURCE=${CMAKE_CURRENT_LIST_DIR}/compile_fail/cases.cpp
+                   "-DINCLUDES=${CMAKE_SOURCE_DIR};${CMAKE_SOURCE_DIR}/runtime;${JDK_HOME}/include;${JDK_HOME}/include/linux"
+                   -DCASES=16 -P ${CMAKE_CURRENT_LIST_DIR}/compile_fail/check.cmake)
+endif()

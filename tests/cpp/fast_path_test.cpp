@@ -393,9 +393,11 @@ TEST(StringChars, EachStringIsAskedOncePerEntryAndALiteralNever) {
   resolve_through_application_loader(e);
   jstring local = e->NewStringUTF("  Path/To/x  ");
   jstring other = e->NewStringUTF("path");
-  auto literal = static_cast<jstring>(e->NewGlobalRef(e->NewStringUTF(std::string(300, 'p').c_str())));
+  // The table keeps the text itself, as it keeps a Literal's.
+  const std::string long_text(300, 'p');
+  auto literal = static_cast<jstring>(e->NewGlobalRef(e->NewStringUTF(long_text.c_str())));
   auto slash = static_cast<jstring>(e->NewGlobalRef(e->NewStringUTF("/")));
-  StringChars::add_literal(literal, std::string(300, 'p').c_str());
+  StringChars::add_literal(literal, long_text.c_str());
   StringChars::add_literal(slash, "/");
   int asked_of_local = -1, asked_of_literals = -1, asked_of_results = -1;
   std::string answers;

@@ -109,6 +109,10 @@ char16_t* room_for(Reads& r, std::size_t size) {
 }
 
 void forget_everything(JNIEnv* env, Reads& r) {
+  r.read_count = 0;
+  r.first_chars_used = 0;
+  // Most entries grew nothing.
+  if (r.longs == nullptr && r.grown_reads == nullptr && r.blocks == nullptr) return;
   for (std::size_t i = 0; i < r.long_count; ++i) env->DeleteGlobalRef(r.longs[i].global);
   delete[] r.longs;
   delete[] r.grown_reads;
@@ -117,7 +121,7 @@ void forget_everything(JNIEnv* env, Reads& r) {
     delete[] block->data;
     delete block;
   }
-  r.read_count = r.read_room = r.long_count = r.long_room = r.first_chars_used = 0;
+  r.read_room = r.long_count = r.long_room = 0;
   r.grown_reads = nullptr;
   r.longs = nullptr;
 }
@@ -198,18 +202,19 @@ void StringChars::find() const {
     size_ = static_cast<jsize>(length);
     return;
   }
-  if (const Read* read = read_of(reads, ref_)) {
+  Reads& r = reads;
+  if (const Read* read = read_of(r, ref_)) {
     size_ = read->size;
     data_ = read->chars;
     return;
   }
   size_ = env_->GetStringLength(ref_);
-  if (reads.entries_open > 0) add_read(reads, ref_, size_, nullptr);
+  if (r.entries_open > 0) add_read(r, ref_, size_, nullptr);
 }
 
 // Room for the characters that lives as long as the reader's view must.
 char16_t* StringChars::room(std::size_t size) const {
-  if (reads.entries_open > 0) return room_for(reads, size);
+  if (Reads& r = reads; r.entries_open > 0) return room_for(r, size);
   own_ = std::make_unique<char16_t[]>(size + 1);
   return own_.get();
 }
@@ -230,17 +235,21 @@ std::u16string_view StringChars::view() const {
     return {data_, length};
   }
   Reads& r = reads;
-  if (r.entries_open > 0 && size_ >= kShortestRemembered) {
-    data_ = long_string_chars(env_, r, ref_, size_);
-  } else {
+  if (r.entries_open == 0) {
     char16_t* chars = room(length);
     env_->GetStringRegion(ref_, 0, size_, reinterpret_cast<jchar*>(chars));
     data_ = chars;
+    return {data_, length};
   }
-  if (r.entries_open > 0) {
-    if (Read* read = read_of(r, ref_)) read->chars = data_;
-    else add_read(r, ref_, size_, data_);
+  if (size_ >= kShortestRemembered) {
+    data_ = long_string_chars(env_, r, ref_, size_);
+  } else {
+    char16_t* chars = room_for(r, length);
+    env_->GetStringRegion(ref_, 0, size_, reinterpret_cast<jchar*>(chars));
+    data_ = chars;
   }
+  if (Read* read = read_of(r, ref_)) read->chars = data_;
+  else add_read(r, ref_, size_, data_);
   return {data_, length};
 }
 
@@ -298,11 +307,11 @@ void StringChars::forget(jobject ref) noexcept {
 }
 
 StringChars::Entry::Entry(JNIEnv* env, bool run_directly)
-    : env_(env),
-      run_directly_(run_directly),
-      outermost_(!run_directly && reads.entries_open == 0),
-      outer_reads_(reads.read_count) {
-  if (!run_directly_) ++reads.entries_open;
+    : env_(env), run_directly_(run_directly), outermost_(false), outer_reads_(0) {
+  if (run_directly_) return;
+  Reads& r = reads;
+  outermost_ = r.entries_open++ == 0;
+  outer_reads_ = r.read_count;
 }
 
 StringChars::Entry::~Entry() {

@@ -14,7 +14,6 @@
 #include "matching.h"
 #include "method_slots.h"
 #include "string_chars.h"
-#include "string_read_once.h"
 #include "translated_class.h"
 
 namespace native0 {
@@ -67,8 +66,6 @@ class AtLine {
 
   template <class R, class... P>
   detail::Result<R> call(Borrow<jstring> receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args);
-  template <class R, class... P>
-  detail::Result<R> call(const StringReadOnce& receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args);
   template <class T, class Self>
   detail::Result<T> call(std::type_identity_t<Borrow<Self>> receiver, const FieldGetter<T, Self>& getter);
 
@@ -135,7 +132,8 @@ void AtLine::npe_for_call() {
 template <class R, class... P>
 detail::Result<R> AtLine::call(Borrow<jstring> receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args) {
   if (receiver != nullptr)
-    if (auto result = method.fast(f_.env(), Text(f_.env(), receiver), static_cast<P>(args)...))
+    if (auto result = method.fast(f_.env(), StringChars(f_.env(), static_cast<jstring>(receiver.ref)),
+                                  static_cast<P>(args)...))
       return std::move(*result);
   const MethodSlot<R(P...), Dispatch::Virtual, jstring>& slow = method;
   return call(receiver, slow, args...);
@@ -161,17 +159,6 @@ detail::Result<T> AtLine::call(std::type_identity_t<Borrow<Self>> receiver, cons
   if (receiver != nullptr && state == Getter::Read) return get(receiver, getter.field);
   const MethodSlot<T(), Dispatch::Virtual, Self>& slow = getter;
   return call(receiver, slow);
-}
-
-template <class R, class... P>
-detail::Result<R> AtLine::call(const StringReadOnce& receiver, const FastMethod<R(P...)>& method,
-                             detail::Arg<P>... args) {
-  if (receiver != nullptr)
-    if (auto result = method.fast(f_.env(), Text(f_.env(), receiver.get(), &receiver.chars(f_.env())),
-                                  static_cast<P>(args)...))
-      return std::move(*result);
-  const MethodSlot<R(P...), Dispatch::Virtual, jstring>& slow = method;
-  return call(Borrow<jstring>(receiver.get()), slow, args...);
 }
 
 template <class R, class... P, Dispatch D, class Self>

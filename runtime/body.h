@@ -17,4 +17,3 @@
 #include "matching.h"
 #include "method_slots.h"
 #include "native_entry.h"
-#include "string_read_once.h"

@@ -15,7 +15,6 @@
 #include "method_slots.h"
 #include "services.h"
 #include "string_chars.h"
-#include "string_read_once.h"
 #include "translated_class.h"
 
 namespace native0 {
@@ -92,9 +91,9 @@ class BodyContext {
     return Local<T>::kept(ref);
   }
 
-  // The characters of a String in hand (not null), read once: a loop over
-  // them needs no length() or in-range charAt(i) call, neither of which can
-  // fail on a String.
+  // The characters of a String in hand (not null), through the one reader: a
+  // loop over them needs no length() or in-range charAt(i) call, neither of
+  // which can fail on a String.
   StringChars chars(jstring string) { return StringChars(env_, string); }
 
   // A new String of these characters.
@@ -136,16 +135,8 @@ class BodyContext {
   template <class R, class... P>
   detail::Result<R> call(const FastStaticMethod<R(jstring, P...)>& method, Borrow<jstring> text,
                          detail::Arg<P>... args) {
-    if (auto result = method.fast(env_, Text(env_, text), static_cast<P>(args)...)) return std::move(*result);
-    const StaticMethod<R(jstring, P...)>& slow = method;
-    return call(slow, text, args...);
-  }
-  template <class R, class... P>
-  detail::Result<R> call(const FastStaticMethod<R(jstring, P...)>& method, const StringReadOnce& text,
-                         detail::Arg<P>... args) {
     if (text != nullptr)
-      if (auto result = method.fast(env_, Text(env_, text.get(), &text.chars(env_)), static_cast<P>(args)...))
-        return std::move(*result);
+      if (auto result = method.fast(env_, StringChars(env_, text), static_cast<P>(args)...)) return std::move(*result);
     const StaticMethod<R(jstring, P...)>& slow = method;
     return call(slow, text, args...);
   }

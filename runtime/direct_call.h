@@ -11,6 +11,7 @@
 
 #include "body_types.h"
 #include "local.h"
+#include "string_chars.h"
 #include "translated_class.h"
 
 namespace native0 {
@@ -79,7 +80,11 @@ Result<R> run_direct(JNIEnv* env, void* body, Receiver receiver, Known known, P.
   } else if constexpr (is_reference<R>) {
     jobject returned = reinterpret_cast<Body>(body)(env, receiver, args...);
     unwind_if_direct_body_failed();
-    if (returned != nullptr && !handoff.result_made) returned = env->NewLocalRef(returned);
+    if (returned != nullptr && !handoff.result_made) {
+      jobject same = env->NewLocalRef(returned);
+      StringChars::same(returned, same);
+      returned = same;
+    }
     return Local<R>(env, static_cast<R>(returned));
   } else {
     R result = reinterpret_cast<Body>(body)(env, receiver, args...);

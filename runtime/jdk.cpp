@@ -24,51 +24,56 @@ bool is_english(JNIEnv* env, jobject locale) {
   return english != nullptr && (locale == english || env->IsSameObject(locale, english));
 }
 
-bool is_string(JNIEnv* env, jobject object) { return env->IsInstanceOf(object, string_class()); }
+// A reference the reader knows as a String needs no question.
+bool is_string(JNIEnv* env, jobject object) {
+  return StringChars::known_string(object) || env->IsInstanceOf(object, string_class());
+}
 
 // The receiver itself, as a new local reference: what Java returns when
 // nothing changes.
-Local<jstring> same(JNIEnv* env, const Text& receiver) {
-  return Local<jstring>(env, static_cast<jstring>(env->NewLocalRef(receiver.ref())));
+Local<jstring> same(JNIEnv* env, const StringChars& receiver) {
+  Local<jstring> same(env, static_cast<jstring>(env->NewLocalRef(receiver.ref())));
+  StringChars::same(receiver.ref(), same.get());
+  return same;
 }
 
-Maybe<jint> length(JNIEnv*, const Text& receiver) { return receiver.length(); }
+Maybe<jint> length(JNIEnv*, const StringChars& receiver) { return receiver.size(); }
 
-Maybe<jchar> char_at(JNIEnv* env, const Text& receiver, jint index) {
-  if (index < 0 || index >= receiver.length()) return std::nullopt;
+Maybe<jchar> char_at(JNIEnv*, const StringChars& receiver, jint index) {
+  if (index < 0 || index >= receiver.size()) return std::nullopt;
   return receiver.char_at(index);
 }
 
-Maybe<jboolean> equals(JNIEnv* env, const Text& receiver, jobject other) {
+Maybe<jboolean> equals(JNIEnv* env, const StringChars& receiver, jobject other) {
   if (other == nullptr) return JNI_FALSE;
   if (!is_string(env, other)) return JNI_FALSE;
-  const Text text(env, other);
-  if (receiver.length() != text.length()) return JNI_FALSE;
-  return receiver.chars().view() == text.chars().view();
+  const StringChars text(env, static_cast<jstring>(other));
+  if (receiver.size() != text.size()) return JNI_FALSE;
+  return receiver.view() == text.view();
 }
 
-Maybe<jboolean> contains(JNIEnv* env, const Text& receiver, jobject text) {
+Maybe<jboolean> contains(JNIEnv* env, const StringChars& receiver, jobject text) {
   if (text == nullptr || !is_string(env, text)) return std::nullopt;
-  return char_scan::find(receiver.chars().view(), StringChars(env, static_cast<jstring>(text)).view()) !=
+  return char_scan::find(receiver.view(), StringChars(env, static_cast<jstring>(text)).view()) !=
          std::u16string_view::npos;
 }
 
-Maybe<jboolean> starts_with(JNIEnv* env, const Text& receiver, jstring prefix) {
+Maybe<jboolean> starts_with(JNIEnv* env, const StringChars& receiver, jstring prefix) {
   if (prefix == nullptr) return std::nullopt;
   const StringChars part(env, prefix);
-  return part.size() <= receiver.length() && receiver.region_equals(0, part.view());
+  return part.size() <= receiver.size() && receiver.region_equals(0, part.view());
 }
 
-Maybe<jboolean> ends_with(JNIEnv* env, const Text& receiver, jstring suffix) {
+Maybe<jboolean> ends_with(JNIEnv* env, const StringChars& receiver, jstring suffix) {
   if (suffix == nullptr) return std::nullopt;
   const StringChars part(env, suffix);
-  const jsize size = receiver.length();
+  const jsize size = receiver.size();
   return part.size() <= size && receiver.region_equals(size - part.size(), part.view());
 }
 
-Maybe<jint> index_of_from(JNIEnv* env, const Text& receiver, jstring text, jint from) {
+Maybe<jint> index_of_from(JNIEnv* env, const StringChars& receiver, jstring text, jint from) {
   if (text == nullptr) return std::nullopt;
-  const std::u16string_view a = receiver.chars().view();
+  const std::u16string_view a = receiver.view();
   const StringChars b(env, text);
   const jsize size = static_cast<jsize>(a.size());
   if (from >= size) return b.size() == 0 ? size : -1;
@@ -77,29 +82,27 @@ Maybe<jint> index_of_from(JNIEnv* env, const Text& receiver, jstring text, jint 
   return found == std::u16string_view::npos ? -1 : static_cast<jint>(found);
 }
 
-Maybe<jstring> substring(JNIEnv* env, const Text& receiver, jint begin) {
-  const jsize size = receiver.length();
+Maybe<jstring> substring(JNIEnv* env, const StringChars& receiver, jint begin) {
+  const jsize size = receiver.size();
   if (begin < 0 || begin > size) return std::nullopt;
   if (begin == 0) return same(env, receiver);
-  return BodyContext(env).new_string(receiver.chars().view().substr(begin));
+  return BodyContext(env).new_string(receiver.view().substr(static_cast<std::size_t>(begin)));
 }
 
-Maybe<jstring> trim(JNIEnv* env, const Text& receiver) {
-  const StringChars& a = receiver.chars();
-  jsize begin = 0, end = a.size();
+Maybe<jstring> trim(JNIEnv* env, const StringChars& receiver) {
+  const std::u16string_view a = receiver.view();
+  std::size_t begin = 0, end = a.size();
   while (begin < end && a[begin] <= u' ') ++begin;
   while (end > begin && a[end - 1] <= u' ') --end;
-  return BodyContext(env).substring(receiver.ref(), a.size(), a.view().substr(begin, end - begin));
+  return BodyContext(env).substring(receiver.ref(), a.size(), a.substr(begin, end - begin));
 }
 
-Maybe<jstring> to_lower_case_english(JNIEnv* env, const Text& receiver, jlocale locale) {
+Maybe<jstring> to_lower_case_english(JNIEnv* env, const StringChars& receiver, jlocale locale) {
   if (locale == nullptr || !is_english(env, locale)) return std::nullopt;
-  const StringChars& a = receiver.chars();
-  const jchar* chars = a.data();
-  if (!char_scan::all_ascii(a.view())) return std::nullopt;
-  const jchar* upper = std::find_if(chars, chars + a.size(), [](jchar c) { return c >= u'A' && c <= u'Z'; });
-  if (upper == chars + a.size()) return same(env, receiver);
-  std::u16string lowered(a.view());
+  const std::u16string_view a = receiver.view();
+  if (!char_scan::all_ascii(a)) return std::nullopt;
+  if (std::none_of(a.begin(), a.end(), [](char16_t c) { return c >= u'A' && c <= u'Z'; })) return same(env, receiver);
+  std::u16string lowered(a);
   for (char16_t& c : lowered)
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
   return BodyContext(env).new_string(lowered);
@@ -107,15 +110,13 @@ Maybe<jstring> to_lower_case_english(JNIEnv* env, const Text& receiver, jlocale 
 
 // Plain ASCII digits, few enough that no sign, overflow or other Unicode
 // digit is in play.
-Maybe<jint> parse_decimal(JNIEnv*, const Text& text) {
+Maybe<jint> parse_decimal(JNIEnv*, const StringChars& text) {
   constexpr jsize kMostDigits = 9;
-  if (text.ref() == nullptr) return std::nullopt;
-  const jsize size = text.length();
+  const jsize size = text.size();
   if (size < 1 || size > kMostDigits) return std::nullopt;
-  const StringChars& chars = text.chars();
+  const std::u16string_view chars = text.view();
   jint value = 0;
-  for (jsize i = 0; i < size; ++i) {
-    const jchar c = chars[i];
+  for (char16_t c : chars) {
     if (c < u'0' || c > u'9') return std::nullopt;
     value = value * 10 + (c - u'0');
   }

@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "string_chars.h"
+
 namespace native0 {
 
 template <class T>
@@ -61,7 +63,11 @@ class Local {
   T release() noexcept { return std::exchange(ref_, nullptr); }
 
   void reset() noexcept {
-    if (ref_ != nullptr && env_ != nullptr) env_->DeleteLocalRef(ref_);
+    if (ref_ != nullptr && env_ != nullptr) {
+      // What was read through the reference names nothing once it is gone.
+      StringChars::forget(ref_);
+      env_->DeleteLocalRef(ref_);
+    }
     ref_ = nullptr;
   }
 

@@ -22,7 +22,7 @@ template <class Sig>
 struct FastMethod;
 template <class R, class... P>
 struct FastMethod<R(P...)> : MethodSlot<R(P...), Dispatch::Virtual, jstring> {
-  using Fast = std::optional<detail::Result<R>> (*)(JNIEnv* env, const Text& receiver, P... args);
+  using Fast = std::optional<detail::Result<R>> (*)(JNIEnv* env, const StringChars& receiver, P... args);
   Fast fast;
   FastMethod(ClassRef& owner, const char* name, Descriptor<R(P...)> descriptor, Fast fast)
       : MethodSlot<R(P...), Dispatch::Virtual, jstring>(owner, name, descriptor), fast(fast) {}
@@ -60,12 +60,12 @@ struct StaticConstant final : StaticField<T>, GlobalRefHolder {
 };
 
 // A static method of a final platform class on a String first (parseInt):
-// `fast` sees that String as a Text, which may be null.
+// `fast` sees that String (not null) through the reader.
 template <class Sig>
 struct FastStaticMethod;
 template <class R, class... P>
 struct FastStaticMethod<R(jstring, P...)> : MethodSlot<R(jstring, P...), Dispatch::Static> {
-  using Fast = std::optional<detail::Result<R>> (*)(JNIEnv* env, const Text& text, P... args);
+  using Fast = std::optional<detail::Result<R>> (*)(JNIEnv* env, const StringChars& text, P... args);
   Fast fast;
   FastStaticMethod(ClassRef& owner, const char* name, Descriptor<R(jstring, P...)> descriptor, Fast fast)
       : MethodSlot<R(jstring, P...), Dispatch::Static>(owner, name, descriptor), fast(fast) {}

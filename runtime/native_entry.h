@@ -92,7 +92,7 @@ R run_body(JNIEnv* env, jobject self, Body&& body) noexcept {
     // library, reserves its own.
     const int keepable = direct ? 0 : reserve_entry_capacity(env);
     KeptAllowance allowance(taken.kept_left, direct, keepable);
-    EntryStrings strings(env);
+    StringChars::Entry strings(env, direct);
     BodyContext frame(env, self, exact, expected, &taken.kept_left);
     if constexpr (std::is_void_v<R>) {
       body(frame);

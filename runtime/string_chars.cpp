@@ -7,141 +7,319 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <string>
 
 namespace native0 {
 namespace {
 
-// Worth remembering: below this, reading again costs less than looking up.
+// Worth remembering by identity too: below this, reading again costs less
+// than looking it up among other references.
 constexpr jsize kShortestRemembered = 1024;
-constexpr std::size_t kFirstStrings = 8;
 
-struct Remembered {
-  jobject string;   // a global reference, deleted when the entry closes
-  jchar* contents;  // freed then too
+// What was read through one reference during the open entry: its length,
+// and its characters once read (null before).
+struct Read {
+  jobject ref;  // null once forgotten
+  jsize size;
+  const char16_t* chars;
 };
 
-// Per thread, in one block so that a function finds all of it at once:
-// whether an entry is open, and the strings it has read. Plain data only: a
-// thread-local object with a destructor would keep the library from ever
-// being unloaded.
-struct Strings {
-  bool entry_open;
-  std::size_t remembered_count;
-  // Grown as an entry reads more long strings, freed when it closes.
-  std::size_t remembered_room;
-  Remembered* remembered;
+// A long string read during the open entry, by identity.
+struct LongString {
+  jobject global;  // deleted when the outermost entry returns
+  jsize size;
+  const char16_t* chars;
 };
-constinit thread_local Strings strings{};
 
-// The characters of a long string (size of them) read during the open entry:
-// read once, kept until the entry closes.
-const jchar* remembered_contents(JNIEnv* env, jstring string, jsize size) {
-  Strings& s = strings;
-  for (std::size_t i = 0; i < s.remembered_count; ++i)
-    if (env->IsSameObject(string, s.remembered[i].string)) return s.remembered[i].contents;
-  if (s.remembered_count == s.remembered_room) {
-    const std::size_t room = s.remembered_room == 0 ? kFirstStrings : 2 * s.remembered_room;
-    auto grown = std::make_unique<Remembered[]>(room);
-    std::copy(s.remembered, s.remembered + s.remembered_count, grown.get());
-    delete[] s.remembered;
-    s.remembered = grown.release();
-    s.remembered_room = room;
-  }
-  auto contents = std::make_unique<jchar[]>(static_cast<std::size_t>(size));
-  env->GetStringRegion(string, 0, size, contents.get());
-  jobject global = env->NewGlobalRef(string);
-  if (global == nullptr) throw std::bad_alloc();
-  s.remembered[s.remembered_count++] = {global, contents.get()};
-  return contents.release();
+// Characters are kept in blocks that stay put until the outermost entry
+// returns, so that a view handed out stays valid for all of it.
+struct Block {
+  Block* next;
+  std::size_t used;
+  std::size_t room;
+  char16_t* data;
+};
+
+// Most entries read a few short strings: those fit in the thread's own
+// first blocks and cost no allocation.
+constexpr std::size_t kFirstReads = 32;
+constexpr std::size_t kFirstChars = 2048;
+constexpr std::size_t kBlockChars = 8192;
+
+// Per thread, in one block so that a function finds all of it at once.
+// Plain data only: a thread-local object with a destructor would keep the
+// library from ever being unloaded.
+struct Reads {
+  int entries_open;
+  std::size_t read_count;
+  std::size_t read_room;  // 0: the first reads in use
+  Read* grown_reads;
+  std::size_t long_count;
+  std::size_t long_room;
+  LongString* longs;
+  std::size_t first_chars_used;
+  Block* blocks;  // beyond the first chars, the newest first
+  Read first_reads[kFirstReads];
+  char16_t first_chars[kFirstChars];
+};
+constinit thread_local Reads reads{};
+
+Read* reads_begin(Reads& r) { return r.read_room == 0 ? r.first_reads : r.grown_reads; }
+
+// The entry's record for ref, newest first; null where there is none.
+Read* read_of(Reads& r, jobject ref) {
+  if (ref == nullptr) return nullptr;
+  Read* begin = reads_begin(r);
+  for (Read* at = begin + r.read_count; at != begin;)
+    if ((--at)->ref == ref) return at;
+  return nullptr;
 }
 
-// Open addressing by the reference's address; a slot once taken keeps its
-// reference until the unload. A text is published after its reference, so a
-// reader that sees no text yet reads the string instead.
+Read& add_read(Reads& r, jobject ref, jsize size, const char16_t* chars) {
+  const std::size_t room = r.read_room == 0 ? kFirstReads : r.read_room;
+  if (r.read_count == room) {
+    const std::size_t grown_room = 2 * room;
+    auto grown = std::make_unique<Read[]>(grown_room);
+    std::copy(reads_begin(r), reads_begin(r) + r.read_count, grown.get());
+    delete[] r.grown_reads;
+    r.grown_reads = grown.release();
+    r.read_room = grown_room;
+  }
+  Read& added = reads_begin(r)[r.read_count++];
+  added = {ref, size, chars};
+  return added;
+}
+
+// Room for size characters that stays put until the outermost entry returns.
+char16_t* room_for(Reads& r, std::size_t size) {
+  static char16_t nothing[1];
+  if (size == 0) return nothing;
+  if (r.blocks == nullptr && kFirstChars - r.first_chars_used >= size) {
+    char16_t* at = r.first_chars + r.first_chars_used;
+    r.first_chars_used += size;
+    return at;
+  }
+  if (r.blocks == nullptr || r.blocks->room - r.blocks->used < size) {
+    const std::size_t block_room = std::max(size, kBlockChars);
+    auto data = std::make_unique<char16_t[]>(block_room);
+    r.blocks = new Block{r.blocks, 0, block_room, data.release()};
+  }
+  char16_t* at = r.blocks->data + r.blocks->used;
+  r.blocks->used += size;
+  return at;
+}
+
+void forget_everything(JNIEnv* env, Reads& r) {
+  r.read_count = 0;
+  r.first_chars_used = 0;
+  // Most entries grew nothing.
+  if (r.longs == nullptr && r.grown_reads == nullptr && r.blocks == nullptr) return;
+  for (std::size_t i = 0; i < r.long_count; ++i) env->DeleteGlobalRef(r.longs[i].global);
+  delete[] r.longs;
+  delete[] r.grown_reads;
+  while (Block* block = r.blocks) {
+    r.blocks = block->next;
+    delete[] block->data;
+    delete block;
+  }
+  r.read_room = r.long_count = r.long_room = 0;
+  r.grown_reads = nullptr;
+  r.longs = nullptr;
+}
+
+// A long string's characters, by identity: read before through another
+// reference, or read now and remembered.
+const char16_t* long_string_chars(JNIEnv* env, Reads& r, jstring string, jsize size) {
+  for (std::size_t i = 0; i < r.long_count; ++i)
+    if (env->IsSameObject(string, r.longs[i].global)) return r.longs[i].chars;
+  if (r.long_count == r.long_room) {
+    const std::size_t room = r.long_room == 0 ? 8 : 2 * r.long_room;
+    auto grown = std::make_unique<LongString[]>(room);
+    std::copy(r.longs, r.longs + r.long_count, grown.get());
+    delete[] r.longs;
+    r.longs = grown.release();
+    r.long_room = room;
+  }
+  char16_t* chars = room_for(r, static_cast<std::size_t>(size));
+  env->GetStringRegion(string, 0, size, reinterpret_cast<jchar*>(chars));
+  jobject global = env->NewGlobalRef(string);
+  if (global == nullptr) throw std::bad_alloc();
+  r.longs[r.long_count++] = {global, size, chars};
+  return chars;
+}
+
+// The literals: open addressing by the reference's address; a slot once
+// taken keeps its reference until the unload. A text is published after its
+// reference and length, so a reader that sees no text yet reads the string.
 constexpr std::size_t kLiteralSlots = 256;
-constexpr std::size_t kLongestKnownText = 128;
 std::atomic<jstring> literal_refs[kLiteralSlots];
+std::atomic<std::size_t> literal_length_of[kLiteralSlots];
 std::atomic<const char*> literal_text_of[kLiteralSlots];
 
 std::size_t first_slot(jobject string) {
   return (reinterpret_cast<std::uintptr_t>(string) >> 3) % kLiteralSlots;
 }
 
+// The text of a literal and its length, or null.
+const char* literal_text(jobject string, std::size_t& length) {
+  if (string == nullptr) return nullptr;
+  for (std::size_t i = 0, slot = first_slot(string); i < kLiteralSlots; ++i, slot = (slot + 1) % kLiteralSlots) {
+    const jstring held = literal_refs[slot].load(std::memory_order_acquire);
+    if (held == nullptr) return nullptr;
+    if (held == string) {
+      const char* text = literal_text_of[slot].load(std::memory_order_acquire);
+      length = literal_length_of[slot].load(std::memory_order_relaxed);
+      return text;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-namespace literal_texts {
-
-void add(jstring literal, const char* text) {
+void StringChars::add_literal(jstring literal, const char* text) {
   const std::size_t length = std::strlen(text);
-  if (length > kLongestKnownText ||
-      std::any_of(text, text + length, [](char c) { return static_cast<unsigned char>(c) > 0x7F; }))
-    return;
+  if (std::any_of(text, text + length, [](char c) { return static_cast<unsigned char>(c) > 0x7F; })) return;
   for (std::size_t i = 0, slot = first_slot(literal); i < kLiteralSlots; ++i, slot = (slot + 1) % kLiteralSlots) {
     jstring expected = nullptr;
     // A reference released before (at an unload) may be handed out again.
     if (literal_refs[slot].compare_exchange_strong(expected, literal, std::memory_order_acq_rel) ||
         expected == literal) {
+      literal_length_of[slot].store(length, std::memory_order_relaxed);
       literal_text_of[slot].store(text, std::memory_order_release);
       return;
     }
   }
 }
 
-void remove(jstring literal) {
+void StringChars::remove_literal(jstring literal) {
   for (std::size_t slot = 0; slot < kLiteralSlots; ++slot)
     if (literal_refs[slot].load(std::memory_order_acquire) == literal) literal_text_of[slot].store(nullptr);
 }
 
-const char* find(jobject string) {
-  for (std::size_t i = 0, slot = first_slot(string); i < kLiteralSlots; ++i, slot = (slot + 1) % kLiteralSlots) {
-    const jstring held = literal_refs[slot].load(std::memory_order_acquire);
-    if (held == nullptr) return nullptr;
-    if (held == string) return literal_text_of[slot].load(std::memory_order_acquire);
-  }
-  return nullptr;
-}
-
-}  // namespace literal_texts
-
-StringChars::StringChars(JNIEnv* env, jstring string) {
-  const char* literal = literal_texts::find(string);
-  size_ = literal != nullptr ? static_cast<jsize>(std::strlen(literal)) : env->GetStringLength(string);
-  if (literal == nullptr && size_ >= kShortestRemembered && strings.entry_open) {
-    data_ = remembered_contents(env, string, size_);
+void StringChars::find() const {
+  std::size_t length = 0;
+  if ((literal_ = literal_text(ref_, length)) != nullptr) {
+    size_ = static_cast<jsize>(length);
     return;
   }
-  jchar* buffer = inline_;
-  if (size_ > static_cast<jsize>(kInline)) {
-    heap_ = std::make_unique<jchar[]>(static_cast<std::size_t>(size_));
-    buffer = heap_.get();
+  Reads& r = reads;
+  if (const Read* read = read_of(r, ref_)) {
+    size_ = read->size;
+    data_ = read->chars;
+    return;
   }
-  if (literal != nullptr) std::copy(literal, literal + size_, buffer);
-  else env->GetStringRegion(string, 0, size_, buffer);
-  data_ = buffer;
+  size_ = env_->GetStringLength(ref_);
+  if (r.entries_open > 0) add_read(r, ref_, size_, nullptr);
 }
 
-bool Text::region_equals(jsize begin, std::u16string_view part) const {
-  if (known_ != nullptr) return known_->view().substr(static_cast<std::size_t>(begin)).starts_with(part);
-  std::u16string region(part.size(), u'\0');
-  env_->GetStringRegion(ref_, begin, static_cast<jsize>(part.size()), reinterpret_cast<jchar*>(region.data()));
-  return region == part;
+// Room for the characters that lives as long as the reader's view must.
+char16_t* StringChars::room(std::size_t size) const {
+  if (Reads& r = reads; r.entries_open > 0) return room_for(r, size);
+  own_ = std::make_unique<char16_t[]>(size + 1);
+  return own_.get();
 }
 
-EntryStrings::EntryStrings(JNIEnv* env) : env_(env), outermost_(!strings.entry_open) { strings.entry_open = true; }
+jsize StringChars::size() const {
+  if (size_ < 0) find();
+  return size_;
+}
 
-EntryStrings::~EntryStrings() {
-  if (!outermost_) return;
-  Strings& s = strings;
-  s.entry_open = false;
-  for (std::size_t i = 0; i < s.remembered_count; ++i) {
-    env_->DeleteGlobalRef(s.remembered[i].string);
-    delete[] s.remembered[i].contents;
+std::u16string_view StringChars::view() const {
+  if (data_ != nullptr) return {data_, static_cast<std::size_t>(size_)};
+  const auto length = static_cast<std::size_t>(size());
+  if (data_ != nullptr) return {data_, length};
+  if (literal_ != nullptr) {
+    char16_t* chars = room(length);
+    std::copy(literal_, literal_ + length, chars);
+    data_ = chars;
+    return {data_, length};
   }
-  s.remembered_count = 0;
-  delete[] s.remembered;
-  s.remembered = nullptr;
-  s.remembered_room = 0;
+  Reads& r = reads;
+  if (r.entries_open == 0) {
+    char16_t* chars = room(length);
+    env_->GetStringRegion(ref_, 0, size_, reinterpret_cast<jchar*>(chars));
+    data_ = chars;
+    return {data_, length};
+  }
+  if (size_ >= kShortestRemembered) {
+    data_ = long_string_chars(env_, r, ref_, size_);
+  } else {
+    char16_t* chars = room_for(r, length);
+    env_->GetStringRegion(ref_, 0, size_, reinterpret_cast<jchar*>(chars));
+    data_ = chars;
+  }
+  if (Read* read = read_of(r, ref_)) read->chars = data_;
+  else add_read(r, ref_, size_, data_);
+  return {data_, length};
+}
+
+// A long string whose characters are not in hand yet.
+bool StringChars::long_and_unread() const {
+  return size() >= kShortestRemembered && data_ == nullptr && literal_ == nullptr;
+}
+
+bool StringChars::region_equals(jsize begin, std::u16string_view part) const {
+  if (long_and_unread()) {
+    auto region = std::make_unique<char16_t[]>(part.size() + 1);
+    env_->GetStringRegion(ref_, begin, static_cast<jsize>(part.size()), reinterpret_cast<jchar*>(region.get()));
+    return std::u16string_view(region.get(), part.size()) == part;
+  }
+  return view().substr(static_cast<std::size_t>(begin)).starts_with(part);
+}
+
+jchar StringChars::char_at(jsize index) const {
+  if (long_and_unread()) {
+    jchar c = 0;
+    env_->GetStringRegion(ref_, index, 1, &c);
+    return c;
+  }
+  return view()[static_cast<std::size_t>(index)];
+}
+
+bool StringChars::known_string(jobject ref) {
+  std::size_t length = 0;
+  return literal_text(ref, length) != nullptr || read_of(reads, ref) != nullptr;
+}
+
+void StringChars::made(jstring made, std::u16string_view text) {
+  Reads& r = reads;
+  if (r.entries_open == 0 || made == nullptr || text.size() >= static_cast<std::size_t>(kShortestRemembered)) return;
+  char16_t* chars = room_for(r, text.size());
+  std::copy(text.begin(), text.end(), chars);
+  add_read(r, made, static_cast<jsize>(text.size()), chars);
+}
+
+void StringChars::same(jobject original, jobject same) {
+  Reads& r = reads;
+  if (r.entries_open == 0 || same == nullptr) return;
+  if (const Read* read = read_of(r, original)) {
+    const Read known = *read;  // adding may move the records
+    add_read(r, same, known.size, known.chars);
+  }
+}
+
+void StringChars::forget(jobject ref) noexcept {
+  Reads& r = reads;
+  if (r.read_count == 0) return;
+  if (Read* read = read_of(r, ref)) read->ref = nullptr;
+  Read* begin = reads_begin(r);
+  while (r.read_count > 0 && begin[r.read_count - 1].ref == nullptr) --r.read_count;
+}
+
+StringChars::Entry::Entry(JNIEnv* env, bool run_directly)
+    : env_(env), run_directly_(run_directly), outermost_(false), outer_reads_(0) {
+  if (run_directly_) return;
+  Reads& r = reads;
+  outermost_ = r.entries_open++ == 0;
+  outer_reads_ = r.read_count;
+}
+
+StringChars::Entry::~Entry() {
+  if (run_directly_) return;
+  Reads& r = reads;
+  --r.entries_open;
+  if (outermost_) forget_everything(env_, r);
+  else r.read_count = std::min(r.read_count, outer_reads_);
 }
 
 }  // namespace native0

@@ -1,94 +1,95 @@
-// The UTF-16 contents of a java.lang.String, read once with GetStringRegion.
-// Strings are immutable, so what is read stays true for the whole call.
+// The one reader of a java.lang.String's characters and length. Strings are
+// immutable, so what is read stays true for as long as the reference names
+// the string; each is asked of the virtual machine at most once per native
+// entry, whoever asks:
+//   - an interned literal of the library is known by its reference, text and
+//     length alike, and never asked;
+//   - during a native entry, whatever was read through a reference (an
+//     argument, a field's value, a result) is remembered by that reference
+//     until the reference is deleted, so that the bodies it runs directly,
+//     which get the same references, read nothing again; a String the
+//     library makes, or hands back unchanged under a new reference, is known
+//     the same way;
+//   - a long string is also remembered by identity until the outermost entry
+//     returns, however many references name it.
 #pragma once
 
 #include <jni.h>
 
 #include <memory>
-#include <optional>
 #include <string_view>
 
 namespace native0 {
 
-// The interned literals the bodies pass, by their global references: their
-// texts are known, so reading one takes no JNI call. Filled when literals are
-// interned, emptied as they are released at the unload.
-namespace literal_texts {
-// Only an ASCII text of up to 128 characters is kept; others are read.
-void add(jstring literal, const char* text);
-void remove(jstring literal);
-// The text of a literal, or null.
-const char* find(jobject string);
-}  // namespace literal_texts
-
 class StringChars {
  public:
-  // string must not be null. Neither JNI function can throw for an in-range
-  // region of a live string, so no exception check follows them. A long
-  // string is read once per call into the library (see EntryStrings).
-  StringChars(JNIEnv* env, jstring string);
+  // string must not be null, and must be a String. Nothing is read yet.
+  StringChars(JNIEnv* env, jstring string) : env_(env), ref_(string) {}
   StringChars(const StringChars&) = delete;
 
-  jsize size() const { return size_; }
-  const jchar* data() const { return data_; }
-  jchar operator[](jsize i) const { return data_[i]; }
-  std::u16string_view view() const {
-    return {reinterpret_cast<const char16_t*>(data_), static_cast<std::size_t>(size_)};
-  }
-
- private:
-  static constexpr std::size_t kInline = 96;
-  jsize size_;
-  jchar inline_[kInline];
-  std::unique_ptr<jchar[]> heap_;
-  const jchar* data_ = nullptr;
-};
-
-// The String receiver of a fast path: its reference and its characters,
-// known already when the body holds the string read (StringReadOnce), else
-// read on first use.
-class Text {
- public:
-  Text(JNIEnv* env, jobject string, const StringChars* known = nullptr)
-      : env_(env), ref_(static_cast<jstring>(string)), known_(known) {}
-  Text(const Text&) = delete;
-
   jstring ref() const { return ref_; }
-  jsize length() const { return known_ != nullptr ? known_->size() : env_->GetStringLength(ref_); }
-  const StringChars& chars() const {
-    if (known_ == nullptr) known_ = &read_.emplace(env_, ref_);
-    return *known_;
-  }
-  // Whether the characters from begin (in range) on start with part; reads
-  // only those, unless all are known.
+  // length(): known, or asked once.
+  jsize size() const;
+  // All the characters, read once. Neither JNI function can throw for an
+  // in-range region of a live string, so no exception check follows them.
+  std::u16string_view view() const;
+  const jchar* data() const { return reinterpret_cast<const jchar*>(view().data()); }
+  jchar operator[](jsize i) const { return data()[i]; }
+  // Whether the characters from begin (in range) on start with part. A long
+  // string not read yet is asked only for that part.
   bool region_equals(jsize begin, std::u16string_view part) const;
-  jchar char_at(jsize index) const {
-    jchar c = 0;
-    if (known_ != nullptr) c = (*known_)[index];
-    else env_->GetStringRegion(ref_, index, 1, &c);
-    return c;
-  }
+  // The character at index (in range); of a long string not read yet, only it.
+  jchar char_at(jsize index) const;
+
+  // Whether ref is known to be a String without asking: a literal, or a
+  // reference read or made as one in this entry.
+  static bool known_string(jobject ref);
+
+  // What the runtime tells the reader. `made` was just made of these
+  // characters; `same` is a new reference to what `original` names; `ref`
+  // is about to be deleted (its value may then name another object).
+  static void made(jstring made, std::u16string_view text);
+  static void same(jobject original, jobject same);
+  static void forget(jobject ref) noexcept;
+
+  // The interned literals, by their global references. Only an ASCII text is
+  // kept; others are read as any String. Filled at registration, emptied as
+  // they are released at the unload.
+  static void add_literal(jstring literal, const char* text);
+  static void remove_literal(jstring literal);
+
+  // Opened by every body. The outermost native entry of a thread starts the
+  // remembering and, when it returns, forgets everything (deleting the long
+  // strings' references); a nested one (a call into Java that calls the
+  // library again) forgets, when it returns, what it read through its own
+  // references, whose values its return frees. A body run directly shares
+  // its caller's references, and so what was read through them.
+  class Entry {
+   public:
+    Entry(JNIEnv* env, bool run_directly);
+    ~Entry();
+    Entry(const Entry&) = delete;
+
+   private:
+    JNIEnv* env_;
+    bool run_directly_;
+    bool outermost_;
+    std::size_t outer_reads_;
+  };
 
  private:
+  void find() const;
+  char16_t* room(std::size_t size) const;
+  bool long_and_unread() const;
+
   JNIEnv* env_;
   jstring ref_;
-  mutable const StringChars* known_;
-  mutable std::optional<StringChars> read_;
-};
-
-// The long strings read during one call into the library, by identity, so
-// that the bodies it runs directly read each of them once. Opened by the
-// outermost native entry of a thread and closed (its references deleted)
-// when that entry returns.
-class EntryStrings {
- public:
-  explicit EntryStrings(JNIEnv* env);
-  ~EntryStrings();
-  EntryStrings(const EntryStrings&) = delete;
-
- private:
-  JNIEnv* env_;
-  bool outermost_;
+  mutable jsize size_ = -1;
+  mutable const char16_t* data_ = nullptr;
+  // A literal's known text.
+  mutable const char* literal_ = nullptr;
+  // Read outside any entry, or nowhere to remember it: the reader's own.
+  mutable std::unique_ptr<char16_t[]> own_;
 };
 
 }  // namespace native0

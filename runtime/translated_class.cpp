@@ -74,7 +74,7 @@ Literal::Literal(TranslatedClass& owner, const char* text) : text_(text) {
 
 void Literal::release(JNIEnv* env) {
   if (jstring interned = interned_.exchange(nullptr)) {
-    literal_texts::remove(interned);
+    StringChars::remove_literal(interned);
     env->DeleteGlobalRef(interned);
   }
 }
@@ -91,7 +91,7 @@ bool TranslatedClass::intern_literals(JNIEnv* env) {
     env->DeleteLocalRef(interned);
     if (global == nullptr || env->ExceptionCheck()) return false;
     literal->interned_.store(global, std::memory_order_release);
-    if (literal->known_text_) literal_texts::add(global, literal->text_);
+    if (literal->known_text_) StringChars::add_literal(global, literal->text_);
   }
   return true;
 }

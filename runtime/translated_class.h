@@ -118,7 +118,7 @@ class Literal final : public GlobalRefHolder {
  public:
   Literal(TranslatedClass& owner, const char* text);
   // An entry of a LiteralTable: only ever stored into arrays, so it is not
-  // made known to StringChars (see literal_texts).
+  // made known to StringChars (see StringChars::add_literal).
   struct TableEntry {};
   Literal(TranslatedClass& owner, const char* text, TableEntry) : Literal(owner, text) { known_text_ = false; }
 

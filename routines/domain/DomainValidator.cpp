@@ -247,61 +247,23 @@ struct KeyChars {
   std::u16string_view key() const {
     return std::u16string_view(chars + begin, static_cast<std::size_t>(size - begin));
   }
-  // Reads the label (not null); false where its key cannot be worked out.
-  bool read(JNIEnv* env, jstring label) {
-    size = env->GetStringLength(label);
+  // Works the key out of the label's characters; false where it cannot be.
+  bool work_out(const StringChars& label) {
+    size = label.size();
     if (size > kMost) return false;
-    env->GetStringRegion(label, 0, size, reinterpret_cast<jchar*>(chars));
+    const std::u16string_view text = label.view();
     for (jsize i = 0; i < size; ++i) {
-      char16_t& c = chars[i];
+      char16_t c = text[static_cast<std::size_t>(i)];
       if (c > 0x7F) return false;
       if (c >= u'A' && c <= u'Z') {
         c = static_cast<char16_t>(c - u'A' + u'a');
         changed = true;
       }
+      chars[i] = c;
     }
     begin = size > 0 && chars[0] == u'.' ? 1 : 0;
     return true;
   }
-};
-
-// The label isValidTld checks, for the category checks it runs directly:
-// they read it once between them. The label's reference stays live while
-// isValidTld runs (its argument, held by its caller), so a reference of the
-// same value in that time is that label.
-class LabelInScope {
- public:
-  explicit LabelInScope(jstring label) : label_(label), outer_(std::exchange(innermost, this)) {}
-  ~LabelInScope() { innermost = outer_; }
-  LabelInScope(const LabelInScope&) = delete;
-
-  // The label's key as worked out before, into `key`; nothing where it was
-  // not read yet (or this is not the label in scope), false where it could
-  // not be worked out.
-  static std::optional<bool> read_before(jstring label, KeyChars& key) {
-    const LabelInScope* scope = innermost;
-    if (scope == nullptr || scope->label_ != label || scope->state_ == Unread) return std::nullopt;
-    if (scope->state_ == Unworkable) return false;
-    key.size = scope->key_.size;
-    key.begin = scope->key_.begin;
-    key.changed = scope->key_.changed;
-    std::copy(scope->key_.chars, scope->key_.chars + key.size, key.chars);
-    return true;
-  }
-  static void remember(jstring label, const KeyChars* key) {
-    LabelInScope* scope = innermost;
-    if (scope == nullptr || scope->label_ != label || scope->state_ != Unread) return;
-    scope->state_ = key != nullptr ? Worked : Unworkable;
-    if (key != nullptr) scope->key_ = *key;
-  }
-
- private:
-  enum State { Unread, Worked, Unworkable };
-  static inline constinit thread_local LabelInScope* innermost = nullptr;
-  jstring label_;
-  LabelInScope* outer_;
-  State state_ = Unread;
-  KeyChars key_;
 };
 
 // The lookup key of the category checks and its searches, arrayContains(array, key).
@@ -324,12 +286,7 @@ class LookupKey {
         !f.runs_directly(DomainValidator_isOnlyASCII) || !f.runs_directly(DomainValidator_chompLeadingDot) ||
         !f.runs_directly(DomainValidator_arrayContains))
       return false;
-    std::optional<bool> workable = LabelInScope::read_before(label_, chars_);
-    if (!workable) {
-      workable = chars_.read(f.env(), label_);
-      LabelInScope::remember(label_, *workable ? &chars_ : nullptr);
-    }
-    worked_ = *workable;
+    worked_ = chars_.work_out(f.chars(label_));
     return worked_;
   }
   // The key the calls gave.
@@ -527,7 +484,6 @@ jboolean JNICALL isValidDomainSyntax(JNIEnv* env, jdomainvalidator self, jstring
 // }
 jboolean JNICALL isValidTld(JNIEnv* env, jdomainvalidator self, jstring tld) {
   return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
-    const LabelInScope checked(tld);  // the checks run directly read it once between them
     if (f.at(322).get(self, DomainValidator_allowLocal) && f.at(322).call(self, DomainValidator_isValidLocalTld, tld))
       return true;
     if (f.at(325).call(self, DomainValidator_isValidInfrastructureTld, tld)) return true;
@@ -687,15 +643,16 @@ jboolean JNICALL arrayContains(JNIEnv* env, jclass clazz, jobjectArray sortedArr
   return native_body<jboolean>(env, [&](BodyContext& f) -> jboolean {
     if (sortedArray != nullptr) {
       if (key == nullptr && env->GetArrayLength(sortedArray) == 0) return false;
-      // Enough of the key to tell that it is longer than any label.
-      char16_t start[kLongestLabel + 1];
-      const auto chars = [&] {
-        const jsize size = std::min<jsize>(env->GetStringLength(key), std::size(start));
-        env->GetStringRegion(key, 0, size, reinterpret_cast<jchar*>(start));
-        return std::u16string_view(start, static_cast<std::size_t>(size));
-      };
-      if (key != nullptr)
+      if (key != nullptr) {
+        const StringChars text = f.chars(key);
+        const auto chars = [&] {
+          // Longer than any label: in no table, whatever its characters.
+          static constexpr char16_t kLonger[kLongestLabel + 1] = {};
+          return text.size() > static_cast<jsize>(kLongestLabel) ? std::u16string_view(kLonger, std::size(kLonger))
+                                                                 : text.view();
+        };
         if (auto certain = certainly_contains(env, sortedArray, chars)) return *certain;
+      }
     }
     return f.call(Arrays_binarySearch, sortedArray, key) >= 0;
   });

@@ -241,7 +241,7 @@ jboolean JNICALL isValidInet4Address(JNIEnv* env, jinetaddressvalidator self, js
     if (groups == nullptr) return JNI_FALSE;
     const jint count = f.at(95).length(groups);
     for (jint i = 0; i < count; ++i) {
-      const StringReadOnce ipSegment(f.at(95).aaload<jstring>(groups, i));
+      Local<jstring> ipSegment = f.at(95).aaload<jstring>(groups, i);
       if (ipSegment == nullptr || f.at(96).call(ipSegment, String_length) == 0) return JNI_FALSE;
       jint iIpSegment = 0;
       const bool refused = f.guarded(
@@ -333,7 +333,7 @@ jboolean JNICALL isValidInet6Address(JNIEnv* env, jinetaddressvalidator self, js
     } else if (f.at(149).length(parts) == kMaxParts) {
       if (!f.at(152).call(f.at(152).aaload<jstring>(parts, 1), String_matches, ZONE_REGEX)) return JNI_FALSE;
     }
-    const StringReadOnce address(f.at(156).aaload<jstring>(parts, 0));
+    const Local<jstring> address = f.at(156).aaload<jstring>(parts, 0);
     const bool containsCompressedZeroes = f.at(157).call(address, String_contains, DOUBLE_COLON);
     if (containsCompressedZeroes) {
       const jint first = f.at(158).call(address, String_indexOf, DOUBLE_COLON);
@@ -358,7 +358,7 @@ jboolean JNICALL isValidInet6Address(JNIEnv* env, jinetaddressvalidator self, js
     jint validOctets = 0;
     jint emptyOctets = 0;
     for (jint index = 0; index < f.at(181).length(octets); ++index) {
-      const StringReadOnce octet(f.at(182).aaload<jstring>(octets, index));
+      const Local<jstring> octet = f.at(182).aaload<jstring>(octets, index);
       if (f.at(183).call(octet, String_length) == 0) {
         ++emptyOctets;
         if (emptyOctets > 1) return JNI_FALSE;

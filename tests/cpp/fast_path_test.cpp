@@ -5,9 +5,11 @@
 // receiver is the very receiver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "jni_spy.h"
 #include "jvm.h"
@@ -121,14 +123,18 @@ TEST_F(FastPathTest, IntegerResultsAndFailuresMatchTheRealCalls) {
   }
 }
 
-// The same operations on a receiver the body holds read (its characters
-// known, not read again) against the real calls.
-TEST_F(FastPathTest, AReceiverHeldInHandAnswersAsTheRealCalls) {
+// The same operations on a receiver read before in the entry (its
+// characters known, not read again) against the real calls.
+TEST_F(FastPathTest, AReceiverReadBeforeAnswersAsTheRealCalls) {
   jstring abc = str(u"abcabc");
-  const auto held_abc = [&](BodyContext& f) { return StringReadOnce(f.own(static_cast<jstring>(e->NewLocalRef(abc)))); };
+  const auto held_abc = [&](BodyContext& f) {
+    Local<jstring> held = f.own(static_cast<jstring>(e->NewLocalRef(abc)));
+    EXPECT_TRUE(f.chars(held).view() == u"abcabc");
+    return held;
+  };
   for (jint index : {-1, 0, 5, 6}) {
     Outcome fast = run(abc, [&](BodyContext& f) {
-      const StringReadOnce held = held_abc(f);
+      const Local<jstring> held = held_abc(f);
       return std::to_string(f.at(2).call(held, jdk::String_charAt, index)) + " " +
              std::to_string(f.at(2).call(held, jdk::String_length));
     });
@@ -139,7 +145,7 @@ TEST_F(FastPathTest, AReceiverHeldInHandAnswersAsTheRealCalls) {
   }
   for (jstring part : {str(u"abc"), str(u"bc"), str(u"abcabcx"), str(u""), static_cast<jstring>(nullptr)}) {
     Outcome fast = run(abc, [&](BodyContext& f) {
-      const StringReadOnce held = held_abc(f);
+      const Local<jstring> held = held_abc(f);
       return std::to_string(f.at(5).call(held, jdk::String_startsWith, part)) +
              std::to_string(f.at(5).call(held, jdk::String_endsWith, part)) + " " +
              std::to_string(f.at(5).call(held, jdk::String_contains, part));
@@ -228,7 +234,7 @@ TEST_F(FastPathTest, ParsingFallsBackOnSignsOverflowAndOtherDigits) {
 
 namespace {
 
-TEST(EntryStrings, LongStringsAreReadOncePerEntryAndReleasedAfter) {
+TEST(StringChars, LongStringsAreReadOncePerEntryAndReleasedAfter) {
   JNIEnv* e = env();
   resolve_through_application_loader(e);
   std::u16string first_text(5000, u'a'), second_text(5000, u'a');
@@ -257,31 +263,30 @@ TEST(EntryStrings, LongStringsAreReadOncePerEntryAndReleasedAfter) {
 // the table, not from the virtual machine (the test registers a text that
 // differs from the string's to tell them apart); any other reference to the
 // same string, a literal that is not ASCII, and a released literal are read.
-TEST(LiteralTexts, KnownByTheirReferenceOnly) {
+TEST(StringChars, LiteralsAreKnownByTheirReferenceOnly) {
   JNIEnv* e = env();
   resolve_through_application_loader(e);
   jstring local = e->NewStringUTF("ab");
   auto literal = static_cast<jstring>(e->NewGlobalRef(local));
   auto accented = static_cast<jstring>(e->NewGlobalRef(local));
-  literal_texts::add(literal, "xy");
-  literal_texts::add(accented, "\xc3\xa9");
+  StringChars::add_literal(literal, "xy");
+  StringChars::add_literal(accented, "\xc3\xa9");
   native_body<void>(e, [&](BodyContext& f) {
     EXPECT_TRUE(f.chars(literal).view() == u"xy");
     EXPECT_TRUE(f.chars(local).view() == u"ab");
     EXPECT_TRUE(f.chars(accented).view() == u"ab");
   });
-  literal_texts::remove(literal);
+  StringChars::remove_literal(literal);
   native_body<void>(e, [&](BodyContext& f) { EXPECT_TRUE(f.chars(literal).view() == u"ab"); });
   e->DeleteGlobalRef(literal);
   e->DeleteGlobalRef(accented);
   e->DeleteLocalRef(local);
 }
 
-// A literal of any length reads safely, on either side of the inline
-// buffer and of the longest text the table keeps (128 characters): the
-// table's text up to that (the test registers capitals to tell it from the
-// string's own), the string's own beyond.
-TEST(LiteralTexts, EveryLengthReadsSafely) {
+// A literal of any length reads safely, and from the table (the test
+// registers capitals to tell its text from the string's own), without a
+// question to the virtual machine, inside an entry and outside one.
+TEST(StringChars, ALiteralOfEveryLengthReadsSafely) {
   JNIEnv* e = env();
   resolve_through_application_loader(e);
   for (std::size_t length : {1, 96, 97, 128, 129, 5000}) {
@@ -292,15 +297,23 @@ TEST(LiteralTexts, EveryLengthReadsSafely) {
     }
     jstring local = e->NewStringUTF(own.c_str());
     auto literal = static_cast<jstring>(e->NewGlobalRef(local));
-    literal_texts::add(literal, registered.c_str());
-    std::u16string read;
-    native_body<void>(e, [&](BodyContext& f) {
-      const StringChars chars = f.chars(literal);
-      read.assign(chars.view());
-    });
-    const std::string& expected = length <= 128 ? registered : own;
-    EXPECT_EQ(read, std::u16string(expected.begin(), expected.end())) << "a literal of " << length << " characters";
-    literal_texts::remove(literal);
+    StringChars::add_literal(literal, registered.c_str());
+    std::u16string read, read_outside;
+    int asked = 0;
+    {
+      JniSpy spy;
+      native_body<void>(e, [&](BodyContext& f) {
+        const StringChars chars = f.chars(literal);
+        read.assign(chars.view());
+      });
+      read_outside.assign(StringChars(e, literal).view());
+      asked = JniSpy::strings_read();
+    }
+    const std::u16string expected(registered.begin(), registered.end());
+    EXPECT_EQ(read, expected) << "a literal of " << length << " characters";
+    EXPECT_EQ(read_outside, expected) << "a literal of " << length << " characters, outside an entry";
+    EXPECT_EQ(asked, 0) << "a literal of " << length << " characters";
+    StringChars::remove_literal(literal);
     e->DeleteGlobalRef(literal);
     e->DeleteLocalRef(local);
   }
@@ -314,7 +327,7 @@ jstring repeated(JNIEnv* e, std::size_t length, char16_t unit) {
 // However many long strings an entry has read, one more is copied once:
 // after eight others, a long path read again and again (as countToken's
 // indexOf calls read it) costs its characters once.
-TEST(EntryStrings, ALongStringIsCopiedOnceHoweverManyCameBefore) {
+TEST(StringChars, ALongStringIsCopiedOnceHoweverManyCameBefore) {
   JNIEnv* e = env();
   resolve_through_application_loader(e);
   constexpr jsize kOthers = 8, kOtherLength = 5000, kPathLength = 160000, kReads = 20;
@@ -344,7 +357,7 @@ TEST(EntryStrings, ALongStringIsCopiedOnceHoweverManyCameBefore) {
 // A native entered while another runs on the thread (a call into Java that
 // calls the library again) shares the outer entry's long strings and frees
 // none of them: the outer one still reads what it read before.
-TEST(EntryStrings, ANestedEntryLeavesTheOuterEntrysStrings) {
+TEST(StringChars, ANestedEntryLeavesTheOuterEntrysStrings) {
   JNIEnv* e = env();
   resolve_through_application_loader(e);
   jstring outer_text = repeated(e, 5000, u'o');
@@ -369,6 +382,84 @@ TEST(EntryStrings, ANestedEntryLeavesTheOuterEntrysStrings) {
   EXPECT_EQ(copied, 2 * 5000);
   e->DeleteLocalRef(outer_text);
   e->DeleteLocalRef(inner_text);
+}
+
+// Within an entry each String is asked once, whichever operations use it
+// and in whichever order: its length, then its characters; a literal, as
+// receiver or argument, never; a String a fast path made or handed back
+// under a new reference, never either.
+TEST(StringChars, EachStringIsAskedOncePerEntryAndALiteralNever) {
+  JNIEnv* e = env();
+  resolve_through_application_loader(e);
+  jstring local = e->NewStringUTF("  Path/To/x  ");
+  jstring other = e->NewStringUTF("path");
+  // The table keeps the text itself, as it keeps a Literal's.
+  const std::string long_text(300, 'p');
+  auto literal = static_cast<jstring>(e->NewGlobalRef(e->NewStringUTF(long_text.c_str())));
+  auto slash = static_cast<jstring>(e->NewGlobalRef(e->NewStringUTF("/")));
+  StringChars::add_literal(literal, long_text.c_str());
+  StringChars::add_literal(slash, "/");
+  int asked_of_local = -1, asked_of_literals = -1, asked_of_results = -1;
+  std::string answers;
+  {
+    JniSpy spy;
+    native_body<void>(e, [&](BodyContext& f) {
+      answers += std::to_string(f.at(1).call(local, jdk::String_length));
+      answers += std::to_string(f.at(1).call(local, jdk::String_indexOf_from, slash, 0));
+      answers += std::to_string(f.at(1).call(local, jdk::String_equals, other));
+      answers += std::to_string(f.at(1).call(other, jdk::String_equals, local));
+      answers += std::to_string(f.at(1).call(local, jdk::String_startsWith, slash));
+      asked_of_local = JniSpy::strings_read();
+      answers += std::to_string(f.at(2).call(literal, jdk::String_length));
+      answers += std::to_string(f.at(2).call(literal, jdk::String_equals, slash));
+      answers += std::to_string(f.at(2).call(slash, jdk::String_endsWith, slash));
+      answers += std::to_string(f.at(2).call(literal, jdk::String_contains, slash));
+      asked_of_literals = JniSpy::strings_read() - asked_of_local;
+      Local<jstring> trimmed = f.at(3).call(local, jdk::String_trim);
+      Local<jstring> lower = f.at(3).call(trimmed, jdk::String_toLowerCase, f.get(jdk::Locale_ENGLISH));
+      Local<jstring> same = f.at(3).call(lower, jdk::String_toLowerCase, f.get(jdk::Locale_ENGLISH));
+      Local<jstring> tail = f.at(3).call(same, jdk::String_substring, 5);
+      answers += " " + std::to_string(f.at(3).call(same, jdk::String_length)) + " " +
+                 std::to_string(f.at(3).call(tail, jdk::String_indexOf_from, slash, 0));
+      asked_of_results = JniSpy::strings_read() - asked_of_local - asked_of_literals;
+    });
+  }
+  EXPECT_EQ(answers, "136000300010 9 2");
+  EXPECT_EQ(asked_of_local, 3) << "the local string: its length, its characters, and the other's length";
+  EXPECT_EQ(asked_of_literals, 0);
+  EXPECT_EQ(asked_of_results, 0);
+  StringChars::remove_literal(literal);
+  StringChars::remove_literal(slash);
+  e->DeleteGlobalRef(literal);
+  e->DeleteGlobalRef(slash);
+  e->DeleteLocalRef(local);
+  e->DeleteLocalRef(other);
+}
+
+// What was read through a reference is forgotten when the reference is
+// deleted: the virtual machine hands the same value out again for other
+// strings, and each must read as itself.
+TEST(StringChars, AReferenceDeletedIsForgotten) {
+  JNIEnv* e = env();
+  resolve_through_application_loader(e);
+  constexpr int kStrings = 200;
+  int wrong = 0;
+  bool reused = false;
+  native_body<void>(e, [&](BodyContext& f) {
+    std::vector<jobject> seen;
+    for (int i = 0; i < kStrings; ++i) {
+      const std::string text = "s" + std::to_string(i);
+      Local<jstring> made = f.own(e->NewStringUTF(text.c_str()));
+      reused = reused || std::find(seen.begin(), seen.end(), made.get()) != seen.end();
+      seen.push_back(made.get());
+      const std::u16string expected(text.begin(), text.end());
+      if (f.at(1).call(made, jdk::String_length) != static_cast<jint>(text.size()) ||
+          f.chars(made).view() != expected)
+        ++wrong;
+    }
+  });
+  EXPECT_TRUE(reused) << "no reference value came back: the test shows nothing";
+  EXPECT_EQ(wrong, 0);
 }
 
 // java.net.URI's getters read as fields where the platform is known to hand

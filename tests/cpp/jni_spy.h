@@ -24,6 +24,7 @@ class JniSpy {
     calls_with_exception_pending_ = 0;
     lookups_ = 0;
     chars_copied_ = 0;
+    strings_read_ = 0;
     calls_into_java_ = 0;
     field_reads_ = 0;
     EXPECT_EQ(vm()->GetEnv(reinterpret_cast<void**>(&jvmti_), JVMTI_VERSION_1_2), JNI_OK);
@@ -40,6 +41,7 @@ class JniSpy {
     patched_.GetFieldID = GetFieldID;
     patched_.GetStaticFieldID = GetStaticFieldID;
     patched_.GetStringRegion = GetStringRegion;
+    patched_.GetStringLength = GetStringLength;
     patched_.CallIntMethodV = CallIntMethodV;
     patched_.CallObjectMethodV = CallObjectMethodV;
     patched_.GetIntField = GetIntField;
@@ -57,6 +59,8 @@ class JniSpy {
   static int lookups() { return lookups_; }
   // Characters copied out of Strings by GetStringRegion.
   static long chars_copied() { return chars_copied_; }
+  // GetStringLength and GetStringRegion calls: questions asked of a String.
+  static int strings_read() { return strings_read_; }
   // Instance calls into Java that give an object or an int.
   static int calls_into_java() { return calls_into_java_; }
   // Instance fields read, of int or object type.
@@ -133,9 +137,15 @@ class JniSpy {
     ++lookups_;
     return original_->GetStaticFieldID(env, clazz, name, sig);
   }
+  static jsize JNICALL GetStringLength(JNIEnv* env, jstring string) {
+    note(env);
+    ++strings_read_;
+    return original_->GetStringLength(env, string);
+  }
   static void JNICALL GetStringRegion(JNIEnv* env, jstring string, jsize start, jsize length, jchar* buffer) {
     note(env);
     chars_copied_ += length;
+    ++strings_read_;
     original_->GetStringRegion(env, string, start, length, buffer);
   }
   static void JNICALL DeleteLocalRef(JNIEnv* env, jobject object) {
@@ -151,6 +161,7 @@ class JniSpy {
   static inline std::atomic<int> calls_with_exception_pending_{0};
   static inline std::atomic<int> lookups_{0};
   static inline std::atomic<long> chars_copied_{0};
+  static inline std::atomic<int> strings_read_{0};
   static inline std::atomic<int> calls_into_java_{0};
   static inline std::atomic<int> field_reads_{0};
 };

@@ -66,6 +66,13 @@ class AtLine {
 
   template <class R, class... P>
   detail::Result<R> call(Borrow<jstring> receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args);
+  // A static call: the library's own body runs directly where the method is
+  // one of its natives.
+  template <class R, class... P>
+  detail::Result<R> call(const StaticMethod<R(P...)>& method, detail::Arg<P>... args);
+  template <class R, class... P>
+  detail::Result<R> call(const FastStaticMethod<R(jstring, P...)>& method, Borrow<jstring> text,
+                         detail::Arg<P>... args);
   template <class T, class Self>
   detail::Result<T> call(std::type_identity_t<Borrow<Self>> receiver, const FieldGetter<T, Self>& getter);
 
@@ -139,6 +146,29 @@ detail::Result<R> AtLine::call(Borrow<jstring> receiver, const FastMethod<R(P...
   return call(receiver, slow, args...);
 }
 
+template <class R, class... P>
+detail::Result<R> AtLine::call(const StaticMethod<R(P...)>& method, detail::Arg<P>... args) {
+  jmethodID id = f_.id(method);
+  // The class argument of a static body is the class's weak reference, held
+  // by its cache: the class is loaded and reachable while its natives run.
+  if (void* body = f_.direct_body(method, id))
+    return detail::run_direct<R, jclass, P...>(f_.env_, body, static_cast<jclass>(method.owner.current()->clazz),
+                                               detail::Known{}, static_cast<P>(args)...);
+  ClassForOperation clazz = f_.class_for_operation(method.owner);
+  return f_.invoke<R, Dispatch::Static>(nullptr, clazz, id, args...);
+}
+
+template <class R, class... P>
+detail::Result<R> AtLine::call(const FastStaticMethod<R(jstring, P...)>& method, Borrow<jstring> text,
+                               detail::Arg<P>... args) {
+  if (text != nullptr)
+    if (auto result = method.fast(f_.env(), StringChars(f_.env(), static_cast<jstring>(text.ref)),
+                                  static_cast<P>(args)...))
+      return std::move(*result);
+  const StaticMethod<R(jstring, P...)>& slow = method;
+  return call(slow, text, args...);
+}
+
 template <class T, class Self>
 detail::Result<T> AtLine::call(std::type_identity_t<Borrow<Self>> receiver, const FieldGetter<T, Self>& getter) {
   using Getter = FieldGetter<T, Self>;
@@ -171,7 +201,7 @@ template <class R, class... P, Dispatch D, class Self>
 detail::Result<R> AtLine::call_expecting(std::type_identity_t<Borrow<Self>> receiver,
                                          const MethodSlot<R(P...), D, Self>& method, const FixedExpression* expected,
                                          detail::Arg<P>... args) {
-  static_assert(D != Dispatch::Static, "static calls have no receiver: use BodyContext::call");
+  static_assert(D != Dispatch::Static, "a static call has no receiver: call(method, args...)");
   jmethodID id = f_.id(method);
   if (receiver == nullptr) npe_for_call<R, D>();
   // The library's own body runs directly where nothing else could: a private
@@ -207,19 +237,7 @@ detail::Result<T> AtLine::get(std::type_identity_t<Borrow<Self>> object, const F
   jfieldID id = f_.id(field);
   if (object == nullptr)
     npe((std::string("GETFIELD ") + detail::kind_word<typename detail::JavaType<T>::type>() + " npe").c_str());
-  // Reading a field of an object in hand cannot throw.
-  JNIEnv* e = f_.env_;
-  if constexpr (detail::is_compiled<T>) {
-    using U = typename detail::JavaType<T>::type;
-    return T(f_.own_reachable(static_cast<U>(e->GetObjectField(object, id))), field.expression);
-  } else if constexpr (detail::is_reference<T>) {
-    return f_.own_reachable(static_cast<T>(e->GetObjectField(object, id)));
-  } else {
-    if constexpr (std::is_same_v<T, jboolean>) return e->GetBooleanField(object, id);
-    else if constexpr (std::is_same_v<T, jint>) return e->GetIntField(object, id);
-    else if constexpr (std::is_same_v<T, jlong>) return e->GetLongField(object, id);
-    else static_assert(std::is_same_v<T, jlong>, "unsupported field type");
-  }
+  return f_.value_of(field, object.ref, id);
 }
 
 template <class T>

@@ -130,16 +130,6 @@ class BodyContext {
     return runs_directly(method) && exact_class(receiver, method.owner) != nullptr;
   }
 
-  template <class R, class... P>
-  detail::Result<R> call(const StaticMethod<R(P...)>& method, detail::Arg<P>... args);
-  template <class R, class... P>
-  detail::Result<R> call(const FastStaticMethod<R(jstring, P...)>& method, Borrow<jstring> text,
-                         detail::Arg<P>... args) {
-    if (text != nullptr)
-      if (auto result = method.fast(env_, StringChars(env_, text), static_cast<P>(args)...)) return std::move(*result);
-    const StaticMethod<R(jstring, P...)>& slow = method;
-    return call(slow, text, args...);
-  }
   template <class T>
   detail::Result<T> get(const StaticField<T>& field);
   // Borrowed: the held global reference.
@@ -167,6 +157,15 @@ class BodyContext {
   template <class R, Dispatch D, class... A>
   detail::Result<R> invoke(jobject target, jclass clazz, jmethodID id, A... args);
 
+  template <class Slot, class Id>
+  Id member_id(const Slot& slot, Id (JNIEnv::*lookup)(jclass, const char*, const char*));
+  // A field's value as the body takes it, from the object that holds it or,
+  // for a static field, its class. Reading a field with its own identifier
+  // cannot throw; what a reference field holds stays reachable while the
+  // native runs.
+  template <class T, bool S, class Self>
+  detail::Result<T> value_of(const FieldSlot<T, S, Self>& field, jobject holder, jfieldID id);
+
   // Whether the receiver's class is exactly owner's. The receiver's own
   // handle stays valid for the whole body, so its answer is kept.
   const ClassRef::Fill* exact_class(jobject receiver, const ClassRef& owner);
@@ -178,31 +177,27 @@ class BodyContext {
   int* kept_left_ = nullptr;
 };
 
-// An identifier is looked up on the class its owner's cache holds, and used
-// only while the cache still holds that class.
 template <class Sig, Dispatch D, class Self>
 jmethodID BodyContext::id(const MethodSlot<Sig, D, Self>& method) {
-  jmethodID id = method.id.get(method.owner.current());
-  if (id != nullptr) return id;
-  const ClassRef::Fill* fill = nullptr;
-  Local<jclass> clazz = new_local(method.owner, &fill);
-  id = D == Dispatch::Static ? env_->GetStaticMethodID(clazz, method.name, method.descriptor)
-                             : env_->GetMethodID(clazz, method.name, method.descriptor);
-  check();
-  method.id.set(fill, id);
-  return id;
+  return member_id(method, D == Dispatch::Static ? &JNIEnv::GetStaticMethodID : &JNIEnv::GetMethodID);
 }
 
 template <class T, bool S, class Self>
 jfieldID BodyContext::id(const FieldSlot<T, S, Self>& field) {
-  jfieldID id = field.id.get(field.owner.current());
+  return member_id(field, S ? &JNIEnv::GetStaticFieldID : &JNIEnv::GetFieldID);
+}
+
+// An identifier is looked up on the class its owner's cache holds, and used
+// only while the cache still holds that class.
+template <class Slot, class Id>
+Id BodyContext::member_id(const Slot& slot, Id (JNIEnv::*lookup)(jclass, const char*, const char*)) {
+  Id id = slot.id.get(slot.owner.current());
   if (id != nullptr) return id;
   const ClassRef::Fill* fill = nullptr;
-  Local<jclass> clazz = new_local(field.owner, &fill);
-  id = S ? env_->GetStaticFieldID(clazz, field.name, field.descriptor)
-         : env_->GetFieldID(clazz, field.name, field.descriptor);
+  Local<jclass> clazz = new_local(slot.owner, &fill);
+  id = (env_->*lookup)(clazz, slot.name, slot.descriptor);
   check();
-  field.id.set(fill, id);
+  slot.id.set(fill, id);
   return id;
 }
 
@@ -255,33 +250,29 @@ detail::Result<R> BodyContext::invoke(jobject target, jclass clazz, jmethodID id
   }
 }
 
-template <class R, class... P>
-detail::Result<R> BodyContext::call(const StaticMethod<R(P...)>& method, detail::Arg<P>... args) {
-  jmethodID method_id = id(method);
-  // The class argument of a static body is the class's weak reference, held
-  // by its cache: the class is loaded and reachable while its natives run.
-  if (void* body = direct_body(method, method_id))
-    return detail::run_direct<R, jclass, P...>(env_, body, static_cast<jclass>(method.owner.current()->clazz),
-                                               detail::Known{}, static_cast<P>(args)...);
-  ClassForOperation clazz = class_for_operation(method.owner);
-  return invoke<R, Dispatch::Static>(nullptr, clazz, method_id, args...);
-}
-
 template <class T>
 detail::Result<T> BodyContext::get(const StaticField<T>& field) {
   jfieldID field_id = id(field);
   ClassForOperation clazz = class_for_operation(field.owner);
-  // Reading a field with its own identifier cannot throw.
-  if constexpr (detail::is_compiled<T>) {
-    using U = typename detail::JavaType<T>::type;
-    return T(own_reachable(static_cast<U>(env_->GetStaticObjectField(clazz, field_id))), field.expression);
-  } else if constexpr (detail::is_reference<T>) {
-    return own_reachable(static_cast<T>(env_->GetStaticObjectField(clazz, field_id)));
+  return value_of(field, clazz.get(), field_id);
+}
+
+template <class T, bool S, class Self>
+detail::Result<T> BodyContext::value_of(const FieldSlot<T, S, Self>& field, jobject holder, jfieldID id) {
+  using J = typename detail::JavaType<T>::type;
+  JNIEnv* e = env_;
+  const auto clazz = static_cast<jclass>(holder);
+  if constexpr (detail::is_reference<J>) {
+    Local<J> value = own_reachable(static_cast<J>(S ? e->GetStaticObjectField(clazz, id) : e->GetObjectField(holder, id)));
+    if constexpr (detail::is_compiled<T>) return T(std::move(value), field.expression);
+    else return value;
+  } else if constexpr (std::is_same_v<J, jboolean>) {
+    return S ? e->GetStaticBooleanField(clazz, id) : e->GetBooleanField(holder, id);
+  } else if constexpr (std::is_same_v<J, jint>) {
+    return S ? e->GetStaticIntField(clazz, id) : e->GetIntField(holder, id);
   } else {
-    if constexpr (std::is_same_v<T, jboolean>) return env_->GetStaticBooleanField(clazz, field_id);
-    else if constexpr (std::is_same_v<T, jint>) return env_->GetStaticIntField(clazz, field_id);
-    else if constexpr (std::is_same_v<T, jlong>) return env_->GetStaticLongField(clazz, field_id);
-    else static_assert(std::is_same_v<T, jlong>, "unsupported field type");
+    static_assert(std::is_same_v<J, jlong>, "unsupported field type");
+    return S ? e->GetStaticLongField(clazz, id) : e->GetLongField(holder, id);
   }
 }
 

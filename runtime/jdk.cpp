@@ -133,7 +133,7 @@ int feature_release(JNIEnv* env) {
   BodyContext f(env);
   int release = 0;
   try {
-    Local<jstring> version = f.call(System_getProperty, f.new_string(u"java.version"));
+    Local<jstring> version = f.at(0).call(System_getProperty, f.new_string(u"java.version"));
     if (version != nullptr) {
       const StringChars text = f.chars(version);
       for (jsize i = 0; i < text.size() && i < 4 && text[i] >= u'0' && text[i] <= u'9'; ++i)
@@ -173,7 +173,7 @@ bool uri_sample_agrees(BodyContext& f) {
 // A compiled pattern's pattern() is the very String its field holds, and
 // flags() its flags field.
 bool pattern_sample_agrees(BodyContext& f) {
-  Local<jpattern> sample = f.call(Pattern_compile, f.new_string(u"a+"));
+  Local<jpattern> sample = f.at(0).call(Pattern_compile, f.new_string(u"a+"));
   const MethodSlot<jstring(), Dispatch::Virtual, jpattern>& pattern_call = Pattern_pattern;
   const MethodSlot<jint(), Dispatch::Virtual, jpattern>& flags_call = Pattern_flags;
   Local<jstring> answered = f.at(0).call(sample, pattern_call);

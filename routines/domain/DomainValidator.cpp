@@ -210,7 +210,7 @@ jint case_number(BodyContext& f, jint line, jarraytype table) {
 // return Arrays.copyOf(array, array.length);   // line
 Local<jobjectArray> copy_of(BodyContext& f, jint line, jobjectArray array) {
   jint length = f.at(line).length(array);
-  Local<jobjectArray> copy = f.call(Arrays_copyOf, array, length);
+  Local<jobjectArray> copy = f.at(line).call(Arrays_copyOf, array, length);
   return f.at(line).cast<jobjectArray>(std::move(copy), StringArray);
 }
 
@@ -292,17 +292,18 @@ class LookupKey {
   // The key the calls gave.
   void take(Local<jstring>&& key) { string_ = std::move(key); }
 
-  // arrayContains(array, key), where the array is most likely `expected`
-  // (the table the caller read), if that is given.
+  // arrayContains(array, key) at its line, where the array is most likely
+  // `expected` (the table the caller read), if that is given.
   template <std::size_t N = 0>
-  bool in(BodyContext& f, Borrow<jobjectArray> array, const TldTable<N>* expected = nullptr) {
+  bool in(AtLine at, Borrow<jobjectArray> array, const TldTable<N>* expected = nullptr) {
+    JNIEnv* env = at.context().env();
     if (worked_ && array != nullptr) {
       const auto chars = [&] { return chars_.key(); };
       // Its identity alone tells that table.
-      if (expected != nullptr && expected->is(f.env(), array)) return expected->contains(chars());
-      if (auto certain = certainly_contains(f.env(), array, chars)) return *certain;
+      if (expected != nullptr && expected->is(env, array)) return expected->contains(chars());
+      if (auto certain = certainly_contains(env, array, chars)) return *certain;
     }
-    return f.call(DomainValidator_arrayContains, array, string(f));
+    return at.call(DomainValidator_arrayContains, array, string(at.context()));
   }
 
  private:
@@ -324,7 +325,7 @@ class LookupKey {
 // (filling key, which the caller made for the label: no copy of it is made).
 void lookup_key(BodyContext& f, jint line, jdomainvalidator self, LookupKey& key, jstring label) {
   if (key.work_out(f)) return;
-  Local<jstring> ascii = f.call(DomainValidator_unicodeToASCII, label);
+  Local<jstring> ascii = f.at(line).call(DomainValidator_unicodeToASCII, label);
   Local<jstring> lower = f.at(line).call(ascii, String_toLowerCase, f.get(Locale_ENGLISH));
   key.take(f.at(line).call(self, DomainValidator_chompLeadingDot, lower));
 }
@@ -341,10 +342,10 @@ jboolean listed_for_instance(BodyContext& f, jdomainvalidator self, jstring labe
                              jint first_line, jint second_line) {
   LookupKey key(label);
   lookup_key(f, first_line, self, key, label);
-  bool listed = key.in(f, f.get(table), &expected);
-  if (!listed) listed = key.in(f, f.at(second_line).get(self, plus));
+  bool listed = key.in(f.at(second_line), f.get(table), &expected);
+  if (!listed) listed = key.in(f.at(second_line), f.at(second_line).get(self, plus));
   if (!listed) return false;
-  return !key.in(f, f.at(second_line).get(self, minus));
+  return !key.in(f.at(second_line), f.at(second_line).get(self, minus));
 }
 
 // The steps isValid and isValidDomainSyntax begin with; null where they
@@ -352,14 +353,14 @@ jboolean listed_for_instance(BodyContext& f, jdomainvalidator self, jstring labe
 //   if (domain == null) {
 //     return false;
 //   }
-//   domain = unicodeToASCII(domain);
-//   if (domain.length() > 253) {   // line
+//   domain = unicodeToASCII(domain);   // converted_at
+//   if (domain.length() > 253) {       // checked_at
 //     return false;
 //   }
-Local<jstring> ascii_within_limit(BodyContext& f, jstring domain, jint line) {
+Local<jstring> ascii_within_limit(BodyContext& f, jstring domain, jint converted_at, jint checked_at) {
   if (domain == nullptr) return nullptr;
-  Local<jstring> ascii = f.call(DomainValidator_unicodeToASCII, domain);
-  if (f.at(line).call(ascii, String_length) > 253) return nullptr;
+  Local<jstring> ascii = f.at(converted_at).call(DomainValidator_unicodeToASCII, domain);
+  if (f.at(checked_at).call(ascii, String_length) > 253) return nullptr;
   return ascii;
 }
 
@@ -377,27 +378,27 @@ Local<jobjectArray> table_of(BodyContext& f, jint line, TldTable<N>& labels) {
 
 // public static synchronized DomainValidator getInstance() {
 //   inUse = true;
-//   return LazyHolder.DOMAIN_VALIDATOR;
+//   return LazyHolder.DOMAIN_VALIDATOR;   // 156
 // }
 jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
   return native_body<jobject>(env, [&](BodyContext& f) {
     f.set(DomainValidator_inUse, jboolean{JNI_TRUE});
-    return f.call(LazyHolder_access100);
+    return f.at(156).call(LazyHolder_access100);
   });
 }
 
 // public static synchronized DomainValidator getInstance(boolean allowLocal) {
 //   inUse = true;
 //   if (allowLocal) {
-//     return LazyHolder.DOMAIN_VALIDATOR_WITH_LOCAL;
+//     return LazyHolder.DOMAIN_VALIDATOR_WITH_LOCAL;   // 161
 //   }
-//   return LazyHolder.DOMAIN_VALIDATOR;
+//   return LazyHolder.DOMAIN_VALIDATOR;                // 163
 // }
 jobject JNICALL getInstance_local(JNIEnv* env, jclass clazz, jboolean allowLocal) {
   return native_body<jobject>(env, [&](BodyContext& f) {
     f.set(DomainValidator_inUse, jboolean{JNI_TRUE});
-    if (allowLocal) return f.call(LazyHolder_access200);
-    return f.call(LazyHolder_access100);
+    if (allowLocal) return f.at(161).call(LazyHolder_access200);
+    return f.at(163).call(LazyHolder_access100);
   });
 }
 
@@ -425,7 +426,7 @@ jboolean JNICALL isAllowLocal(JNIEnv* env, jdomainvalidator self) {
 //   if (domain == null) {
 //     return false;
 //   }
-//   domain = unicodeToASCII(domain);
+//   domain = unicodeToASCII(domain);                      // 280
 //   if (domain.length() > 253) {                          // 281
 //     return false;
 //   }
@@ -438,7 +439,7 @@ jboolean JNICALL isAllowLocal(JNIEnv* env, jdomainvalidator self) {
 jboolean JNICALL isValid(JNIEnv* env, jdomainvalidator self, jstring domain) {
   return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     // The parameter is borrowed; its reassigned value is ours.
-    Local<jstring> ascii = ascii_within_limit(f, domain, 281);
+    Local<jstring> ascii = ascii_within_limit(f, domain, 280, 281);
     if (ascii == nullptr) return false;
     Local<jobjectArray> groups =
         f.at(284).call(f.at(284).get(self, DomainValidator_domainRegex), RegexValidator_match, ascii);
@@ -455,7 +456,7 @@ jboolean JNICALL isValid(JNIEnv* env, jdomainvalidator self, jstring domain) {
 //   if (domain == null) {
 //     return false;
 //   }
-//   domain = unicodeToASCII(domain);
+//   domain = unicodeToASCII(domain);               // 301
 //   if (domain.length() > 253) {                   // 302
 //     return false;
 //   }
@@ -465,7 +466,7 @@ jboolean JNICALL isValid(JNIEnv* env, jdomainvalidator self, jstring domain) {
 // }
 jboolean JNICALL isValidDomainSyntax(JNIEnv* env, jdomainvalidator self, jstring domain) {
   return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
-    Local<jstring> ascii = ascii_within_limit(f, domain, 302);
+    Local<jstring> ascii = ascii_within_limit(f, domain, 301, 302);
     if (ascii == nullptr) return false;
     Local<jobjectArray> groups =
         f.at(305).call(f.at(305).get(self, DomainValidator_domainRegex), RegexValidator_match, ascii);
@@ -494,13 +495,13 @@ jboolean JNICALL isValidTld(JNIEnv* env, jdomainvalidator self, jstring tld) {
 
 // public boolean isValidInfrastructureTld(String iTld) {
 //   final String key = chompLeadingDot(unicodeToASCII(iTld).toLowerCase(Locale.ENGLISH));   // 338
-//   return arrayContains(INFRASTRUCTURE_TLDS, key);
+//   return arrayContains(INFRASTRUCTURE_TLDS, key);                                          // 339
 // }
 jboolean JNICALL isValidInfrastructureTld(JNIEnv* env, jdomainvalidator self, jstring iTld) {
   return native_body<jboolean>(env, self, [&](BodyContext& f) -> jboolean {
     LookupKey key(iTld);
     lookup_key(f, 338, self, key, iTld);
-    return key.in(f, f.get(DomainValidator_INFRASTRUCTURE_TLDS), &INFRASTRUCTURE);
+    return key.in(f.at(339), f.get(DomainValidator_INFRASTRUCTURE_TLDS), &INFRASTRUCTURE);
   });
 }
 
@@ -554,22 +555,22 @@ jstring JNICALL chompLeadingDot(JNIEnv* env, jdomainvalidator self, jstring str)
 }
 
 // static String unicodeToASCII(String input) {
-//   if (isOnlyASCII(input)) {
+//   if (isOnlyASCII(input)) {                                   // 2245
 //     return input;
 //   }
 //   try {
-//     final String ascii = IDN.toASCII(input);
-//     if (IDNBUGHOLDER.IDN_TOASCII_PRESERVES_TRAILING_DOTS) {
+//     final String ascii = IDN.toASCII(input);                  // 2249
+//     if (IDNBUGHOLDER.IDN_TOASCII_PRESERVES_TRAILING_DOTS) {   // 2250
 //       return ascii;
 //     }
-//     final int length = input.length();          // 2253
+//     final int length = input.length();                        // 2253
 //     if (length == 0) {
 //       return input;
 //     }
-//     char lastChar = input.charAt(length - 1);   // 2262
+//     char lastChar = input.charAt(length - 1);                 // 2262
 //     switch (lastChar) {
 //       case '\u002E': case '\u3002': case '\uFF0E': case '\uFF61':
-//         return ascii + ".";                     // 2268
+//         return ascii + ".";                                   // 2268
 //       default:
 //         return ascii;
 //     }
@@ -580,13 +581,13 @@ jstring JNICALL chompLeadingDot(JNIEnv* env, jdomainvalidator self, jstring str)
 jstring JNICALL unicodeToASCII(JNIEnv* env, jclass clazz, jstring input) {
   return native_body<jstring>(env, [&](BodyContext& f) -> Returned<jstring> {
     f.catches(IllegalArgumentException);
-    if (f.call(DomainValidator_isOnlyASCII, input)) return input;
+    if (f.at(2245).call(DomainValidator_isOnlyASCII, input)) return input;
     Returned<jstring> result = nullptr;
     f.guarded(
         IllegalArgumentException,
         [&] {
-          Local<jstring> ascii = f.call(IDN_toASCII, input);
-          if (f.call(IDNBUGHOLDER_access300)) {
+          Local<jstring> ascii = f.at(2249).call(IDN_toASCII, input);
+          if (f.at(2250).call(IDNBUGHOLDER_access300)) {
             result = std::move(ascii);
             return;
           }
@@ -637,7 +638,7 @@ jboolean JNICALL isOnlyASCII(JNIEnv* env, jclass clazz, jstring input) {
 }
 
 // private static boolean arrayContains(String[] sortedArray, String key) {
-//   return Arrays.binarySearch(sortedArray, key) >= 0;
+//   return Arrays.binarySearch(sortedArray, key) >= 0;   // 2302
 // }
 jboolean JNICALL arrayContains(JNIEnv* env, jclass clazz, jobjectArray sortedArray, jstring key) {
   return native_body<jboolean>(env, [&](BodyContext& f) -> jboolean {
@@ -654,7 +655,7 @@ jboolean JNICALL arrayContains(JNIEnv* env, jclass clazz, jobjectArray sortedArr
         if (auto certain = certainly_contains(env, sortedArray, chars)) return *certain;
       }
     }
-    return f.call(Arrays_binarySearch, sortedArray, key) >= 0;
+    return f.at(2302).call(Arrays_binarySearch, sortedArray, key) >= 0;
   });
 }
 
@@ -669,7 +670,7 @@ jboolean JNICALL arrayContains(JNIEnv* env, jclass clazz, jobjectArray sortedArr
 //   for (int i = 0; i < tlds.length; i++) {                                        // 2124
 //     copy[i] = tlds[i].toLowerCase(Locale.ENGLISH);                               // 2125
 //   }
-//   Arrays.sort(copy);
+//   Arrays.sort(copy);                                                             // 2127
 //   switch (table) {                                                               // 2128
 //     case COUNTRY_CODE_MINUS: countryCodeTLDsMinus = copy; break;
 //     case COUNTRY_CODE_PLUS: countryCodeTLDsPlus = copy; break;
@@ -695,7 +696,7 @@ void JNICALL updateTLDOverride(JNIEnv* env, jclass clazz, jarraytype table, jobj
       Local<jstring> label = f.at(2125).aaload<jstring>(tlds, i);
       f.at(2125).aastore(copy, i, f.at(2125).call(label, String_toLowerCase, f.get(Locale_ENGLISH)));
     }
-    f.call(Arrays_sort, copy);
+    f.at(2127).call(Arrays_sort, copy);
     const jint which = case_number(f, 2128, table);
     if (which >= 1 && which <= kOverrideCases) {
       f.set(*kClassLevelArrays[which], copy);

@@ -34,7 +34,7 @@ StaticField<jarraytype>* const cases[] = {
 void JNICALL native0_special_clinit0(JNIEnv* env, jclass clazz) {
   static_initialiser(env, klass, [&](BodyContext& f) {
     f.catches(NoSuchFieldError);
-    Local<jobjectArray> constants = f.call(ArrayType_values);
+    Local<jobjectArray> constants = f.at(226).call(ArrayType_values);
     f.set(DomainValidator_1_SwitchMap, f.at(226).new_int_array(f.at(226).length(constants)));
     jint case_number = 0;
     for (StaticField<jarraytype>* constant : cases) {

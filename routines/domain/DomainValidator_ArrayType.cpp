@@ -57,7 +57,7 @@ jobjectArray JNICALL values(JNIEnv* env, jclass clazz) {
 jobject JNICALL valueOf(JNIEnv* env, jclass clazz, jstring name) {
   return native_body<jobject>(env, [&](BodyContext& f) {
     Local<jclass> type = f.new_local(ArrayType);
-    Local<jobject> constant = f.call(Enum_valueOf, type, name);
+    Local<jobject> constant = f.at(2045).call(Enum_valueOf, type, name);
     return f.at(2045).cast<jobject>(std::move(constant), ArrayType);
   });
 }

@@ -27,7 +27,7 @@ Literal PROBE(klass, "a.");
 jboolean JNICALL keepsTrailingDot(JNIEnv* env, jclass clazz) {
   return native_body<jboolean>(env, [&](BodyContext& f) {
     jstring input = PROBE;
-    Local<jstring> converted = f.call(IDN_toASCII, input);
+    Local<jstring> converted = f.at(2280).call(IDN_toASCII, input);
     return f.at(2280).call(input, String_equals, converted);
   });
 }
@@ -37,10 +37,10 @@ jboolean JNICALL access_300(JNIEnv* env, jclass clazz) {
   return native_body<jboolean>(env, [&](BodyContext& f) { return f.get(IDNBUGHOLDER_IDN_TOASCII_PRESERVES_TRAILING_DOTS); });
 }
 
-// private static final boolean IDN_TOASCII_PRESERVES_TRAILING_DOTS = keepsTrailingDot();
+// private static final boolean IDN_TOASCII_PRESERVES_TRAILING_DOTS = keepsTrailingDot();   // 2283
 void JNICALL native0_special_clinit3(JNIEnv* env, jclass clazz) {
   static_initialiser(env, klass, [&](BodyContext& f) {
-    f.set(IDNBUGHOLDER_IDN_TOASCII_PRESERVES_TRAILING_DOTS, f.call(IDNBUGHOLDER_keepsTrailingDot));
+    f.set(IDNBUGHOLDER_IDN_TOASCII_PRESERVES_TRAILING_DOTS, f.at(2283).call(IDNBUGHOLDER_keepsTrailingDot));
   });
 }
 

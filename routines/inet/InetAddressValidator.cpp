@@ -224,7 +224,7 @@ jboolean JNICALL isValid(JNIEnv* env, jinetaddressvalidator self, jstring inetAd
 //   for (String ipSegment : groups) {                                          // 95
 //     if (ipSegment == null || ipSegment.length() == 0) return false;          // 96
 //     int iIpSegment;
-//     try { iIpSegment = Integer.parseInt(ipSegment); }
+//     try { iIpSegment = Integer.parseInt(ipSegment); }                        // 109
 //     catch (NumberFormatException e) { return false; }
 //     if (iIpSegment > 255) return false;
 //     if (ipSegment.length() > 1 && ipSegment.startsWith("0")) return false;   // 112
@@ -245,7 +245,7 @@ jboolean JNICALL isValidInet4Address(JNIEnv* env, jinetaddressvalidator self, js
       if (ipSegment == nullptr || f.at(96).call(ipSegment, String_length) == 0) return JNI_FALSE;
       jint iIpSegment = 0;
       const bool refused = f.guarded(
-          NumberFormatException, [&] { iIpSegment = f.call(Integer_parseInt, ipSegment); });
+          NumberFormatException, [&] { iIpSegment = f.at(109).call(Integer_parseInt, ipSegment); });
       if (refused) return JNI_FALSE;
       if (iIpSegment > kMaxIpv4Number) return JNI_FALSE;
       if (f.at(112).call(ipSegment, String_length) > 1 &&
@@ -305,7 +305,7 @@ jboolean JNICALL isValidInet4Address(JNIEnv* env, jinetaddressvalidator self, js
 //       for (int k = 0; k < octet.length(); k++)                                  // 198
 //         if (!isHexDigit(octet.charAt(k))) return false;                         // 198
 //       int octetInt;
-//       try { octetInt = Integer.parseInt(octet, 16); }
+//       try { octetInt = Integer.parseInt(octet, 16); }                           // 200
 //       catch (NumberFormatException e) { return false; }
 //       if (octetInt < 0 || octetInt > 0xffff) return false;
 //     }
@@ -324,7 +324,7 @@ jboolean JNICALL isValidInet6Address(JNIEnv* env, jinetaddressvalidator self, js
     if (f.at(132).length(parts) > kMaxParts) return JNI_FALSE;
     if (f.at(135).length(parts) == kMaxParts) {
       if (!f.at(136).call(f.at(136).aaload<jstring>(parts, 1), String_matches, PREFIX_LENGTH_REGEX)) return JNI_FALSE;
-      const jint bits = f.call(Integer_parseInt, f.at(137).aaload<jstring>(parts, 1));
+      const jint bits = f.at(137).call(Integer_parseInt, f.at(137).aaload<jstring>(parts, 1));
       if (bits < 0 || bits > kMaxPrefixLength) return JNI_FALSE;
     }
     parts = f.at(146).call(f.at(146).aaload<jstring>(parts, 0), String_split_limit, PERCENT, jint{-1});
@@ -344,7 +344,7 @@ jboolean JNICALL isValidInet6Address(JNIEnv* env, jinetaddressvalidator self, js
       return JNI_FALSE;
     Local<jobjectArray> octets = f.at(165).call(address, String_split, COLON);
     if (containsCompressedZeroes) {
-      Local<jlist> octetList = f.at(167).construct(ArrayList_init_Collection, f.call(Arrays_asList, octets));
+      Local<jlist> octetList = f.at(167).construct(ArrayList_init_Collection, f.at(167).call(Arrays_asList, octets));
       if (f.at(168).call(address, String_endsWith, DOUBLE_COLON)) {
         f.at(170).call(octetList, List_add, EMPTY);
       } else if (f.at(171).call(address, String_startsWith, DOUBLE_COLON) && !f.at(171).call(octetList, List_isEmpty)) {
@@ -374,7 +374,7 @@ jboolean JNICALL isValidInet6Address(JNIEnv* env, jinetaddressvalidator self, js
           if (!is_hex_digit(f.at(198).call(octet, String_charAt, k))) return JNI_FALSE;
         jint octetInt = 0;
         const bool refused = f.guarded(
-            NumberFormatException, [&] { octetInt = f.call(Integer_parseInt_radix, octet, kGroupRadix); });
+            NumberFormatException, [&] { octetInt = f.at(200).call(Integer_parseInt_radix, octet, kGroupRadix); });
         if (refused) return JNI_FALSE;
         if (octetInt < 0 || octetInt > kMaxGroupValue) return JNI_FALSE;
       }

@@ -204,24 +204,24 @@ jboolean JNICALL isValidScheme(JNIEnv* env, jurlvalidator self, jstring scheme) 
 // protected boolean isValidAuthority(String authority) {
 //   if (authority == null) return false;
 //   if (authorityValidator != null && authorityValidator.isValid(authority)) return true;   // 385
-//   String authorityASCII = DomainValidator.unicodeToASCII(authority);
+//   String authorityASCII = DomainValidator.unicodeToASCII(authority);                      // 390
 //   Matcher authorityMatcher = AUTHORITY_PATTERN.matcher(authorityASCII);                   // 391
 //   if (!authorityMatcher.matches()) return false;                                          // 392
 //   String ipv6 = authorityMatcher.group(1);                                                // 397
 //   if (ipv6 != null) {
-//     InetAddressValidator inetAddressValidator = InetAddressValidator.getInstance();
+//     InetAddressValidator inetAddressValidator = InetAddressValidator.getInstance();       // 399
 //     if (!inetAddressValidator.isValidInet6Address(ipv6)) return false;                    // 400
 //   } else {
 //     String hostLocation = authorityMatcher.group(2);                                      // 404
 //     if (!domainValidator.isValid(hostLocation)) {                                         // 407
-//       InetAddressValidator inetAddressValidator = InetAddressValidator.getInstance();
+//       InetAddressValidator inetAddressValidator = InetAddressValidator.getInstance();     // 409
 //       if (!inetAddressValidator.isValidInet4Address(hostLocation)) return false;          // 410
 //     }
 //   }
 //   String port = authorityMatcher.group(3);                                                // 415
 //   if (port != null && port.length() > 0) {                                                // 416
 //     try {
-//       int iPort = Integer.parseInt(port);
+//       int iPort = Integer.parseInt(port);                                                 // 422
 //       if (iPort < 0 || iPort > 65535) return false;
 //     } catch (NumberFormatException nfe) {
 //       return false;
@@ -238,17 +238,17 @@ jboolean JNICALL isValidAuthority(JNIEnv* env, jurlvalidator self, jstring autho
     if (f.at(385).get(self, UrlValidator_authorityValidator) != nullptr &&
         f.at(385).call(f.at(385).get(self, UrlValidator_authorityValidator), RegexValidator_isValid, authority))
       return true;
-    Local<jstring> ascii = f.call(DomainValidator_unicodeToASCII, authority);
+    Local<jstring> ascii = f.at(390).call(DomainValidator_unicodeToASCII, authority);
     Matching authorityMatcher = f.at(391).call(f.get(UrlValidator_AUTHORITY_PATTERN), Pattern_matcher, ascii);
     if (!f.at(392).call(authorityMatcher, Matcher_matches)) return false;
     Local<jstring> ipv6 = f.at(397).call(authorityMatcher, Matcher_group, 1);
     if (ipv6 != nullptr) {
-      Local<jinetaddressvalidator> inet = f.call(InetAddressValidator_getInstance);
+      Local<jinetaddressvalidator> inet = f.at(399).call(InetAddressValidator_getInstance);
       if (!f.at(400).call(inet, InetAddressValidator_isValidInet6Address, ipv6)) return false;
     } else {
       Local<jstring> host = f.at(404).call(authorityMatcher, Matcher_group, 2);
       if (!f.at(407).call(f.at(407).get(self, UrlValidator_domainValidator), DomainValidator_isValid, host)) {
-        Local<jinetaddressvalidator> inet = f.call(InetAddressValidator_getInstance);
+        Local<jinetaddressvalidator> inet = f.at(409).call(InetAddressValidator_getInstance);
         if (!f.at(410).call(inet, InetAddressValidator_isValidInet4Address, host)) return false;
       }
     }
@@ -259,7 +259,7 @@ jboolean JNICALL isValidAuthority(JNIEnv* env, jurlvalidator self, jstring autho
       const bool not_a_number = f.guarded(
           NumberFormatException,
           [&] {
-            const jint number = f.call(Integer_parseInt, port);
+            const jint number = f.at(422).call(Integer_parseInt, port);
             out_of_range = number < 0 || number > 65535;
           });
       if (not_a_number || out_of_range) return false;
@@ -384,19 +384,19 @@ jboolean JNICALL isOff(JNIEnv* env, jurlvalidator self, jlong flag) {
 }
 
 // static {
-//   SCHEME_PATTERN = Pattern.compile(SCHEME_REGEX);
-//   AUTHORITY_PATTERN = Pattern.compile(AUTHORITY_REGEX);
-//   PATH_PATTERN = Pattern.compile(PATH_REGEX);
-//   QUERY_PATTERN = Pattern.compile(QUERY_REGEX);
+//   SCHEME_PATTERN = Pattern.compile(SCHEME_REGEX);            // 166
+//   AUTHORITY_PATTERN = Pattern.compile(AUTHORITY_REGEX);      // 167
+//   PATH_PATTERN = Pattern.compile(PATH_REGEX);                // 168
+//   QUERY_PATTERN = Pattern.compile(QUERY_REGEX);              // 169
 //   DEFAULT_SCHEMES = new String[] {"http", "https", "ftp"};   // 170
 //   DEFAULT_URL_VALIDATOR = new UrlValidator();                // 175
 // }
 void JNICALL native0_special_clinit18(JNIEnv* env, jclass clazz) {
   static_initialiser(env, klass, [&](BodyContext& f) {
-    f.set(UrlValidator_SCHEME_PATTERN, f.call(Pattern_compile, SCHEME_REGEX));
-    f.set(UrlValidator_AUTHORITY_PATTERN, f.call(Pattern_compile, AUTHORITY_REGEX));
-    f.set(UrlValidator_PATH_PATTERN, f.call(Pattern_compile, PATH_REGEX));
-    f.set(UrlValidator_QUERY_PATTERN, f.call(Pattern_compile, QUERY_REGEX));
+    f.set(UrlValidator_SCHEME_PATTERN, f.at(166).call(Pattern_compile, SCHEME_REGEX));
+    f.set(UrlValidator_AUTHORITY_PATTERN, f.at(167).call(Pattern_compile, AUTHORITY_REGEX));
+    f.set(UrlValidator_PATH_PATTERN, f.at(168).call(Pattern_compile, PATH_REGEX));
+    f.set(UrlValidator_QUERY_PATTERN, f.at(169).call(Pattern_compile, QUERY_REGEX));
     Local<jobjectArray> schemes = f.at(170).new_object_array(String, 3);
     f.at(170).aastore(schemes, 0, HTTP);
     f.at(170).aastore(schemes, 1, HTTPS);

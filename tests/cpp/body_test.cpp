@@ -60,7 +60,7 @@ TEST_F(BodyTest, CallsReturnTheJavaResult) {
   EXPECT_EQ(length, 4);
   jint parsed = native_body<jint>(e, [&](BodyContext& f) {
     Local<jstring> digits = f.own(e->NewStringUTF("-17"));
-    return f.call(Integer_parseInt, digits);
+    return f.at(4).call(Integer_parseInt, digits);
   });
   EXPECT_EQ(parsed, -17);
   e->DeleteLocalRef(text);
@@ -177,7 +177,7 @@ TEST_F(BodyTest, HandlerTakesItsClassAndRethrowsOthers) {
   jint handled = native_body<jint>(e, [&](BodyContext& f) {
     f.catches(NumberFormatException);
     jint value = 0;
-    bool caught = f.guarded(NumberFormatException, [&] { value = f.call(Integer_parseInt, bad); });
+    bool caught = f.guarded(NumberFormatException, [&] { value = f.at(5).call(Integer_parseInt, bad); });
     return caught ? -1 : value;
   });
   EXPECT_EQ(handled, -1);
@@ -277,7 +277,7 @@ TEST_F(BodyTest, IdentifiersAreLookedUpOnce) {
       Local<jobject> builder = f.at(1).construct(StringBuilder_init);
       builder = f.at(2).call(builder, StringBuilder_append, 7);
       Local<jstring> text = f.at(3).call(builder, StringBuilder_toString);
-      return f.at(4).call(text, fresh_length) + f.call(fresh_parse, text);
+      return f.at(4).call(text, fresh_length) + f.at(5).call(fresh_parse, text);
     });
   };
   {

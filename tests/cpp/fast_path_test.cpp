@@ -164,7 +164,7 @@ TEST_F(FastPathTest, StringResultsKeepTheReceiverWhereJavaDoes) {
   jlocale turkish_ref = nullptr;
   native_body<void>(e, [&](BodyContext& f) {
     jlocale english = f.get(jdk::Locale_ENGLISH);
-    Local<jlocale> turkish = f.call(Locale_forLanguageTag, str(u"tr"));
+    Local<jlocale> turkish = f.at(1).call(Locale_forLanguageTag, str(u"tr"));
     english_ref = static_cast<jlocale>(e->NewGlobalRef(english));
     turkish_ref = static_cast<jlocale>(e->NewGlobalRef(turkish));
   });
@@ -223,10 +223,10 @@ TEST_F(FastPathTest, ParsingFallsBackOnSignsOverflowAndOtherDigits) {
                                      u"", u"12a", u"\u0661\u0662", u"ffff", u"FfFf", u"1234567", u"12345678",
                                      u"7fffffff", u"80000000", u"g", u" 1"}) {
     jstring s = str(text);
-    auto dec = [&](auto& slot) { return [&](BodyContext& f) { return std::to_string(f.call(slot, s)); }; };
+    auto dec = [&](auto& slot) { return [&](BodyContext& f) { return std::to_string(f.at(1).call(slot, s)); }; };
     EXPECT_EQ(run(s, dec(jdk::Integer_parseInt)), run(s, dec(real_parseInt)));
   }
-  auto null_text = [&](auto& slot) { return [&](BodyContext& f) { return std::to_string(f.call(slot, nullptr)); }; };
+  auto null_text = [&](auto& slot) { return [&](BodyContext& f) { return std::to_string(f.at(1).call(slot, nullptr)); }; };
   EXPECT_EQ(run(nullptr, null_text(jdk::Integer_parseInt)), run(nullptr, null_text(real_parseInt)));
 }
 

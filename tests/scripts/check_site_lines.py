@@ -31,6 +31,15 @@ so each caller's comment must carry the numbers it passes; the helper's own
 comment marks the statements with the parameter instead (`// line`,
 `// at.test`), and those names are checked in the same way.
 
+A static call reports its line as any other operation does,
+f.at(N).call(Integer_parseInt, ...); the statement marked N (its comment
+line, and the deeper-indented lines that continue it) must make that call:
+it names the method (`parseInt(`), or, for a synthetic accessor such as
+LazyHolder's access$100, the field the accessor's own comment returns. A
+line that is marked, but on another statement, fails too. The static slots
+are their declarations `StaticMethod<...> Name(Owner, "javaName", ...)`
+(FastStaticMethod too) in runtime/ and routines/.
+
 Both ways fail, naming file, line, function and number: a line the body
 reports that has no marker, and a marker that no site of the body reports.
 Before the tree, the checker runs on built-in samples, so a checker that
@@ -46,6 +55,25 @@ MARKER = re.compile(r"\s//\s*([\w.]+(?:\s*,\s*[\w.]+)*)\s*$")
 CONTROL = re.compile(r"(if|for|while|switch|return|else|do|catch|case)\b")
 LINE_TABLE = re.compile(r"constexpr\s+jint\s+(\w+)\s*\[[^\]]*\]\s*=\s*\{([^}]*)\}")
 PARAMETER_USE = re.compile(r"(\w+)(?:\.\w+)?")
+STATIC_SLOT = re.compile(r"\b(?:Fast)?StaticMethod\s*<[^;{]*?>\s+(\w+)\s*\(\s*\w+\s*,\s*\"([^\"]+)\"")
+ACCESSOR = re.compile(r"\b(access\$\d+)\s*\(\s*\)\s*\{\s*return\s+(?:[\w.]*\.)?(\w+)\s*;")
+STATIC_CALL = re.compile(r"\s*\.\s*call\s*\(\s*(?:\w+::)*(\w+)\s*[,)]")
+
+
+def static_slots(texts):
+    """Slot name -> the word the Java statement of a call of it shows: the
+    method's name and `(`, or an accessor's field."""
+    accessors = {}
+    for text in texts:
+        accessors.update(ACCESSOR.findall(text))
+    slots = {}
+    for text in texts:
+        for name, java in STATIC_SLOT.findall(text):
+            if java in accessors:
+                slots[name] = re.compile(r"\b%s\b" % re.escape(accessors[java]))
+            else:
+                slots[name] = re.compile(r"\b%s\s*\(" % re.escape(java))
+    return slots
 
 
 def blank_comments_and_strings(text):
@@ -120,6 +148,7 @@ class Body:
         self.parameters = parameters  # names, in order
         self.line_parameters = set()
         self.markers = markers  # entry -> 1-based comment line
+        self.statements = {}  # entry -> the text of the statements it marks
 
 
 def find_bodies(text, code):
@@ -150,18 +179,31 @@ def find_bodies(text, code):
         close = closing(code, header_start + paren)
         parameters = [re.findall(r"\w+", p)[-1] for p in split_top_level(code[header_start + paren + 1:close], angles=True)
                       if re.findall(r"\w+", p)]
-        markers = {}
+        markers, statements = {}, {}
         for k in range(first, row):
             marker = MARKER.search(lines[k][2:])
             if marker:
+                statement = [lines[k][2:marker.start() + 2]]
+                indent = len(statement[0]) - len(statement[0].lstrip())
+                for more in lines[k + 1:row]:
+                    java = more[2:]
+                    if MARKER.search(java) or len(java) - len(java.lstrip()) <= indent:
+                        break
+                    statement.append(java)
                 for entry in re.split(r"\s*,\s*", marker.group(1)):
                     markers.setdefault(entry, k + 1)
-        found.append(Body(name.group(1), header_start + name.start(1), header_start, parameters, markers))
+                    statements[entry] = statements.get(entry, "") + "\n".join(statement) + "\n"
+        body = Body(name.group(1), header_start + name.start(1), header_start, parameters, markers)
+        body.statements = statements
+        found.append(body)
     return found
 
 
-def check_source(path, text):
-    """The faults of one file, as 'path:line: function: message' strings."""
+def check_source(path, text, slots=None):
+    """The faults of one file, as 'path:line: function: message' strings.
+    slots: the static slots (static_slots); by default, those the text declares."""
+    if slots is None:
+        slots = static_slots([text])
     code = blank_comments_and_strings(text)
     newlines = [k for k, c in enumerate(text) if c == "\n"]
 
@@ -187,10 +229,16 @@ def check_source(path, text):
     # Which parameters are line parameters: those reaching f.at, then those
     # handed on to a helper's line parameter, until nothing changes.
     site_arguments = []  # (offset, argument text)
+    static_calls = []  # (offset, argument text, slot)
     if at_calls:
         for m in at_calls.finditer(code):
             open_at = m.end() - 1
-            site_arguments.append((m.start(), re.sub(r"\s+", "", code[open_at + 1:closing(code, open_at)])))
+            close = closing(code, open_at)
+            argument = re.sub(r"\s+", "", code[open_at + 1:close])
+            site_arguments.append((m.start(), argument))
+            call = STATIC_CALL.match(code, close + 1)
+            if call and call.group(1) in slots:
+                static_calls.append((m.start(), argument, call.group(1)))
     for offset, argument in site_arguments:
         scope = scope_of(offset)
         parameter = line_parameter(scope, argument)
@@ -247,6 +295,13 @@ def check_source(path, text):
                     use(offset, re.sub(r"\s+", " ", arguments[k]).strip(), helper.name)
                 else:
                     report(offset, "call of %s lacks its line argument %s" % (helper.name, parameter))
+
+    for offset, argument, slot in static_calls:
+        scope = scope_of(offset)
+        statement = scope.statements.get(argument)
+        if statement is not None and not slots[slot].search(statement):
+            report(offset, "static call %s at line %s: the statement marked %s does not make it"
+                   % (slot, argument, argument))
 
     for scope in scopes:
         for entry, offset in sorted(used[id(scope)].items(), key=lambda item: item[1]):
@@ -307,6 +362,32 @@ void looped(BodyContext& f, Lines at) { f.at(at.z).z(); f.at(at.w).w(); }
     ("outside", """
 int stray(BodyContext& f) { return f.at(50).x(); }
 """, ["(file scope): line 50 is not marked"]),
+    ("static calls", """
+FastStaticMethod<jint(jstring)> Integer_parseInt(Integer, "parseInt", "(Ljava/lang/String;)I", fast);
+StaticMethod<jobject()> Holder_access100(Holder, "access$100", "()Ljava/lang/Object;");
+// static Object access$100() { return SHARED; }
+// void parse() {
+//   int a = Integer.parseInt(s);      // 60
+//   int b = s.length();               // 61
+//   int c = Integer.parseInt(t);
+//   Object o = Holder.SHARED;         // 63
+//   if (s.isEmpty()                   // 64
+//       || Integer.parseInt(s) > 0) {
+//   }
+// }
+void parse(BodyContext& f) {
+  f.at(60).call(Integer_parseInt, s);
+  f.at(61).call(s, String_length);
+  f.at(61).call(jdk::Integer_parseInt, t);
+  f.at(63).call(Holder_access100);
+  f.at(64).call(s, String_isEmpty);
+  f.at(64).call(Integer_parseInt, s);
+}
+// Object shared() {
+//   return other();   // 70
+// }
+Object shared(BodyContext& f) { return f.at(70).call(Holder_access100); }
+""", ["parse: static call Integer_parseInt at line 61", "shared: static call Holder_access100 at line 70"]),
 ]
 
 
@@ -333,10 +414,15 @@ def main():
     if not sources:
         print("no sources under %s" % root, file=sys.stderr)
         return 1
+    declarations = sorted(root.glob("runtime/*.cpp")) + sorted(root.glob("routines/**/*.cpp"))
+    slots = static_slots([path.read_text(encoding="utf-8") for path in declarations])
+    if not slots:
+        print("no static slots declared under %s" % root, file=sys.stderr)
+        return 1
     faults, bodies, markers = [], 0, 0
     for source in sources:
         text = source.read_text(encoding="utf-8")
-        faults += check_source(str(source.relative_to(root)), text)
+        faults += check_source(str(source.relative_to(root)), text, slots)
         found = find_bodies(text, blank_comments_and_strings(text))
         bodies += len(found)
         markers += sum(len(b.markers) for b in found)

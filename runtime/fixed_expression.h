@@ -17,13 +17,22 @@ namespace native0 {
 
 class FixedExpression final : public GlobalRefHolder {
  public:
+  // The groups a native match can hold (Matching keeps that many).
   static constexpr int kMostGroups = 4;
+  // An expression's group count, refused at compile time beyond kMostGroups:
+  // an expression with more could be verified and matched into too few.
+  struct GroupCount {
+    consteval GroupCount(int count) : value(count) {
+      if (count < 0 || count > kMostGroups) throw "a native match holds no more than kMostGroups groups";
+    }
+    int value;
+  };
   // Whether the whole text matches, as Matcher.matches() decides; if it
   // does, groups[0 .. group_count) receive groups 1 to group_count.
   using Match = bool (*)(std::u16string_view text, std::u16string_view* groups);
 
-  FixedExpression(std::string_view regex, int group_count, Match match)
-      : regex_(regex), group_count_(group_count), match_(match) {}
+  FixedExpression(std::string_view regex, GroupCount group_count, Match match)
+      : regex_(regex), group_count_(group_count.value), match_(match) {}
 
   // Whether pattern (not null) is this expression. A pattern seen before is
   // known by identity while a slot holds it; any other is verified, which

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "fixed_expression.h"
 #include "jdk_types.h"
 #include "local.h"
 #include "string_chars.h"
@@ -68,7 +69,7 @@ class Matching {
   jstring input_ = nullptr;
   std::optional<StringChars> chars_;
   bool matched_ = false;
-  std::u16string_view groups_[4];
+  std::u16string_view groups_[FixedExpression::kMostGroups];
 };
 
 }  // namespace native0

@@ -81,4 +81,8 @@ Method<jmatcher(), juri> wrong_result(String, "normalize", "()Ljava/net/URI;");
 FixedExpression expression("a", 0, [](std::u16string_view, std::u16string_view*) { return true; });
 StaticField<Compiled<jpattern>> compiled(String, "A", "Ljava/util/regex/Pattern;", expression);
 Local<jpattern> use(BodyContext& f) { return f.get(compiled); }
+#elif CASE == 17
+// An expression with more groups than a native match holds.
+FixedExpression expression("(a)(b)(c)(d)(e)", FixedExpression::kMostGroups + 1,
+                           [](std::u16string_view, std::u16string_view*) { return true; });
 #endif

@@ -8,6 +8,10 @@
 namespace native0 {
 namespace {
 
+// HelloWorldClient, DomainValidator's four nested classes, and the four
+// validators, as the Java side numbers them.
+constexpr int kTranslatedClassCount = 9;
+
 template <int... N>
 constexpr std::array<TranslatedClass*, sizeof...(N)> by_number(std::integer_sequence<int, N...>) {
   return {&translated_class<N>...};

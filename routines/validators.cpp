@@ -10,11 +10,11 @@ namespace native0::validators {
 #define STRING_ARRAY "[Ljava/lang/String;"
 #define PATTERN "Ljava/util/regex/Pattern;"
 
-ClassRef DomainValidator_1("org.vornix.kelvari.validator.routines.DomainValidator$1");
+ClassRef DomainValidator_1(binary_names::DomainValidator_1);
 StaticField<jintArray> DomainValidator_1_SwitchMap(
     DomainValidator_1, "$SwitchMap$org$vornix$kelvari$validator$routines$DomainValidator$ArrayType", "[I");
 
-ClassRef ArrayType("org.vornix.kelvari.validator.routines.DomainValidator$ArrayType");
+ClassRef ArrayType(binary_names::ArrayType);
 ClassRef ArrayTypeArray("[" ARRAY_TYPE);
 Constructor<jarraytype(jstring, jint)> ArrayType_init(ArrayType, "(" STRING "I)V");
 StaticMethod<jobjectArray()> ArrayType_values(ArrayType, "values", "()[" ARRAY_TYPE);
@@ -32,20 +32,20 @@ StaticField<jarraytype> ArrayType_LOCAL_RO(ArrayType, "LOCAL_RO", ARRAY_TYPE);
 StaticField<jarraytype> ArrayType_LOCAL_PLUS(ArrayType, "LOCAL_PLUS", ARRAY_TYPE);
 StaticField<jarraytype> ArrayType_LOCAL_MINUS(ArrayType, "LOCAL_MINUS", ARRAY_TYPE);
 
-ClassRef IDNBUGHOLDER("org.vornix.kelvari.validator.routines.DomainValidator$IDNBUGHOLDER");
+ClassRef IDNBUGHOLDER(binary_names::IDNBUGHOLDER);
 StaticMethod<jboolean()> IDNBUGHOLDER_keepsTrailingDot(IDNBUGHOLDER, "keepsTrailingDot", "()Z");
 StaticMethod<jboolean()> IDNBUGHOLDER_access300(IDNBUGHOLDER, "access$300", "()Z");
 StaticField<jboolean> IDNBUGHOLDER_IDN_TOASCII_PRESERVES_TRAILING_DOTS(IDNBUGHOLDER,
                                                                         "IDN_TOASCII_PRESERVES_TRAILING_DOTS", "Z");
 
-ClassRef LazyHolder("org.vornix.kelvari.validator.routines.DomainValidator$LazyHolder");
+ClassRef LazyHolder(binary_names::LazyHolder);
 StaticMethod<jdomainvalidator()> LazyHolder_access100(LazyHolder, "access$100", "()" DOMAIN_VALIDATOR);
 StaticMethod<jdomainvalidator()> LazyHolder_access200(LazyHolder, "access$200", "()" DOMAIN_VALIDATOR);
 StaticField<jdomainvalidator> LazyHolder_DOMAIN_VALIDATOR(LazyHolder, "DOMAIN_VALIDATOR", DOMAIN_VALIDATOR);
 StaticField<jdomainvalidator> LazyHolder_DOMAIN_VALIDATOR_WITH_LOCAL(LazyHolder, "DOMAIN_VALIDATOR_WITH_LOCAL",
                                                             DOMAIN_VALIDATOR);
 
-ClassRef DomainValidator("org.vornix.kelvari.validator.routines.DomainValidator");
+ClassRef DomainValidator(binary_names::DomainValidator);
 Constructor<jdomainvalidator(jboolean, jobject)> DomainValidator_init_items(DomainValidator, "(ZLjava/util/List;)V");
 Constructor<jdomainvalidator(jboolean, jobject)> DomainValidator_init_synthetic(
     DomainValidator, "(ZL" PACKAGE "DomainValidator$1;)V");
@@ -95,7 +95,7 @@ Method<jboolean(jstring), jdomainvalidator> DomainValidator_isValidLocalTld(
 PrivateMethod<jstring(jstring), jdomainvalidator> DomainValidator_chompLeadingDot(DomainValidator, "chompLeadingDot",
                                                                 "(" STRING ")" STRING);
 
-ClassRef InetAddressValidator("org.vornix.kelvari.validator.routines.InetAddressValidator");
+ClassRef InetAddressValidator(binary_names::InetAddressValidator);
 Constructor<jinetaddressvalidator()> InetAddressValidator_init(InetAddressValidator, "()V");
 StaticField<jinetaddressvalidator> InetAddressValidator_VALIDATOR(InetAddressValidator, "VALIDATOR",
                                                     "L" PACKAGE "InetAddressValidator;");
@@ -108,13 +108,13 @@ Method<jboolean(jstring), jinetaddressvalidator> InetAddressValidator_isValidIne
 Method<jboolean(jstring), jinetaddressvalidator> InetAddressValidator_isValidInet6Address(InetAddressValidator, "isValidInet6Address",
                                                                    "(" STRING ")Z");
 
-ClassRef RegexValidator("org.vornix.kelvari.validator.routines.RegexValidator");
+ClassRef RegexValidator(binary_names::RegexValidator);
 Field<jobjectArray, jregexvalidator> RegexValidator_patterns(RegexValidator, "patterns", "[" PATTERN);
 Method<jboolean(jstring), jregexvalidator> RegexValidator_isValid(RegexValidator, "isValid", "(" STRING ")Z");
 Method<jobjectArray(jstring), jregexvalidator> RegexValidator_match(
     RegexValidator, "match", "(" STRING ")" STRING_ARRAY);
 
-ClassRef UrlValidator("org.vornix.kelvari.validator.routines.UrlValidator");
+ClassRef UrlValidator(binary_names::UrlValidator);
 Constructor<jurlvalidator()> UrlValidator_init(UrlValidator, "()V");
 StaticField<Compiled<jpattern>> UrlValidator_SCHEME_PATTERN(
     UrlValidator, "SCHEME_PATTERN", PATTERN, UrlValidator_SCHEME);

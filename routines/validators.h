@@ -12,12 +12,26 @@
 
 namespace native0::validators {
 
+// The validator classes' binary names, each written only here: the class's
+// TranslatedClass (in its own file), its ClassRef and its reference type
+// take it from here.
+namespace binary_names {
+inline constexpr char DomainValidator_1[] = "org.vornix.kelvari.validator.routines.DomainValidator$1";
+inline constexpr char ArrayType[] = "org.vornix.kelvari.validator.routines.DomainValidator$ArrayType";
+inline constexpr char IDNBUGHOLDER[] = "org.vornix.kelvari.validator.routines.DomainValidator$IDNBUGHOLDER";
+inline constexpr char LazyHolder[] = "org.vornix.kelvari.validator.routines.DomainValidator$LazyHolder";
+inline constexpr char DomainValidator[] = "org.vornix.kelvari.validator.routines.DomainValidator";
+inline constexpr char InetAddressValidator[] = "org.vornix.kelvari.validator.routines.InetAddressValidator";
+inline constexpr char RegexValidator[] = "org.vornix.kelvari.validator.routines.RegexValidator";
+inline constexpr char UrlValidator[] = "org.vornix.kelvari.validator.routines.UrlValidator";
+}  // namespace binary_names
+
 // The validators' reference types (see Instance).
-using jurlvalidator = Instance<"org/vornix/kelvari/validator/routines/UrlValidator">;
-using jdomainvalidator = Instance<"org/vornix/kelvari/validator/routines/DomainValidator">;
-using jinetaddressvalidator = Instance<"org/vornix/kelvari/validator/routines/InetAddressValidator">;
-using jregexvalidator = Instance<"org/vornix/kelvari/validator/routines/RegexValidator">;
-using jarraytype = Instance<"org/vornix/kelvari/validator/routines/DomainValidator$ArrayType">;
+using jurlvalidator = Instance<binary_names::UrlValidator>;
+using jdomainvalidator = Instance<binary_names::DomainValidator>;
+using jinetaddressvalidator = Instance<binary_names::InetAddressValidator>;
+using jregexvalidator = Instance<binary_names::RegexValidator>;
+using jarraytype = Instance<binary_names::ArrayType>;
 
 // The library's own expressions that its Pattern and RegexValidator fields
 // are declared with, each defined, with its native twin, beside the bodies

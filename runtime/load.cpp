@@ -5,12 +5,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <span>
 #include <string>
 
 #include "services.h"
 #include "shortcut.h"
-#include "translated_classes.h"
+#include "translated_class.h"
 
 namespace native0 {
 namespace {
@@ -68,13 +67,12 @@ bool is_translated_class(JNIEnv* env, jclass library_class, jint class_number, j
 }
 
 void JNICALL registerNativesForClass(JNIEnv* env, jclass library_class, jint class_number, jclass clazz) {
-  const std::span<TranslatedClass* const> classes = translated_classes();
-  if (class_number < 0 || static_cast<std::size_t>(class_number) >= classes.size()) {
+  TranslatedClass* translated = TranslatedClass::numbered(class_number);
+  if (translated == nullptr) {
     throw_new(env, "java/lang/IllegalArgumentException",
               ("no translated class has the number " + std::to_string(class_number)).c_str());
     return;
   }
-  TranslatedClass* translated = classes[class_number];
   try {
     if (clazz != nullptr && !is_translated_class(env, library_class, class_number, clazz, translated->binary_name()))
       return;

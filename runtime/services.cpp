@@ -46,7 +46,7 @@ bool keep_class(JNIEnv* env, const char* name, jclass& slot) {
   if (env->ExceptionCheck()) return false;
   slot = static_cast<jclass>(env->NewGlobalRef(local));
   env->DeleteLocalRef(local);
-  return !env->ExceptionCheck();
+  return slot != nullptr && !env->ExceptionCheck();
 }
 
 bool method(JNIEnv* env, jclass clazz, const char* name, const char* descriptor, jmethodID& slot) {
@@ -57,14 +57,8 @@ bool method(JNIEnv* env, jclass clazz, const char* name, const char* descriptor,
 }  // namespace
 
 void init_core_refs(JNIEnv* env) {
-  jclass string_class = env->FindClass("java/lang/String");
-  if (env->ExceptionCheck()) return;
-  core.String_intern = env->GetMethodID(string_class, "intern", "()Ljava/lang/String;");
-  if (env->ExceptionCheck()) return;
-  core.String = static_cast<jclass>(env->NewGlobalRef(string_class));
-  env->DeleteLocalRef(string_class);
-  if (core.String == nullptr) return;
-
+  if (!keep_class(env, "java/lang/String", core.String)) return;
+  if (!method(env, core.String, "intern", "()Ljava/lang/String;", core.String_intern)) return;
   if (!keep_class(env, "java/lang/Class", core.Class)) return;
   if (!method(env, core.Class, "getClassLoader", "()Ljava/lang/ClassLoader;", core.Class_getClassLoader)) return;
   if (!method(env, core.Class, "getName", "()Ljava/lang/String;", core.Class_getName)) return;

@@ -11,12 +11,14 @@
 
 namespace native0 {
 
-// A class's internal name as a template argument ("java/net/URI").
+// A class's name as a template argument, given as its internal name
+// ("java/net/URI") or its binary name ("java.net.URI"), and kept as the
+// internal name, which descriptors use.
 template <std::size_t N>
 struct ClassName {
   char text[N];
   consteval ClassName(const char (&name)[N]) {
-    for (std::size_t i = 0; i < N; ++i) text[i] = name[i];
+    for (std::size_t i = 0; i < N; ++i) text[i] = name[i] == '.' ? '/' : name[i];
   }
   constexpr std::string_view view() const { return {text, N - 1}; }
 };

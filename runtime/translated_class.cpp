@@ -6,6 +6,7 @@
 
 #include "services.h"
 #include "string_chars.h"
+#include "translated_classes.h"
 
 namespace native0 {
 namespace {
@@ -14,7 +15,6 @@ namespace {
 // (holders) or under their caches' own synchronisation (nodes), and torn
 // down only when the library is unloaded.
 GlobalRefHolder* holders = nullptr;
-TranslatedClass* classes = nullptr;
 std::atomic<CacheNode*> nodes{nullptr};
 
 // How many class fills the calling thread is inside: a loader may call back
@@ -51,12 +51,13 @@ void CacheNode::free_all() {
 
 // ---- TranslatedClass ----------------------------------------------------------
 
-TranslatedClass::TranslatedClass(const char* binary_name) : binary_name_(binary_name), next_class_(classes) {
-  classes = this;
+TranslatedClass* TranslatedClass::numbered(jint number) {
+  const std::span<TranslatedClass* const> classes = translated_classes();
+  return number >= 0 && static_cast<std::size_t>(number) < classes.size() ? classes[number] : nullptr;
 }
 
 TranslatedClass* TranslatedClass::named(const char* binary_name) {
-  for (TranslatedClass* klass = classes; klass != nullptr; klass = klass->next_class_)
+  for (TranslatedClass* klass : translated_classes())
     if (std::strcmp(klass->binary_name_, binary_name) == 0) return klass;
   return nullptr;
 }

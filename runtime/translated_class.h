@@ -63,10 +63,12 @@ class GlobalRefHolder {
 class Literal;
 
 // A translated class: its binary name, its literals (interned at
-// registration, in the order they are declared) and its natives.
+// registration, in the order they are declared) and its natives. Its
+// literals and natives table attach to it as the library's static objects
+// are constructed, so it is defined in its class's file, before them.
 class TranslatedClass {
  public:
-  explicit TranslatedClass(const char* binary_name);
+  explicit TranslatedClass(const char* binary_name) : binary_name_(binary_name) {}
   TranslatedClass(const TranslatedClass&) = delete;
 
   const char* binary_name() const { return binary_name_; }
@@ -84,9 +86,12 @@ class TranslatedClass {
   void mark_initialised() { initialised_.store(true, std::memory_order_release); }
   bool initialised() const { return initialised_.load(std::memory_order_acquire); }
 
-  // The translated class with that binary name (dot form) or array-free
-  // internal name, and its native of that name and descriptor; null if none.
+  // The registry, translated_classes(): the class the Java side registers
+  // under that number, and the class of that binary name (dot form); null
+  // if none.
+  static TranslatedClass* numbered(jint number);
   static TranslatedClass* named(const char* binary_name);
+  // Its native of that name and descriptor; null if none.
   const Native* native(const char* name, const char* descriptor) const;
 
  private:
@@ -100,7 +105,6 @@ class TranslatedClass {
   std::span<const Native> natives_;
   std::atomic<bool> static_initialiser_claimed_{false};
   std::atomic<bool> initialised_{false};
-  TranslatedClass* next_class_;
   std::mutex registration_lock_;
 };
 

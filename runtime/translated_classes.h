@@ -1,7 +1,12 @@
-// The translated classes, by class number. Each class's own file defines
-// translated_class<N> for its number; the build links every number from 0
-// to kTranslatedClassCount - 1 exactly once (a missing number is an
-// undefined symbol, a repeated one a multiple definition).
+// The registry of the translated classes: one table, indexed by the number
+// the Java side registers each class under. Registration and the lookup by
+// name (TranslatedClass::numbered, ::named) both read it.
+//
+// Each class's own file defines translated_class<N> for its number, where
+// its literals and natives table attach to it; the routines gather the
+// numbers into the table, and the link fails unless each is defined exactly
+// once (a missing number is an undefined symbol, a repeated one a multiple
+// definition). The runtime's own tests supply a table of theirs.
 #pragma once
 
 #include <span>
@@ -9,8 +14,6 @@
 #include "translated_class.h"
 
 namespace native0 {
-
-inline constexpr int kTranslatedClassCount = 9;
 
 template <int N>
 extern TranslatedClass translated_class;

@@ -16,7 +16,7 @@
 namespace native0 {
 
 template <>
-TranslatedClass translated_class<5>{"org.vornix.kelvari.validator.routines.DomainValidator"};
+TranslatedClass translated_class<5>{validators::binary_names::DomainValidator};
 
 namespace {
 using namespace jdk;

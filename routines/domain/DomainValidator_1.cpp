@@ -8,7 +8,7 @@
 namespace native0 {
 
 template <>
-TranslatedClass translated_class<1>{"org.vornix.kelvari.validator.routines.DomainValidator$1"};
+TranslatedClass translated_class<1>{validators::binary_names::DomainValidator_1};
 
 namespace {
 using namespace jdk;

@@ -10,7 +10,7 @@
 namespace native0 {
 
 template <>
-TranslatedClass translated_class<2>{"org.vornix.kelvari.validator.routines.DomainValidator$ArrayType"};
+TranslatedClass translated_class<2>{validators::binary_names::ArrayType};
 
 namespace {
 using namespace jdk;

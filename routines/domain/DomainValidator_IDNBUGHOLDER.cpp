@@ -8,7 +8,7 @@
 namespace native0 {
 
 template <>
-TranslatedClass translated_class<3>{"org.vornix.kelvari.validator.routines.DomainValidator$IDNBUGHOLDER"};
+TranslatedClass translated_class<3>{validators::binary_names::IDNBUGHOLDER};
 
 namespace {
 using namespace jdk;

@@ -8,7 +8,7 @@
 namespace native0 {
 
 template <>
-TranslatedClass translated_class<4>{"org.vornix.kelvari.validator.routines.DomainValidator$LazyHolder"};
+TranslatedClass translated_class<4>{validators::binary_names::LazyHolder};
 
 namespace {
 using namespace jdk;

@@ -15,7 +15,7 @@
 namespace native0 {
 
 template <>
-TranslatedClass translated_class<6>{"org.vornix.kelvari.validator.routines.InetAddressValidator"};
+TranslatedClass translated_class<6>{validators::binary_names::InetAddressValidator};
 
 namespace {
 using namespace jdk;

@@ -10,7 +10,7 @@
 namespace native0 {
 
 template <>
-TranslatedClass translated_class<7>{"org.vornix.kelvari.validator.routines.RegexValidator"};
+TranslatedClass translated_class<7>{validators::binary_names::RegexValidator};
 
 namespace {
 using namespace jdk;

@@ -13,7 +13,7 @@
 namespace native0 {
 
 template <>
-TranslatedClass translated_class<8>{"org.vornix.kelvari.validator.routines.UrlValidator"};
+TranslatedClass translated_class<8>{validators::binary_names::UrlValidator};
 
 namespace {
 using namespace jdk;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "jni_spy.h"
 #include "jvm.h"
-#include "runtime/translated_class.h"
+#include "runtime/translated_classes.h"
 
 using namespace testing_jvm;
 using native0::TranslatedClass;
@@ -11,6 +11,29 @@ namespace {
 TranslatedClass klass("PressureTests");
 // Interned in declaration order.
 native0::Literal literals[] = {{klass, "zero"}, {klass, "one"}, {klass, "two"}, {klass, "three"}, {klass, "four"}};
+TranslatedClass second("SecondOfTheTable");
+
+}  // namespace
+
+// The tests' registration table, which the runtime reads as the library's.
+std::span<TranslatedClass* const> native0::translated_classes() {
+  static TranslatedClass* const table[] = {&klass, &second};
+  return table;
+}
+
+namespace {
+
+// Registration and the lookup by name read the one table.
+TEST(Registration, FindsTheClassesOfTheTableByNumberAndByName) {
+  EXPECT_EQ(TranslatedClass::numbered(0), &klass);
+  EXPECT_EQ(TranslatedClass::numbered(1), &second);
+  for (jint outside : {-1, 2, 1 << 30}) EXPECT_EQ(TranslatedClass::numbered(outside), nullptr) << outside;
+  EXPECT_EQ(TranslatedClass::named("PressureTests"), &klass);
+  EXPECT_EQ(TranslatedClass::named("SecondOfTheTable"), &second);
+  static TranslatedClass outside_the_table("OutsideTheTable");
+  for (const char* unknown : {"OutsideTheTable", "PressureTest", "pressuretests", ""})
+    EXPECT_EQ(TranslatedClass::named(unknown), nullptr) << unknown;
+}
 
 TEST(Registration, StopsAtTheFirstFailureAndReportsIt) {
   JNIEnv* e = env();

@@ -1,4 +1,5 @@
 // HelloWorldClient: checks one fixed URL and prints the verdict.
+#include "routines/validators.h"
 #include "runtime/body.h"
 #include "runtime/jdk.h"
 #include "runtime/translated_classes.h"
@@ -10,18 +11,12 @@ TranslatedClass translated_class<0>{"HelloWorldClient"};
 
 namespace {
 using namespace jdk;
+using namespace validators;
 TranslatedClass& klass = translated_class<0>;
 
 // ---- interned literals ----------------------------------------------------
 Literal URL(klass, "https://www.example.com");
 Literal IS_URL_VALID(klass, "Is URL valid: ");
-
-// ---- class ref caches -----------------------------------------------------
-ClassRef UrlValidator("org.vornix.kelvari.validator.routines.UrlValidator");
-
-// ---- member-ID caches -----------------------------------------------------
-Constructor<jobject()> UrlValidator_init(UrlValidator, "()V");
-Method<jboolean(jstring)> UrlValidator_isValid(UrlValidator, "isValid", "(Ljava/lang/String;)Z");
 
 // ---- bodies ---------------------------------------------------------------
 
@@ -32,7 +27,7 @@ Method<jboolean(jstring)> UrlValidator_isValid(UrlValidator, "isValid", "(Ljava/
 // }
 void JNICALL main(JNIEnv* env, jclass clazz, jobjectArray args) {
   native_body<void>(env, [&](BodyContext& f) {
-    Local<jobject> validator = f.at(7).construct(UrlValidator_init);
+    Local<jurlvalidator> validator = f.at(7).construct(UrlValidator_init);
     jboolean valid = f.at(8).call(validator, UrlValidator_isValid, URL);
     Local<jprintstream> out = f.get(System_out);
     Local<jstringbuilder> builder = f.at(9).construct(StringBuilder_init);

@@ -116,6 +116,7 @@ Method<jobjectArray(jstring), jregexvalidator> RegexValidator_match(
 
 ClassRef UrlValidator(binary_names::UrlValidator);
 Constructor<jurlvalidator()> UrlValidator_init(UrlValidator, "()V");
+Method<jboolean(jstring), jurlvalidator> UrlValidator_isValid(UrlValidator, "isValid", "(" STRING ")Z");
 StaticField<Compiled<jpattern>> UrlValidator_SCHEME_PATTERN(
     UrlValidator, "SCHEME_PATTERN", PATTERN, UrlValidator_SCHEME);
 StaticField<Compiled<jpattern>> UrlValidator_AUTHORITY_PATTERN(

@@ -137,6 +137,7 @@ extern Method<jobjectArray(jstring), jregexvalidator> RegexValidator_match;
 // UrlValidator
 extern ClassRef UrlValidator;
 extern Constructor<jurlvalidator()> UrlValidator_init;
+extern Method<jboolean(jstring), jurlvalidator> UrlValidator_isValid;
 extern StaticField<Compiled<jpattern>> UrlValidator_SCHEME_PATTERN;
 extern StaticField<Compiled<jpattern>> UrlValidator_AUTHORITY_PATTERN;
 extern StaticField<Compiled<jpattern>> UrlValidator_PATH_PATTERN;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails when a Java class or member that the bodies reach is defined twice.
 
-Usage: check_declared_once.py SOURCE_DIR   (checks runtime/ and routines/)
+Usage: check_declared_once.py SOURCE_DIR   (checks runtime/, routines/ and client/)
 
 A definition is a statement at namespace level of the form
 
@@ -266,7 +266,7 @@ def main():
             return 1
     root = pathlib.Path(sys.argv[1])
     files = {}
-    for pattern in ("runtime/**/*.cpp", "runtime/**/*.h", "routines/**/*.cpp", "routines/**/*.h"):
+    for pattern in ("runtime/**/*.cpp", "runtime/**/*.h", "routines/**/*.cpp", "routines/**/*.h", "client/**/*.cpp"):
         for path in root.glob(pattern):
             files[path.relative_to(root).as_posix()] = path.read_text(encoding="utf-8")
     failures = check(files)

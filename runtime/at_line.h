@@ -139,8 +139,7 @@ void AtLine::npe_for_call() {
 template <class R, class... P>
 detail::Result<R> AtLine::call(Borrow<jstring> receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args) {
   if (receiver != nullptr)
-    if (auto result = method.fast(f_.env(), StringChars(f_.env(), static_cast<jstring>(receiver.ref)),
-                                  static_cast<P>(args)...))
+    if (auto result = method.fast(f_.env(), f_.chars(receiver.ref), static_cast<P>(args)...))
       return std::move(*result);
   const MethodSlot<R(P...), Dispatch::Virtual, jstring>& slow = method;
   return call(receiver, slow, args...);
@@ -162,9 +161,7 @@ template <class R, class... P>
 detail::Result<R> AtLine::call(const FastStaticMethod<R(jstring, P...)>& method, Borrow<jstring> text,
                                detail::Arg<P>... args) {
   if (text != nullptr)
-    if (auto result = method.fast(f_.env(), StringChars(f_.env(), static_cast<jstring>(text.ref)),
-                                  static_cast<P>(args)...))
-      return std::move(*result);
+    if (auto result = method.fast(f_.env(), f_.chars(text.ref), static_cast<P>(args)...)) return std::move(*result);
   const StaticMethod<R(jstring, P...)>& slow = method;
   return call(slow, text, args...);
 }

@@ -151,14 +151,14 @@ Local<jstring> BodyContext::new_string(std::u16string_view text) {
   Local<jstring> made =
       text.empty() ? own_new(static_cast<jstring>(env_->NewLocalRef(empty_string.get(env_))))
                    : own_new(env_->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size())));
-  StringChars::made(made.get(), text);
+  StringChars::made(reads(), made.get(), text);
   return made;
 }
 
 Local<jstring> BodyContext::substring(jstring whole, std::size_t whole_size, std::u16string_view part) {
   if (part.size() != whole_size) return new_string(part);
   Local<jstring> same = own(static_cast<jstring>(env_->NewLocalRef(whole)));
-  StringChars::same(whole, same.get());
+  StringChars::same(reads(), whole, same.get());
   return same;
 }
 

@@ -49,8 +49,10 @@ class BodyContext {
   // A body's context: `self` is its receiver (null for a static body), whose
   // class is known to be exactly `exact`'s class when that is not null.
   // kept_left counts what the native entry may still keep (see own_reachable).
-  BodyContext(JNIEnv* env, jobject self, const ClassRef::Fill* exact, const FixedExpression* expected, int* kept_left)
-      : env_(env), self_(self), self_exact_(exact), expected_(expected), kept_left_(kept_left) {}
+  // reads are the thread's, as its entry found them.
+  BodyContext(JNIEnv* env, jobject self, const ClassRef::Fill* exact, const FixedExpression* expected, int* kept_left,
+              StringChars::Reads& reads)
+      : env_(env), self_(self), self_exact_(exact), expected_(expected), kept_left_(kept_left), reads_(&reads) {}
 
   // The expression of the field this body's receiver was read from, where
   // that field is declared with one (see Compiled); else null.
@@ -94,7 +96,7 @@ class BodyContext {
   // The characters of a String in hand (not null), through the one reader: a
   // loop over them needs no length() or in-range charAt(i) call, neither of
   // which can fail on a String.
-  StringChars chars(jstring string) { return StringChars(env_, string); }
+  StringChars chars(jstring string) { return StringChars(env_, string, reads()); }
 
   // A new String of these characters.
   Local<jstring> new_string(std::u16string_view text);
@@ -170,11 +172,18 @@ class BodyContext {
   // handle stays valid for the whole body, so its answer is kept.
   const ClassRef::Fill* exact_class(jobject receiver, const ClassRef& owner);
 
+  // Found when first needed by a context made outside a body.
+  StringChars::Reads& reads() {
+    if (reads_ == nullptr) reads_ = &StringChars::thread_reads();
+    return *reads_;
+  }
+
   JNIEnv* env_;
   jobject self_ = nullptr;
   const ClassRef::Fill* self_exact_ = nullptr;
   const FixedExpression* expected_ = nullptr;
   int* kept_left_ = nullptr;
+  StringChars::Reads* reads_ = nullptr;
 };
 
 template <class Sig, Dispatch D, class Self>

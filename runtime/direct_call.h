@@ -42,6 +42,9 @@ struct DirectHandoff {
   // How many more references the current native entry may keep (see
   // BodyContext::own_reachable); each entry from the virtual machine has its own.
   int kept_left;
+  // What the thread's entries have read (see StringChars), found at its
+  // first entry, so that no later entry looks for it again.
+  StringChars::Reads* string_reads;
 };
 inline constinit thread_local DirectHandoff handoff{};
 
@@ -82,7 +85,7 @@ Result<R> run_direct(JNIEnv* env, void* body, Receiver receiver, Known known, P.
     unwind_if_direct_body_failed();
     if (returned != nullptr && !handoff.result_made) {
       jobject same = env->NewLocalRef(returned);
-      StringChars::same(returned, same);
+      StringChars::same(*handoff.string_reads, returned, same);
       returned = same;
     }
     return Local<R>(env, static_cast<R>(returned));

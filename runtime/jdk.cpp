@@ -25,15 +25,15 @@ bool is_english(JNIEnv* env, jobject locale) {
 }
 
 // A reference the reader knows as a String needs no question.
-bool is_string(JNIEnv* env, jobject object) {
-  return StringChars::known_string(object) || env->IsInstanceOf(object, string_class());
+bool is_string(JNIEnv* env, const StringChars& receiver, jobject object) {
+  return StringChars::known_string(receiver.reads(), object) || env->IsInstanceOf(object, string_class());
 }
 
 // The receiver itself, as a new local reference: what Java returns when
 // nothing changes.
 Local<jstring> same(JNIEnv* env, const StringChars& receiver) {
   Local<jstring> same(env, static_cast<jstring>(env->NewLocalRef(receiver.ref())));
-  StringChars::same(receiver.ref(), same.get());
+  StringChars::same(receiver.reads(), receiver.ref(), same.get());
   return same;
 }
 
@@ -46,27 +46,27 @@ Maybe<jchar> char_at(JNIEnv*, const StringChars& receiver, jint index) {
 
 Maybe<jboolean> equals(JNIEnv* env, const StringChars& receiver, jobject other) {
   if (other == nullptr) return JNI_FALSE;
-  if (!is_string(env, other)) return JNI_FALSE;
-  const StringChars text(env, static_cast<jstring>(other));
+  if (!is_string(env, receiver, other)) return JNI_FALSE;
+  const StringChars text(env, static_cast<jstring>(other), receiver.reads());
   if (receiver.size() != text.size()) return JNI_FALSE;
   return receiver.view() == text.view();
 }
 
 Maybe<jboolean> contains(JNIEnv* env, const StringChars& receiver, jobject text) {
-  if (text == nullptr || !is_string(env, text)) return std::nullopt;
-  return char_scan::find(receiver.view(), StringChars(env, static_cast<jstring>(text)).view()) !=
+  if (text == nullptr || !is_string(env, receiver, text)) return std::nullopt;
+  return char_scan::find(receiver.view(), StringChars(env, static_cast<jstring>(text), receiver.reads()).view()) !=
          std::u16string_view::npos;
 }
 
 Maybe<jboolean> starts_with(JNIEnv* env, const StringChars& receiver, jstring prefix) {
   if (prefix == nullptr) return std::nullopt;
-  const StringChars part(env, prefix);
+  const StringChars part(env, prefix, receiver.reads());
   return part.size() <= receiver.size() && receiver.region_equals(0, part.view());
 }
 
 Maybe<jboolean> ends_with(JNIEnv* env, const StringChars& receiver, jstring suffix) {
   if (suffix == nullptr) return std::nullopt;
-  const StringChars part(env, suffix);
+  const StringChars part(env, suffix, receiver.reads());
   const jsize size = receiver.size();
   return part.size() <= size && receiver.region_equals(size - part.size(), part.view());
 }
@@ -74,7 +74,7 @@ Maybe<jboolean> ends_with(JNIEnv* env, const StringChars& receiver, jstring suff
 Maybe<jint> index_of_from(JNIEnv* env, const StringChars& receiver, jstring text, jint from) {
   if (text == nullptr) return std::nullopt;
   const std::u16string_view a = receiver.view();
-  const StringChars b(env, text);
+  const StringChars b(env, text, receiver.reads());
   const jsize size = static_cast<jsize>(a.size());
   if (from >= size) return b.size() == 0 ? size : -1;
   if (from < 0) from = 0;

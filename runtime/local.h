@@ -65,7 +65,10 @@ class Local {
   void reset() noexcept {
     if (ref_ != nullptr && env_ != nullptr) {
       // What was read through the reference names nothing once it is gone.
-      StringChars::forget(ref_);
+      // Only a String's reference is read through, and only a jstring or a
+      // jobject can name a String.
+      if constexpr (std::is_same_v<T, jstring> || std::is_same_v<T, jobject>)
+        StringChars::forget(StringChars::thread_reads(), ref_);
       env_->DeleteLocalRef(ref_);
     }
     ref_ = nullptr;

@@ -92,8 +92,9 @@ R run_body(JNIEnv* env, jobject self, Body&& body) noexcept {
     // library, reserves its own.
     const int keepable = direct ? 0 : reserve_entry_capacity(env);
     KeptAllowance allowance(taken.kept_left, direct, keepable);
-    StringChars::Entry strings(env, direct);
-    BodyContext frame(env, self, exact, expected, &taken.kept_left);
+    if (taken.string_reads == nullptr) taken.string_reads = &StringChars::thread_reads();
+    StringChars::Entry strings(env, direct, *taken.string_reads);
+    BodyContext frame(env, self, exact, expected, &taken.kept_left, strings.reads());
     if constexpr (std::is_void_v<R>) {
       body(frame);
       return;

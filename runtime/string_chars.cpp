@@ -45,10 +45,12 @@ constexpr std::size_t kFirstReads = 32;
 constexpr std::size_t kFirstChars = 2048;
 constexpr std::size_t kBlockChars = 8192;
 
+}  // namespace
+
 // Per thread, in one block so that a function finds all of it at once.
 // Plain data only: a thread-local object with a destructor would keep the
 // library from ever being unloaded.
-struct Reads {
+struct StringChars::Reads {
   int entries_open;
   std::size_t read_count;
   std::size_t read_room;  // 0: the first reads in use
@@ -61,7 +63,11 @@ struct Reads {
   Read first_reads[kFirstReads];
   char16_t first_chars[kFirstChars];
 };
-constinit thread_local Reads reads{};
+
+namespace {
+
+using Reads = StringChars::Reads;
+constinit thread_local Reads this_thread_reads{};
 
 Read* reads_begin(Reads& r) { return r.read_room == 0 ? r.first_reads : r.grown_reads; }
 
@@ -202,7 +208,7 @@ void StringChars::find() const {
     size_ = static_cast<jsize>(length);
     return;
   }
-  Reads& r = reads;
+  Reads& r = *reads_;
   if (const Read* read = read_of(r, ref_)) {
     size_ = read->size;
     data_ = read->chars;
@@ -214,7 +220,7 @@ void StringChars::find() const {
 
 // Room for the characters that lives as long as the reader's view must.
 char16_t* StringChars::room(std::size_t size) const {
-  if (Reads& r = reads; r.entries_open > 0) return room_for(r, size);
+  if (Reads& r = *reads_; r.entries_open > 0) return room_for(r, size);
   own_ = std::make_unique<char16_t[]>(size + 1);
   return own_.get();
 }
@@ -234,7 +240,7 @@ std::u16string_view StringChars::view() const {
     data_ = chars;
     return {data_, length};
   }
-  Reads& r = reads;
+  Reads& r = *reads_;
   if (r.entries_open == 0) {
     char16_t* chars = room(length);
     env_->GetStringRegion(ref_, 0, size_, reinterpret_cast<jchar*>(chars));
@@ -276,21 +282,19 @@ jchar StringChars::char_at(jsize index) const {
   return view()[static_cast<std::size_t>(index)];
 }
 
-bool StringChars::known_string(jobject ref) {
+bool StringChars::known_string(Reads& r, jobject ref) {
   std::size_t length = 0;
-  return literal_text(ref, length) != nullptr || read_of(reads, ref) != nullptr;
+  return literal_text(ref, length) != nullptr || read_of(r, ref) != nullptr;
 }
 
-void StringChars::made(jstring made, std::u16string_view text) {
-  Reads& r = reads;
+void StringChars::made(Reads& r, jstring made, std::u16string_view text) {
   if (r.entries_open == 0 || made == nullptr || text.size() >= static_cast<std::size_t>(kShortestRemembered)) return;
   char16_t* chars = room_for(r, text.size());
   std::copy(text.begin(), text.end(), chars);
   add_read(r, made, static_cast<jsize>(text.size()), chars);
 }
 
-void StringChars::same(jobject original, jobject same) {
-  Reads& r = reads;
+void StringChars::same(Reads& r, jobject original, jobject same) {
   if (r.entries_open == 0 || same == nullptr) return;
   if (const Read* read = read_of(r, original)) {
     const Read known = *read;  // adding may move the records
@@ -298,25 +302,26 @@ void StringChars::same(jobject original, jobject same) {
   }
 }
 
-void StringChars::forget(jobject ref) noexcept {
-  Reads& r = reads;
+void StringChars::forget(Reads& r, jobject ref) noexcept {
   if (r.read_count == 0) return;
   if (Read* read = read_of(r, ref)) read->ref = nullptr;
   Read* begin = reads_begin(r);
   while (r.read_count > 0 && begin[r.read_count - 1].ref == nullptr) --r.read_count;
 }
 
-StringChars::Entry::Entry(JNIEnv* env, bool run_directly)
-    : env_(env), run_directly_(run_directly), outermost_(false), outer_reads_(0) {
+StringChars::Reads& StringChars::thread_reads() noexcept { return this_thread_reads; }
+
+StringChars::Entry::Entry(JNIEnv* env, bool run_directly, Reads& reads)
+    : env_(env), reads_(reads), run_directly_(run_directly), outermost_(false), outer_reads_(0) {
   if (run_directly_) return;
-  Reads& r = reads;
+  Reads& r = reads_;
   outermost_ = r.entries_open++ == 0;
   outer_reads_ = r.read_count;
 }
 
 StringChars::Entry::~Entry() {
   if (run_directly_) return;
-  Reads& r = reads;
+  Reads& r = reads_;
   --r.entries_open;
   if (outermost_) forget_everything(env_, r);
   else r.read_count = std::min(r.read_count, outer_reads_);

@@ -23,11 +23,20 @@ namespace native0 {
 
 class StringChars {
  public:
+  // What the thread's native entries have read. Found at the thread's first
+  // entry and handed to the readers its bodies make, so that reading a String
+  // costs no look-up of the thread's state.
+  struct Reads;
+  static Reads& thread_reads() noexcept;
+
   // string must not be null, and must be a String. Nothing is read yet.
-  StringChars(JNIEnv* env, jstring string) : env_(env), ref_(string) {}
+  StringChars(JNIEnv* env, jstring string, Reads& reads) : env_(env), ref_(string), reads_(&reads) {}
+  // Outside a body, where no entry hands the reads over.
+  StringChars(JNIEnv* env, jstring string) : StringChars(env, string, thread_reads()) {}
   StringChars(const StringChars&) = delete;
 
   jstring ref() const { return ref_; }
+  Reads& reads() const { return *reads_; }
   // length(): known, or asked once.
   jsize size() const;
   // All the characters, read once. Neither JNI function can throw for an
@@ -43,14 +52,14 @@ class StringChars {
 
   // Whether ref is known to be a String without asking: a literal, or a
   // reference read or made as one in this entry.
-  static bool known_string(jobject ref);
+  static bool known_string(Reads& reads, jobject ref);
 
   // What the runtime tells the reader. `made` was just made of these
   // characters; `same` is a new reference to what `original` names; `ref`
   // is about to be deleted (its value may then name another object).
-  static void made(jstring made, std::u16string_view text);
-  static void same(jobject original, jobject same);
-  static void forget(jobject ref) noexcept;
+  static void made(Reads& reads, jstring made, std::u16string_view text);
+  static void same(Reads& reads, jobject original, jobject same);
+  static void forget(Reads& reads, jobject ref) noexcept;
 
   // The interned literals, by their global references. Only an ASCII text is
   // kept; others are read as any String. Filled at registration, emptied as
@@ -66,12 +75,15 @@ class StringChars {
   // its caller's references, and so what was read through them.
   class Entry {
    public:
-    Entry(JNIEnv* env, bool run_directly);
+    Entry(JNIEnv* env, bool run_directly, Reads& reads);
     ~Entry();
     Entry(const Entry&) = delete;
 
+    Reads& reads() const { return reads_; }
+
    private:
     JNIEnv* env_;
+    Reads& reads_;
     bool run_directly_;
     bool outermost_;
     std::size_t outer_reads_;
@@ -84,6 +96,7 @@ class StringChars {
 
   JNIEnv* env_;
   jstring ref_;
+  Reads* reads_;
   mutable jsize size_ = -1;
   mutable const char16_t* data_ = nullptr;
   // A literal's known text.

@@ -9,22 +9,9 @@
 #include <new>
 
 namespace native0 {
-namespace {
-
-// Worth remembering by identity too: below this, reading again costs less
-// than looking it up among other references.
-constexpr jsize kShortestRemembered = 1024;
-
-// What was read through one reference during the open entry: its length,
-// and its characters once read (null before).
-struct Read {
-  jobject ref;  // null once forgotten
-  jsize size;
-  const char16_t* chars;
-};
 
 // A long string read during the open entry, by identity.
-struct LongString {
+struct StringChars::Reads::LongString {
   jobject global;  // deleted when the outermost entry returns
   jsize size;
   const char16_t* chars;
@@ -32,41 +19,27 @@ struct LongString {
 
 // Characters are kept in blocks that stay put until the outermost entry
 // returns, so that a view handed out stays valid for all of it.
-struct Block {
+struct StringChars::Reads::Block {
   Block* next;
   std::size_t used;
   std::size_t room;
   char16_t* data;
 };
 
-// Most entries read a few short strings: those fit in the thread's own
-// first blocks and cost no allocation.
-constexpr std::size_t kFirstReads = 32;
-constexpr std::size_t kFirstChars = 2048;
-constexpr std::size_t kBlockChars = 8192;
-
-}  // namespace
-
-// Per thread, in one block so that a function finds all of it at once.
-// Plain data only: a thread-local object with a destructor would keep the
-// library from ever being unloaded.
-struct StringChars::Reads {
-  int entries_open;
-  std::size_t read_count;
-  std::size_t read_room;  // 0: the first reads in use
-  Read* grown_reads;
-  std::size_t long_count;
-  std::size_t long_room;
-  LongString* longs;
-  std::size_t first_chars_used;
-  Block* blocks;  // beyond the first chars, the newest first
-  Read first_reads[kFirstReads];
-  char16_t first_chars[kFirstChars];
-};
-
 namespace {
 
 using Reads = StringChars::Reads;
+using Read = Reads::Read;
+using LongString = Reads::LongString;
+using Block = Reads::Block;
+
+// Worth remembering by identity too: below this, reading again costs less
+// than looking it up among other references.
+constexpr jsize kShortestRemembered = 1024;
+constexpr std::size_t kFirstReads = Reads::kFirstReads;
+constexpr std::size_t kFirstChars = Reads::kFirstChars;
+constexpr std::size_t kBlockChars = 8192;
+
 constinit thread_local Reads this_thread_reads{};
 
 Read* reads_begin(Reads& r) { return r.read_room == 0 ? r.first_reads : r.grown_reads; }
@@ -80,56 +53,47 @@ Read* read_of(Reads& r, jobject ref) {
   return nullptr;
 }
 
-Read& add_read(Reads& r, jobject ref, jsize size, const char16_t* chars) {
+// Twice the room for records, once the room in hand is full.
+void grow_reads(Reads& r) {
   const std::size_t room = r.read_room == 0 ? kFirstReads : r.read_room;
-  if (r.read_count == room) {
-    const std::size_t grown_room = 2 * room;
-    auto grown = std::make_unique<Read[]>(grown_room);
-    std::copy(reads_begin(r), reads_begin(r) + r.read_count, grown.get());
-    delete[] r.grown_reads;
-    r.grown_reads = grown.release();
-    r.read_room = grown_room;
-  }
+  const std::size_t grown_room = 2 * room;
+  auto grown = std::make_unique<Read[]>(grown_room);
+  std::copy(reads_begin(r), reads_begin(r) + r.read_count, grown.get());
+  delete[] r.grown_reads;
+  r.grown_reads = grown.release();
+  r.read_room = grown_room;
+}
+
+Read& add_read(Reads& r, jobject ref, jsize size, const char16_t* chars) {
+  if (r.read_count == (r.read_room == 0 ? kFirstReads : r.read_room)) grow_reads(r);
   Read& added = reads_begin(r)[r.read_count++];
   added = {ref, size, chars};
   return added;
 }
 
+// A new block that has room for size characters.
+char16_t* room_in_new_block(Reads& r, std::size_t size) {
+  const std::size_t block_room = std::max(size, kBlockChars);
+  auto data = std::make_unique<char16_t[]>(block_room);
+  r.blocks = new Block{r.blocks, size, block_room, data.release()};
+  return r.blocks->data;
+}
+
 // Room for size characters that stays put until the outermost entry returns.
-char16_t* room_for(Reads& r, std::size_t size) {
+// Every first read of a String takes this path: it is kept inline.
+[[gnu::always_inline]] inline char16_t* room_for(Reads& r, std::size_t size) {
   static char16_t nothing[1];
   if (size == 0) return nothing;
-  if (r.blocks == nullptr && kFirstChars - r.first_chars_used >= size) {
+  if (r.blocks == nullptr) {
+    if (kFirstChars - r.first_chars_used < size) return room_in_new_block(r, size);
     char16_t* at = r.first_chars + r.first_chars_used;
     r.first_chars_used += size;
     return at;
   }
-  if (r.blocks == nullptr || r.blocks->room - r.blocks->used < size) {
-    const std::size_t block_room = std::max(size, kBlockChars);
-    auto data = std::make_unique<char16_t[]>(block_room);
-    r.blocks = new Block{r.blocks, 0, block_room, data.release()};
-  }
+  if (r.blocks->room - r.blocks->used < size) return room_in_new_block(r, size);
   char16_t* at = r.blocks->data + r.blocks->used;
   r.blocks->used += size;
   return at;
-}
-
-void forget_everything(JNIEnv* env, Reads& r) {
-  r.read_count = 0;
-  r.first_chars_used = 0;
-  // Most entries grew nothing.
-  if (r.longs == nullptr && r.grown_reads == nullptr && r.blocks == nullptr) return;
-  for (std::size_t i = 0; i < r.long_count; ++i) env->DeleteGlobalRef(r.longs[i].global);
-  delete[] r.longs;
-  delete[] r.grown_reads;
-  while (Block* block = r.blocks) {
-    r.blocks = block->next;
-    delete[] block->data;
-    delete block;
-  }
-  r.read_room = r.long_count = r.long_room = 0;
-  r.grown_reads = nullptr;
-  r.longs = nullptr;
 }
 
 // A long string's characters, by identity: read before through another
@@ -225,27 +189,37 @@ char16_t* StringChars::room(std::size_t size) const {
   return own_.get();
 }
 
-jsize StringChars::size() const {
-  if (size_ < 0) find();
-  return size_;
-}
-
-std::u16string_view StringChars::view() const {
-  if (data_ != nullptr) return {data_, static_cast<std::size_t>(size_)};
-  const auto length = static_cast<std::size_t>(size());
-  if (data_ != nullptr) return {data_, length};
+// The first read of the characters through this reader; find()'s work too
+// where nothing was asked before, so that the common case, a String read
+// once, looks its reference up once and makes one record.
+void StringChars::read() const {
+  Reads& r = *reads_;
+  Read* record = nullptr;
+  if (size_ < 0) {
+    std::size_t length = 0;
+    if ((literal_ = literal_text(ref_, length)) != nullptr) {
+      size_ = static_cast<jsize>(length);
+    } else if ((record = read_of(r, ref_)) != nullptr) {
+      size_ = record->size;
+      if ((data_ = record->chars) != nullptr) return;
+    } else {
+      size_ = env_->GetStringLength(ref_);
+    }
+  } else if (literal_ == nullptr) {
+    record = read_of(r, ref_);
+  }
+  const auto length = static_cast<std::size_t>(size_);
   if (literal_ != nullptr) {
     char16_t* chars = room(length);
     std::copy(literal_, literal_ + length, chars);
     data_ = chars;
-    return {data_, length};
+    return;
   }
-  Reads& r = *reads_;
   if (r.entries_open == 0) {
     char16_t* chars = room(length);
     env_->GetStringRegion(ref_, 0, size_, reinterpret_cast<jchar*>(chars));
     data_ = chars;
-    return {data_, length};
+    return;
   }
   if (size_ >= kShortestRemembered) {
     data_ = long_string_chars(env_, r, ref_, size_);
@@ -254,9 +228,8 @@ std::u16string_view StringChars::view() const {
     env_->GetStringRegion(ref_, 0, size_, reinterpret_cast<jchar*>(chars));
     data_ = chars;
   }
-  if (Read* read = read_of(r, ref_)) read->chars = data_;
+  if (record != nullptr) record->chars = data_;
   else add_read(r, ref_, size_, data_);
-  return {data_, length};
 }
 
 // A long string whose characters are not in hand yet.
@@ -311,20 +284,18 @@ void StringChars::forget(Reads& r, jobject ref) noexcept {
 
 StringChars::Reads& StringChars::thread_reads() noexcept { return this_thread_reads; }
 
-StringChars::Entry::Entry(JNIEnv* env, bool run_directly, Reads& reads)
-    : env_(env), reads_(reads), run_directly_(run_directly), outermost_(false), outer_reads_(0) {
-  if (run_directly_) return;
-  Reads& r = reads_;
-  outermost_ = r.entries_open++ == 0;
-  outer_reads_ = r.read_count;
-}
-
-StringChars::Entry::~Entry() {
-  if (run_directly_) return;
-  Reads& r = reads_;
-  --r.entries_open;
-  if (outermost_) forget_everything(env_, r);
-  else r.read_count = std::min(r.read_count, outer_reads_);
+void StringChars::Reads::forget_grown(JNIEnv* env) noexcept {
+  for (std::size_t i = 0; i < long_count; ++i) env->DeleteGlobalRef(longs[i].global);
+  delete[] longs;
+  delete[] grown_reads;
+  while (Block* block = blocks) {
+    blocks = block->next;
+    delete[] block->data;
+    delete block;
+  }
+  read_room = long_count = long_room = 0;
+  grown_reads = nullptr;
+  longs = nullptr;
 }
 
 }  // namespace native0

@@ -38,10 +38,16 @@ class StringChars {
   jstring ref() const { return ref_; }
   Reads& reads() const { return *reads_; }
   // length(): known, or asked once.
-  jsize size() const;
+  jsize size() const {
+    if (size_ < 0) find();
+    return size_;
+  }
   // All the characters, read once. Neither JNI function can throw for an
   // in-range region of a live string, so no exception check follows them.
-  std::u16string_view view() const;
+  std::u16string_view view() const {
+    if (data_ == nullptr) read();
+    return {data_, static_cast<std::size_t>(size_)};
+  }
   const jchar* data() const { return reinterpret_cast<const jchar*>(view().data()); }
   jchar operator[](jsize i) const { return data()[i]; }
   // Whether the characters from begin (in range) on start with part. A long
@@ -91,6 +97,7 @@ class StringChars {
 
  private:
   void find() const;
+  void read() const;
   char16_t* room(std::size_t size) const;
   bool long_and_unread() const;
 
@@ -104,5 +111,62 @@ class StringChars {
   // Read outside any entry, or nowhere to remember it: the reader's own.
   mutable std::unique_ptr<char16_t[]> own_;
 };
+
+// Per thread, in one block so that a function finds all of it at once.
+// Plain data only: a thread-local object with a destructor would keep the
+// library from ever being unloaded.
+struct StringChars::Reads {
+  // What was read through one reference during the open entry: its length,
+  // and its characters once read (null before).
+  struct Read {
+    jobject ref;  // null once forgotten
+    jsize size;
+    const char16_t* chars;
+  };
+  struct LongString;
+  struct Block;
+  // Most entries read a few short strings: those fit in the thread's own
+  // first blocks and cost no allocation.
+  static constexpr std::size_t kFirstReads = 32;
+  static constexpr std::size_t kFirstChars = 2048;
+
+  int entries_open;
+  std::size_t read_count;
+  std::size_t read_room;  // 0: the first reads in use
+  Read* grown_reads;
+  std::size_t long_count;
+  std::size_t long_room;
+  LongString* longs;
+  std::size_t first_chars_used;
+  Block* blocks;  // beyond the first chars, the newest first
+  Read first_reads[kFirstReads];
+  char16_t first_chars[kFirstChars];
+
+  // Whether the entries made anything to free: most make nothing.
+  bool grew() const { return longs != nullptr || grown_reads != nullptr || blocks != nullptr; }
+  // Frees what the entries made, once the outermost returns.
+  void forget_grown(JNIEnv* env) noexcept;
+};
+
+// Every body opens one, a body run directly too: the entry's bookkeeping is
+// a few counts, kept here where every body inlines it.
+inline StringChars::Entry::Entry(JNIEnv* env, bool run_directly, Reads& reads)
+    : env_(env), reads_(reads), run_directly_(run_directly), outermost_(false), outer_reads_(0) {
+  if (run_directly_) return;
+  outermost_ = reads_.entries_open++ == 0;
+  outer_reads_ = reads_.read_count;
+}
+
+inline StringChars::Entry::~Entry() {
+  if (run_directly_) return;
+  --reads_.entries_open;
+  if (!outermost_) {
+    if (reads_.read_count > outer_reads_) reads_.read_count = outer_reads_;
+    return;
+  }
+  reads_.read_count = 0;
+  reads_.first_chars_used = 0;
+  if (reads_.grew()) reads_.forget_grown(env_);
+}
 
 }  // namespace native0

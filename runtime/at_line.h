@@ -151,8 +151,9 @@ detail::Result<R> AtLine::call(const StaticMethod<R(P...)>& method, detail::Arg<
   // The class argument of a static body is the class's weak reference, held
   // by its cache: the class is loaded and reachable while its natives run.
   if (void* body = f_.direct_body(method, id))
-    return detail::run_direct<R, jclass, P...>(f_.env_, body, static_cast<jclass>(method.owner.current()->clazz),
-                                               detail::Known{}, static_cast<P>(args)...);
+    return detail::run_direct<R, jclass, P...>(f_.handoff(), f_.env_, body,
+                                               static_cast<jclass>(method.owner.current()->clazz), detail::Known{},
+                                               static_cast<P>(args)...);
   ClassForOperation clazz = f_.class_for_operation(method.owner);
   return f_.invoke<R, Dispatch::Static>(nullptr, clazz, id, args...);
 }
@@ -206,9 +207,11 @@ detail::Result<R> AtLine::call_expecting(std::type_identity_t<Borrow<Self>> rece
   if (void* body = f_.direct_body(method, id)) {
     if constexpr (D == Dispatch::Special) {
       const ClassRef::Fill* exact = receiver.ref == f_.self_ ? f_.self_exact_ : nullptr;
-      return detail::run_direct<R, Self, P...>(f_.env_, body, receiver.ref, {exact, expected}, static_cast<P>(args)...);
+      return detail::run_direct<R, Self, P...>(f_.handoff(), f_.env_, body, receiver.ref, {exact, expected},
+                                                static_cast<P>(args)...);
     } else if (const ClassRef::Fill* exact = f_.exact_class(receiver, method.owner)) {
-      return detail::run_direct<R, Self, P...>(f_.env_, body, receiver.ref, {exact, expected}, static_cast<P>(args)...);
+      return detail::run_direct<R, Self, P...>(f_.handoff(), f_.env_, body, receiver.ref, {exact, expected},
+                                                static_cast<P>(args)...);
     }
   }
   if constexpr (D == Dispatch::Special) {

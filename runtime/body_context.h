@@ -48,11 +48,18 @@ class BodyContext {
   explicit BodyContext(JNIEnv* env) : env_(env) {}
   // A body's context: `self` is its receiver (null for a static body), whose
   // class is known to be exactly `exact`'s class when that is not null.
-  // kept_left counts what the native entry may still keep (see own_reachable).
-  // reads are the thread's, as its entry found them.
-  BodyContext(JNIEnv* env, jobject self, const ClassRef::Fill* exact, const FixedExpression* expected, int* kept_left,
-              StringChars::Reads& reads)
-      : env_(env), self_(self), self_exact_(exact), expected_(expected), kept_left_(kept_left), reads_(&reads) {}
+  // handoff is the thread's, as its entry found it: it counts what the native
+  // entry may still keep (see own_reachable), holds the thread's reads, and
+  // is what a body run directly from this one takes its arguments from.
+  BodyContext(JNIEnv* env, jobject self, const ClassRef::Fill* exact, const FixedExpression* expected,
+              detail::DirectHandoff& handoff)
+      : env_(env),
+        self_(self),
+        self_exact_(exact),
+        expected_(expected),
+        handoff_(&handoff),
+        kept_left_(&handoff.kept_left),
+        reads_(handoff.string_reads) {}
 
   // The expression of the field this body's receiver was read from, where
   // that field is declared with one (see Compiled); else null.
@@ -177,11 +184,16 @@ class BodyContext {
     if (reads_ == nullptr) reads_ = &StringChars::thread_reads();
     return *reads_;
   }
+  detail::DirectHandoff& handoff() {
+    if (handoff_ == nullptr) handoff_ = &detail::handoff;
+    return *handoff_;
+  }
 
   JNIEnv* env_;
   jobject self_ = nullptr;
   const ClassRef::Fill* self_exact_ = nullptr;
   const FixedExpression* expected_ = nullptr;
+  detail::DirectHandoff* handoff_ = nullptr;
   int* kept_left_ = nullptr;
   StringChars::Reads* reads_ = nullptr;
 };

@@ -54,7 +54,7 @@ void find_direct_body(JNIEnv* env, const DirectBody& direct, const ClassRef& own
 
 // A body run directly that failed left its exception pending: the caller
 // unwinds too.
-inline void unwind_if_direct_body_failed() {
+inline void unwind_if_direct_body_failed(DirectHandoff& handoff) {
   if (std::exchange(handoff.failed, false)) throw JavaPending{};
 }
 
@@ -69,9 +69,10 @@ struct Known {
 // shares the caller's local frame and its allowance of kept references:
 // every other reference the body makes it deletes itself, except a reference
 // result it made, which the caller takes over; a borrowed result (an
-// argument, a literal) gets a new local reference.
+// argument, a literal) gets a new local reference. handoff is the thread's,
+// as the caller's entry found it.
 template <class R, class Receiver, class... P>
-Result<R> run_direct(JNIEnv* env, void* body, Receiver receiver, Known known, P... args) {
+Result<R> run_direct(DirectHandoff& handoff, JNIEnv* env, void* body, Receiver receiver, Known known, P... args) {
   using Body = std::conditional_t<is_reference<R>, jobject, R>(JNICALL*)(JNIEnv*, Receiver, P...);
   // Taken by the body's run_body, its first step.
   handoff.entering = true;
@@ -79,10 +80,10 @@ Result<R> run_direct(JNIEnv* env, void* body, Receiver receiver, Known known, P.
   handoff.expected = known.expected;
   if constexpr (std::is_void_v<R>) {
     reinterpret_cast<Body>(body)(env, receiver, args...);
-    unwind_if_direct_body_failed();
+    unwind_if_direct_body_failed(handoff);
   } else if constexpr (is_reference<R>) {
     jobject returned = reinterpret_cast<Body>(body)(env, receiver, args...);
-    unwind_if_direct_body_failed();
+    unwind_if_direct_body_failed(handoff);
     if (returned != nullptr && !handoff.result_made) {
       jobject same = env->NewLocalRef(returned);
       StringChars::same(*handoff.string_reads, returned, same);
@@ -91,7 +92,7 @@ Result<R> run_direct(JNIEnv* env, void* body, Receiver receiver, Known known, P.
     return Local<R>(env, static_cast<R>(returned));
   } else {
     R result = reinterpret_cast<Body>(body)(env, receiver, args...);
-    unwind_if_direct_body_failed();
+    unwind_if_direct_body_failed(handoff);
     return result;
   }
 }

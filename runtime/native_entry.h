@@ -51,7 +51,7 @@ void raise_native_failure(JNIEnv* env, const char* exception_class, const char* 
 // released to the caller, a borrowed reference passes as it is (and a body
 // run directly tells its caller which it was).
 template <class R, class V>
-R to_java(V&& value, bool direct) {
+R to_java(V&& value, bool direct, DirectHandoff& handoff) {
   if constexpr (is_reference<R>) {
     const Returned<R> result(std::forward<V>(value));
     if (direct) handoff.result_made = result.made();
@@ -94,12 +94,12 @@ R run_body(JNIEnv* env, jobject self, Body&& body) noexcept {
     KeptAllowance allowance(taken.kept_left, direct, keepable);
     if (taken.string_reads == nullptr) taken.string_reads = &StringChars::thread_reads();
     StringChars::Entry strings(env, direct, *taken.string_reads);
-    BodyContext frame(env, self, exact, expected, &taken.kept_left, strings.reads());
+    BodyContext frame(env, self, exact, expected, taken);
     if constexpr (std::is_void_v<R>) {
       body(frame);
       return;
     } else {
-      return to_java<R>(body(frame), direct);
+      return to_java<R>(body(frame), direct, taken);
     }
   } catch (const JavaPending&) {
     // A step that unwinds has left its exception pending; should one ever
@@ -112,7 +112,7 @@ R run_body(JNIEnv* env, jobject self, Body&& body) noexcept {
   } catch (...) {
     raise_native_failure(env, "java/lang/Error", "native_library: unexpected native failure");
   }
-  if (direct) handoff.failed = true;
+  if (direct) taken.failed = true;
   return default_result<R>();
 }
 

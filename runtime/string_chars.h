@@ -85,8 +85,6 @@ class StringChars {
     ~Entry();
     Entry(const Entry&) = delete;
 
-    Reads& reads() const { return reads_; }
-
    private:
     JNIEnv* env_;
     Reads& reads_;

@@ -167,7 +167,16 @@ class BodyContext {
   detail::Result<R> invoke(jobject target, jclass clazz, jmethodID id, A... args);
 
   template <class Slot, class Id>
-  Id member_id(const Slot& slot, Id (JNIEnv::*lookup)(jclass, const char*, const char*));
+  Id member_id(const Slot& slot, Id (JNIEnv::*lookup)(jclass, const char*, const char*)) {
+    // Every call and field access asks: the answer in hand is kept inline.
+    if (Id id = slot.id.get(slot.owner.current())) return id;
+    return look_up_member_id(slot, lookup);
+  }
+  template <class Slot, class Id>
+  [[gnu::noinline]] Id look_up_member_id(const Slot& slot, Id (JNIEnv::*lookup)(jclass, const char*, const char*));
+  // direct_body's first time for a slot: its state once found.
+  template <class Sig, Dispatch D, class Self>
+  [[gnu::noinline]] int look_up_direct_body(const MethodSlot<Sig, D, Self>& method, jmethodID id);
   // A field's value as the body takes it, from the object that holds it or,
   // for a static field, its class. Reading a field with its own identifier
   // cannot throw; what a reference field holds stays reachable while the
@@ -211,12 +220,10 @@ jfieldID BodyContext::id(const FieldSlot<T, S, Self>& field) {
 // An identifier is looked up on the class its owner's cache holds, and used
 // only while the cache still holds that class.
 template <class Slot, class Id>
-Id BodyContext::member_id(const Slot& slot, Id (JNIEnv::*lookup)(jclass, const char*, const char*)) {
-  Id id = slot.id.get(slot.owner.current());
-  if (id != nullptr) return id;
+Id BodyContext::look_up_member_id(const Slot& slot, Id (JNIEnv::*lookup)(jclass, const char*, const char*)) {
   const ClassRef::Fill* fill = nullptr;
   Local<jclass> clazz = new_local(slot.owner, &fill);
-  id = (env_->*lookup)(clazz, slot.name, slot.descriptor);
+  Id id = (env_->*lookup)(clazz, slot.name, slot.descriptor);
   check();
   slot.id.set(fill, id);
   return id;
@@ -226,14 +233,17 @@ template <class Sig, Dispatch D, class Self>
 void* BodyContext::direct_body(const MethodSlot<Sig, D, Self>& method, jmethodID id) {
   const DirectBody& direct = method.direct;
   int state = direct.state.load(std::memory_order_acquire);
-  if (state == DirectBody::Unknown) {
-    ClassForOperation clazz = class_for_operation(method.owner);
-    detail::find_direct_body(env_, direct, method.owner, clazz, id, D == Dispatch::Static, method.name,
-                             method.descriptor);
-    state = direct.state.load(std::memory_order_acquire);
-  }
+  if (state == DirectBody::Unknown) state = look_up_direct_body(method, id);
   if (state != DirectBody::Found || !direct.owner.load(std::memory_order_acquire)->initialised()) return nullptr;
   return direct.function.load(std::memory_order_acquire);
+}
+
+template <class Sig, Dispatch D, class Self>
+int BodyContext::look_up_direct_body(const MethodSlot<Sig, D, Self>& method, jmethodID id) {
+  ClassForOperation clazz = class_for_operation(method.owner);
+  detail::find_direct_body(env_, method.direct, method.owner, clazz, id, D == Dispatch::Static, method.name,
+                           method.descriptor);
+  return method.direct.state.load(std::memory_order_acquire);
 }
 
 template <class R, Dispatch D, class... A>

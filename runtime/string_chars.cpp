@@ -29,7 +29,7 @@ struct StringChars::Reads::Block {
 namespace {
 
 using Reads = StringChars::Reads;
-using Read = Reads::Read;
+using Read = StringChars::Read;
 using LongString = Reads::LongString;
 using Block = Reads::Block;
 
@@ -166,20 +166,26 @@ void StringChars::remove_literal(jstring literal) {
     if (literal_refs[slot].load(std::memory_order_acquire) == literal) literal_text_of[slot].store(nullptr);
 }
 
-void StringChars::find() const {
+// What is known without reading the characters: a literal's text, or what
+// an earlier read through the same reference recorded (its record is
+// returned), or else the length, asked now.
+Read* StringChars::look_up() const {
   std::size_t length = 0;
   if ((literal_ = literal_text(ref_, length)) != nullptr) {
     size_ = static_cast<jsize>(length);
-    return;
+    return nullptr;
   }
-  Reads& r = *reads_;
-  if (const Read* read = read_of(r, ref_)) {
+  if (Read* read = read_of(*reads_, ref_)) {
     size_ = read->size;
     data_ = read->chars;
-    return;
+    return read;
   }
   size_ = env_->GetStringLength(ref_);
-  if (r.entries_open > 0) add_read(r, ref_, size_, nullptr);
+  return nullptr;
+}
+
+void StringChars::find() const {
+  if (look_up() == nullptr && literal_ == nullptr && reads_->entries_open > 0) add_read(*reads_, ref_, size_, nullptr);
 }
 
 // Room for the characters that lives as long as the reader's view must.
@@ -189,25 +195,13 @@ char16_t* StringChars::room(std::size_t size) const {
   return own_.get();
 }
 
-// The first read of the characters through this reader; find()'s work too
-// where nothing was asked before, so that the common case, a String read
+// The first read of the characters through this reader; find()'s look-up
+// too where nothing was asked before, so that the common case, a String read
 // once, looks its reference up once and makes one record.
 void StringChars::read() const {
   Reads& r = *reads_;
-  Read* record = nullptr;
-  if (size_ < 0) {
-    std::size_t length = 0;
-    if ((literal_ = literal_text(ref_, length)) != nullptr) {
-      size_ = static_cast<jsize>(length);
-    } else if ((record = read_of(r, ref_)) != nullptr) {
-      size_ = record->size;
-      if ((data_ = record->chars) != nullptr) return;
-    } else {
-      size_ = env_->GetStringLength(ref_);
-    }
-  } else if (literal_ == nullptr) {
-    record = read_of(r, ref_);
-  }
+  Read* const record = size_ < 0 ? look_up() : literal_ == nullptr ? read_of(r, ref_) : nullptr;
+  if (data_ != nullptr) return;
   const auto length = static_cast<std::size_t>(size_);
   if (literal_ != nullptr) {
     char16_t* chars = room(length);

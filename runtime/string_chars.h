@@ -28,6 +28,8 @@ class StringChars {
   // costs no look-up of the thread's state.
   struct Reads;
   static Reads& thread_reads() noexcept;
+  // What was read through one reference during the open entry.
+  struct Read;
 
   // string must not be null, and must be a String. Nothing is read yet.
   StringChars(JNIEnv* env, jstring string, Reads& reads) : env_(env), ref_(string), reads_(&reads) {}
@@ -94,6 +96,7 @@ class StringChars {
   };
 
  private:
+  Read* look_up() const;
   void find() const;
   void read() const;
   char16_t* room(std::size_t size) const;
@@ -110,17 +113,17 @@ class StringChars {
   mutable std::unique_ptr<char16_t[]> own_;
 };
 
+// Its length, and its characters once read (null before).
+struct StringChars::Read {
+  jobject ref;  // null once forgotten
+  jsize size;
+  const char16_t* chars;
+};
+
 // Per thread, in one block so that a function finds all of it at once.
 // Plain data only: a thread-local object with a destructor would keep the
 // library from ever being unloaded.
 struct StringChars::Reads {
-  // What was read through one reference during the open entry: its length,
-  // and its characters once read (null before).
-  struct Read {
-    jobject ref;  // null once forgotten
-    jsize size;
-    const char16_t* chars;
-  };
   struct LongString;
   struct Block;
   // Most entries read a few short strings: those fit in the thread's own

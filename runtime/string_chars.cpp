@@ -169,7 +169,7 @@ void StringChars::remove_literal(jstring literal) {
 // What is known without reading the characters: a literal's text, or what
 // an earlier read through the same reference recorded (its record is
 // returned), or else the length, asked now.
-Read* StringChars::look_up() const {
+[[gnu::always_inline]] inline Read* StringChars::look_up() const {
   std::size_t length = 0;
   if ((literal_ = literal_text(ref_, length)) != nullptr) {
     size_ = static_cast<jsize>(length);

@@ -7,12 +7,12 @@
 namespace native0 {
 
 template <>
-TranslatedClass translated_class<0>{"HelloWorldClient"};
+TranslatedClass Numbered<0>::translated_class{"HelloWorldClient"};
 
 namespace {
 using namespace jdk;
 using namespace validators;
-TranslatedClass& klass = translated_class<0>;
+TranslatedClass& klass = Numbered<0>::translated_class;
 
 // ---- interned literals ----------------------------------------------------
 Literal URL(klass, "https://www.example.com");

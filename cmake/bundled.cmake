@@ -17,9 +17,8 @@ if(NATIVE_LIBRARY_SANITIZE)
 else()
   set(portable_default ON)
 endif()
-option(NATIVE_LIBRARY_PORTABLE "Bundle the Zig-built Linux libraries (glibc 2.17 on) instead of the host build" ${portable_default})
-option(NATIVE_LIBRARY_AARCH64 "Cross-compile the Linux aarch64 library too" ${portable_default})
-option(NATIVE_LIBRARY_MACOS "Cross-compile the macOS arm64 and x86-64 libraries too" ${portable_default})
+option(NATIVE_LIBRARY_PORTABLE "Bundle the Zig-built Linux x86-64 library (glibc 2.17 on) instead of the host build" ${portable_default})
+# NATIVE_LIBRARY_ALL_PLATFORMS (CMakeLists.txt) adds every other platform.
 # Debian's arm64 tree (scripts/setup-debian-jvms.sh): its JRE, and its musl
 # for the arm64 musl library's replay.
 set(AARCH64_JRE_ROOT ${CMAKE_SOURCE_DIR}/build-deps/jre-bookworm-arm64)
@@ -36,10 +35,10 @@ function(find_zig variable version)
     endif()
   endif()
 endfunction()
-if(NATIVE_LIBRARY_PORTABLE OR NATIVE_LIBRARY_AARCH64 OR NATIVE_LIBRARY_MACOS)
+if(NATIVE_LIBRARY_PORTABLE OR NATIVE_LIBRARY_ALL_PLATFORMS)
   find_zig(ZIG 0.11.0)
 endif()
-if(NATIVE_LIBRARY_PORTABLE)
+if(NATIVE_LIBRARY_ALL_PLATFORMS)
   # Zig 0.11 cannot build glibc's start files for s390x and riscv64.
   find_zig(ZIG_0_14 0.14.0-dev.2456)
 endif()
@@ -82,26 +81,18 @@ else()
     COMMAND ${CMAKE_COMMAND} -E make_directory ${JAVA_STAGE}/native/linux-x86_64
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:native_library> ${JAVA_STAGE}/native/linux-x86_64/libnative_library.so)
 endif()
-if(NATIVE_LIBRARY_PORTABLE)
+if(NATIVE_LIBRARY_ALL_PLATFORMS)
   # For Alpine and other musl systems: libc++ linked in, NEEDED only musl's libc.so.
   bundle_zig(linux-musl-x86_64 x86_64-linux-musl libnative_library.so)
   bundle_zig(linux-musl-aarch64 aarch64-linux-musl libnative_library.so)
-endif()
-if(NATIVE_LIBRARY_AARCH64)
   bundle_zig(linux-aarch64 aarch64-linux-gnu.2.17 libnative_library.so)
-endif()
-if(NATIVE_LIBRARY_PORTABLE)
   # Big-endian s390x, ppc64le and riscv64; their tests run Debian's JVMs under
   # qemu-user. glibc supports riscv64 from 2.27 on.
   bundle_zig(linux-s390x s390x-linux-gnu.2.17 libnative_library.so ${ZIG_0_14})
   bundle_zig(linux-ppc64le powerpc64le-linux-gnu.2.17 libnative_library.so)
   bundle_zig(linux-riscv64 riscv64-linux-gnu.2.27 libnative_library.so ${ZIG_0_14})
-endif()
-# Linked by ld64.lld (zig.cmake): only _JNI_OnLoad exported, only libSystem loaded.
-if(NATIVE_LIBRARY_MACOS)
+  # Linked by ld64.lld (zig.cmake): only _JNI_OnLoad exported, only libSystem loaded.
   bundle_zig(macos-aarch64 aarch64-macos.11.0 libnative_library.dylib)
   bundle_zig(macos-x86_64 x86_64-macos.11.0 libnative_library.dylib)
-endif()
-if(NATIVE_LIBRARY_WINDOWS)
   bundle_built(windows-x86_64 native_library_windows native_library.dll ${WINDOWS_DLL})
 endif()

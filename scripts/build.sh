@@ -3,27 +3,38 @@
 # jar, the sources and javadoc jars and the pom. Installs only what that needs
 # (scripts/setup-build.sh); a new build/ is configured without the tests.
 #
-#   scripts/build.sh [--tests] [CMAKE_ARGUMENTS...]
+#   scripts/build.sh [--all-platforms | --tests] [CMAKE_ARGUMENTS...]
 #
-# --tests installs the tests' needs too (scripts/setup.sh), configures build/
-# with them and builds everything. JOBS (default: the number of processors)
-# caps the parallel compile jobs.
+# By default the jar bundles this machine's library alone (Linux x86-64,
+# built by Zig for glibc 2.17 as the release's is). --all-platforms builds
+# and bundles every platform's, as scripts/release.sh does. --tests installs
+# the tests' needs too (scripts/setup.sh), configures build/ with them and
+# every platform, and builds everything; a build/ so configured keeps both.
+# JOBS (default: the number of processors) caps the parallel compile jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tests=OFF
-if [ "${1:-}" = --tests ]; then
-  tests=ON; shift
-fi
-configure=()
+all_platforms=OFF
+case "${1:-}" in
+  --tests) tests=ON; all_platforms=ON; shift ;;
+  --all-platforms) all_platforms=ON; shift ;;
+esac
 if [ $tests = ON ]; then
   bash scripts/setup.sh
   configure=(-DBUILD_TESTING=ON)
   targets=()
 else
   bash scripts/setup-build.sh
-  # A build/ that scripts/test.sh configured keeps its tests.
-  [ -f build/CMakeCache.txt ] || configure=(-DBUILD_TESTING=OFF)
+  configure=()
+  # A build/ that scripts/test.sh configured keeps its tests, and with them
+  # every platform.
+  if grep -q '^BUILD_TESTING:BOOL=ON$' build/CMakeCache.txt 2>/dev/null; then
+    all_platforms=ON
+  else
+    configure=(-DBUILD_TESTING=OFF)
+  fi
   targets=(--target native_jar client_jar maven_artifacts)
 fi
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${configure[@]}" "$@" >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNATIVE_LIBRARY_ALL_PLATFORMS=$all_platforms \
+  "${configure[@]}" "$@" >/dev/null
 cmake --build build -j"${JOBS:-$(nproc)}" "${targets[@]}"

@@ -6,7 +6,7 @@
 # to CMake, as for scripts/build.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh "$@" >/dev/null
+bash scripts/build.sh --all-platforms "$@" >/dev/null
 version=$(sed -n 's|^  <version>\(.*\)</version>$|\1|p' build/native-library.pom)
 [ -n "$version" ] || { echo "release: no version in build/native-library.pom" >&2; exit 1; }
 rm -rf dist

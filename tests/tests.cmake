@@ -66,7 +66,7 @@ endfunction()
 # ---- exports ---------------------------------------------------------------
 add_test(NAME exports_linux
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/check_exports.sh linux $<TARGET_FILE:native_library>)
-if(NATIVE_LIBRARY_WINDOWS)
+if(NATIVE_LIBRARY_ALL_PLATFORMS)
   add_test(NAME exports_windows
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/check_exports.sh windows ${WINDOWS_DLL})
 endif()

@@ -16,12 +16,12 @@
 namespace native0 {
 
 template <>
-TranslatedClass translated_class<5>{validators::binary_names::DomainValidator};
+TranslatedClass Numbered<5>::translated_class{validators::binary_names::DomainValidator};
 
 namespace {
 using namespace jdk;
 using namespace validators;
-TranslatedClass& klass = translated_class<5>;
+TranslatedClass& klass = Numbered<5>::translated_class;
 
 // ---- interned literals ----------------------------------------------------
 Literal DOT(klass, ".");

@@ -8,12 +8,12 @@
 namespace native0 {
 
 template <>
-TranslatedClass translated_class<1>{validators::binary_names::DomainValidator_1};
+TranslatedClass Numbered<1>::translated_class{validators::binary_names::DomainValidator_1};
 
 namespace {
 using namespace jdk;
 using namespace validators;
-TranslatedClass& klass = translated_class<1>;
+TranslatedClass& klass = Numbered<1>::translated_class;
 
 // The constants in the order of their case numbers 1 to 10.
 StaticField<jarraytype>* const cases[] = {

@@ -10,12 +10,12 @@
 namespace native0 {
 
 template <>
-TranslatedClass translated_class<2>{validators::binary_names::ArrayType};
+TranslatedClass Numbered<2>::translated_class{validators::binary_names::ArrayType};
 
 namespace {
 using namespace jdk;
 using namespace validators;
-TranslatedClass& klass = translated_class<2>;
+TranslatedClass& klass = Numbered<2>::translated_class;
 
 // ---- interned literals ----------------------------------------------------
 constexpr jint kConstantCount = 10;

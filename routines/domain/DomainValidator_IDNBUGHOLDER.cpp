@@ -8,12 +8,12 @@
 namespace native0 {
 
 template <>
-TranslatedClass translated_class<3>{validators::binary_names::IDNBUGHOLDER};
+TranslatedClass Numbered<3>::translated_class{validators::binary_names::IDNBUGHOLDER};
 
 namespace {
 using namespace jdk;
 using namespace validators;
-TranslatedClass& klass = translated_class<3>;
+TranslatedClass& klass = Numbered<3>::translated_class;
 
 // ---- interned literals ----------------------------------------------------
 Literal PROBE(klass, "a.");

@@ -8,12 +8,12 @@
 namespace native0 {
 
 template <>
-TranslatedClass translated_class<4>{validators::binary_names::LazyHolder};
+TranslatedClass Numbered<4>::translated_class{validators::binary_names::LazyHolder};
 
 namespace {
 using namespace jdk;
 using namespace validators;
-TranslatedClass& klass = translated_class<4>;
+TranslatedClass& klass = Numbered<4>::translated_class;
 
 // ---- bodies ---------------------------------------------------------------
 

@@ -15,12 +15,12 @@
 namespace native0 {
 
 template <>
-TranslatedClass translated_class<6>{validators::binary_names::InetAddressValidator};
+TranslatedClass Numbered<6>::translated_class{validators::binary_names::InetAddressValidator};
 
 namespace {
 using namespace jdk;
 using namespace validators;
-TranslatedClass& klass = translated_class<6>;
+TranslatedClass& klass = Numbered<6>::translated_class;
 
 // ---- interned literals ----------------------------------------------------
 Literal ZERO(klass, "0");

@@ -10,12 +10,12 @@
 namespace native0 {
 
 template <>
-TranslatedClass translated_class<7>{validators::binary_names::RegexValidator};
+TranslatedClass Numbered<7>::translated_class{validators::binary_names::RegexValidator};
 
 namespace {
 using namespace jdk;
 using namespace validators;
-TranslatedClass& klass = translated_class<7>;
+TranslatedClass& klass = Numbered<7>::translated_class;
 
 // ---- interned literals ----------------------------------------------------
 Literal SEPARATOR(klass, ",");

@@ -13,12 +13,12 @@
 namespace native0 {
 
 template <>
-TranslatedClass translated_class<8>{validators::binary_names::UrlValidator};
+TranslatedClass Numbered<8>::translated_class{validators::binary_names::UrlValidator};
 
 namespace {
 using namespace jdk;
 using namespace validators;
-TranslatedClass& klass = translated_class<8>;
+TranslatedClass& klass = Numbered<8>::translated_class;
 
 // ---- interned literals ----------------------------------------------------
 Literal EMPTY(klass, "");

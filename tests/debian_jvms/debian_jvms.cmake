@@ -82,11 +82,11 @@ endmacro()
 if(NATIVE_LIBRARY_PORTABLE)
   # Debian 11's OpenJDK 17, on its glibc 2.31 and the C++ runtime of GCC 10.
   add_debian_jvm_tests(bullseye jre-bullseye-amd64)
+endif()
+if(NATIVE_LIBRARY_ALL_PLATFORMS)
   add_debian_jvm_tests(s390x jre-bookworm-s390x EMULATED)
   add_debian_jvm_tests(ppc64le jre-bookworm-ppc64el EMULATED)
   # OpenJDK 21: Debian has no riscv64 JVM of release 17.
   add_debian_jvm_tests(riscv64 jre-trixie-riscv64 EMULATED)
-endif()
-if(NATIVE_LIBRARY_AARCH64)
   add_debian_jvm_tests(aarch64 jre-bookworm-arm64 EMULATED)
 endif()

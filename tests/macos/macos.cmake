@@ -1,7 +1,7 @@
 # Checks of the macOS dylibs, which no Mac runs here: their load commands and
 # exports, and (macos_replay) the JNI conversation recorded from the Linux
 # library, replayed against each under a CPU emulator.
-if(NOT NATIVE_LIBRARY_MACOS)
+if(NOT NATIVE_LIBRARY_ALL_PLATFORMS)
   return()
 endif()
 set(MACOS_ARCH_macos-aarch64 arm64)

@@ -3,7 +3,7 @@
 # each, run by musl's own loader: Debian's musl on x86-64, its arm64 copy under
 # qemu-user on aarch64. The replayer and the exerciser are built for musl by
 # Zig like the libraries. No musl JVM runs here.
-if(NOT NATIVE_LIBRARY_PORTABLE)
+if(NOT NATIVE_LIBRARY_ALL_PLATFORMS)
   return()
 endif()
 set(MUSL_REPLAY_DIR ${CMAKE_BINARY_DIR}/musl-replay)

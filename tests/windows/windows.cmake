@@ -69,7 +69,7 @@ add_custom_command(
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/JniExercise.java)
 add_custom_target(replay_exerciser ALL DEPENDS ${REPLAY_DIR}/exerciser/classes.stamp)
 
-if(NOT NATIVE_LIBRARY_WINDOWS)
+if(NOT NATIVE_LIBRARY_ALL_PLATFORMS)
   return()
 endif()
 add_test(NAME imports_windows COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_imports.sh ${WINDOWS_DLL})

@@ -30,13 +30,27 @@ add_custom_command(
 add_custom_target(client_jar ALL DEPENDS ${CLIENT_JAR})
 add_dependencies(client_jar native_jar)
 
+# Each sources jar holds the sources of its jar's classes where the classes
+# lie: the Java 24 variants under META-INF/versions/24, as in the library jar.
+set(SOURCES_STAGE ${CMAKE_BINARY_DIR}/java/sources-stage)
 set(SOURCES_JAR ${CMAKE_BINARY_DIR}/native_library-sources.jar)
 add_custom_command(
   OUTPUT ${SOURCES_JAR}
-  COMMAND ${CMAKE_COMMAND} -DJAR=${JAR} -DOUTPUT=${SOURCES_JAR} -DSTAGE=${CMAKE_SOURCE_DIR}/java/src
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${SOURCES_STAGE}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/java/src ${SOURCES_STAGE}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/java/versions/24 ${SOURCES_STAGE}/META-INF/versions/24
+  COMMAND ${CMAKE_COMMAND} -DJAR=${JAR} -DOUTPUT=${SOURCES_JAR} -DSTAGE=${SOURCES_STAGE}
           -DPATTERN=*.java -DDATE_FILE=${SOURCE_DATE_FILE} -P ${PACK_JAR}
-  DEPENDS ${JAVA_SOURCES} ${SOURCE_DATE_FILE} ${PACK_JAR} ${JAR_LICENSE}
+  DEPENDS ${JAVA_SOURCES} ${JAVA_24_SOURCES} ${SOURCE_DATE_FILE} ${PACK_JAR} ${JAR_LICENSE}
   COMMENT "Packing native_library-sources.jar"
+  VERBATIM)
+set(CLIENT_SOURCES_JAR ${CMAKE_BINARY_DIR}/native_library-client-sources.jar)
+add_custom_command(
+  OUTPUT ${CLIENT_SOURCES_JAR}
+  COMMAND ${CMAKE_COMMAND} -DJAR=${JAR} -DOUTPUT=${CLIENT_SOURCES_JAR} -DSTAGE=${CMAKE_SOURCE_DIR}/java/client
+          -DPATTERN=*.java -DDATE_FILE=${SOURCE_DATE_FILE} -P ${PACK_JAR}
+  DEPENDS ${CLIENT_SOURCES} ${SOURCE_DATE_FILE} ${PACK_JAR} ${JAR_LICENSE}
+  COMMENT "Packing native_library-client-sources.jar"
   VERBATIM)
 
 # The stubs' comments are the documentation, and every public member has
@@ -59,5 +73,5 @@ set(NATIVE_POM ${CMAKE_BINARY_DIR}/native-library.pom)
 list(JOIN BUNDLED_PLATFORMS ", " BUNDLED_PLATFORMS_TEXT)
 configure_file(${CMAKE_SOURCE_DIR}/java/pom.xml.in ${NATIVE_POM} @ONLY)
 
-add_custom_target(maven_artifacts ALL DEPENDS ${SOURCES_JAR} ${JAVADOC_JAR})
+add_custom_target(maven_artifacts ALL DEPENDS ${SOURCES_JAR} ${CLIENT_SOURCES_JAR} ${JAVADOC_JAR})
 add_dependencies(maven_artifacts source_date)

@@ -37,6 +37,7 @@ artifacts=(
   windows/native_library.dll
   native_library.jar
   native_library-client.jar
+  native_library-client-sources.jar
   native_library-sources.jar
   native_library-javadoc.jar
   native-library.pom

@@ -272,6 +272,14 @@ if(NOT NATIVE_LIBRARY_SANITIZE)
   set_tests_properties(reproducible_build PROPERTIES PROCESSORS 4 TIMEOUT 1200)
 endif()
 
+# Each sources jar holds exactly the sources of its jar's classes, the Java 24
+# variant's included (javap of the newer JDK reads both releases' classes).
+if(NOT NATIVE_LIBRARY_SANITIZE)
+  add_test(NAME sources_jars_match_classes
+           COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/scripts/check_sources_jars.py ${JDK24_HOME}/bin/javap
+                   ${NATIVE_JAR} ${SOURCES_JAR} ${CLIENT_JAR} ${CLIENT_SOURCES_JAR})
+endif()
+
 # Mistakes in slot and natives-table signatures do not compile (a check of
 # the sources, as above).
 if(NOT NATIVE_LIBRARY_SANITIZE)

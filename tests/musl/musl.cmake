@@ -7,7 +7,7 @@ if(NOT NATIVE_LIBRARY_ALL_PLATFORMS)
   return()
 endif()
 set(MUSL_REPLAY_DIR ${CMAKE_BINARY_DIR}/musl-replay)
-set(MUSL_REPLAY_FLAGS -std=c++20 -O1 -Wall -Wextra -Wno-unused-parameter -I${REPLAY_DIR}/include
+set(MUSL_REPLAY_FLAGS -std=c++20 -O1 -Wall -Wextra -Wno-unused-parameter -Werror -I${REPLAY_DIR}/include
                       -isystem ${JDK_HOME}/include -isystem ${JDK_HOME}/include/linux)
 set(REPLAY_SOURCES ${CMAKE_SOURCE_DIR}/tests/windows/replayer.cpp ${CMAKE_SOURCE_DIR}/tests/windows/jni_text.h
                    ${REPLAY_DIR}/include/jni_function_names.h)

@@ -75,7 +75,7 @@ endif()
 add_test(NAME imports_windows COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_imports.sh ${WINDOWS_DLL})
 
 find_program(MINGW_CXX x86_64-w64-mingw32-g++-posix REQUIRED)
-set(MINGW_FLAGS -std=c++20 -O1 -Wall -Wextra -Wno-unused-parameter -static -I${REPLAY_DIR}/include
+set(MINGW_FLAGS -std=c++20 -O1 -Wall -Wextra -Wno-unused-parameter -Werror -static -I${REPLAY_DIR}/include
                 -isystem ${JDK_HOME}/include -isystem ${CMAKE_SOURCE_DIR}/runtime/win)
 set(REPLAYER ${REPLAY_DIR}/replay.exe)
 add_custom_command(

@@ -3,7 +3,9 @@
 # into build/native/<platform>/ (the Windows DLL: build/windows/) and copied
 # into the jar's staging folder by the commands collected in JAR_NATIVE_COPIES.
 # BUNDLED_PLATFORMS lists the platforms in the jar; BUNDLED_LIBRARY_<platform>
-# is the path of each library as built, for the tests.
+# is the path of each library as built, for the tests; BUNDLED_ENTRY_<platform>
+# its path in the jar and BUNDLED_TOOLCHAIN_<platform> how it was built
+# (zig|mingw|host, the compiler, the target), for the bill of materials.
 #
 # The Linux libraries are built by Zig against glibc 2.17 with libc++ linked
 # in, so that they load on every maintained distribution whatever its C++
@@ -46,6 +48,7 @@ endif()
 # A library built in a sub-build (add_cross_build) and bundled for `platform`.
 macro(bundle_built platform target file)
   set(BUNDLED_LIBRARY_${platform} ${ARGN})
+  set(BUNDLED_ENTRY_${platform} native/${platform}/${file})
   list(APPEND BUNDLED_PLATFORMS ${platform})
   list(APPEND JAR_DEPENDS ${target} ${BUNDLED_LIBRARY_${platform}})
   list(APPEND JAR_NATIVE_COPIES
@@ -65,6 +68,7 @@ macro(bundle_zig platform zig_target file)
   endif()
   add_cross_build(${zig_build} zig.cmake native/${platform} ${file} -DZIG=${zig_of_platform} -DZIG_TARGET=${zig_target})
   bundle_built(${platform} ${zig_build} ${file} ${CMAKE_BINARY_DIR}/native/${platform}/${file})
+  set(BUNDLED_TOOLCHAIN_${platform} zig ${zig_of_platform} ${zig_target})
   if("${zig_target}" MATCHES "-linux-gnu\\.([0-9.]+)$")
     set(BUNDLED_GLIBC_${platform} ${CMAKE_MATCH_1})
   endif()
@@ -76,6 +80,8 @@ else()
   # The host build, as it is: the sanitizer build keeps its debug information.
   list(APPEND BUNDLED_PLATFORMS linux-x86_64)
   set(BUNDLED_LIBRARY_linux-x86_64 $<TARGET_FILE:native_library>)
+  set(BUNDLED_ENTRY_linux-x86_64 native/linux-x86_64/libnative_library.so)
+  set(BUNDLED_TOOLCHAIN_linux-x86_64 host ${CMAKE_CXX_COMPILER} ${CMAKE_CXX_LIBRARY_ARCHITECTURE})
   list(APPEND JAR_DEPENDS native_library)
   list(APPEND JAR_NATIVE_COPIES
     COMMAND ${CMAKE_COMMAND} -E make_directory ${JAVA_STAGE}/native/linux-x86_64
@@ -95,4 +101,7 @@ if(NATIVE_LIBRARY_ALL_PLATFORMS)
   bundle_zig(macos-aarch64 aarch64-macos.11.0 libnative_library.dylib)
   bundle_zig(macos-x86_64 x86_64-macos.11.0 libnative_library.dylib)
   bundle_built(windows-x86_64 native_library_windows native_library.dll ${WINDOWS_DLL})
+  # The compiler cmake/mingw-w64-x86_64.cmake names.
+  find_program(MINGW_CXX x86_64-w64-mingw32-g++-posix REQUIRED)
+  set(BUNDLED_TOOLCHAIN_windows-x86_64 mingw ${MINGW_CXX} x86_64-w64-mingw32)
 endif()

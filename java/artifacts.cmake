@@ -73,5 +73,26 @@ set(NATIVE_POM ${CMAKE_BINARY_DIR}/native-library.pom)
 list(JOIN BUNDLED_PLATFORMS ", " BUNDLED_PLATFORMS_TEXT)
 configure_file(${CMAKE_SOURCE_DIR}/java/pom.xml.in ${NATIVE_POM} @ONLY)
 
-add_custom_target(maven_artifacts ALL DEPENDS ${SOURCES_JAR} ${CLIENT_SOURCES_JAR} ${JAVADOC_JAR})
+# The bill of materials (CycloneDX JSON) of the library jar: what built
+# each bundled library, what it links, and the JDKs of the classes.
+set(BUNDLED_LIBRARIES_TSV ${CMAKE_BINARY_DIR}/java/bundled-libraries.tsv)
+set(bundled_lines "")
+foreach(platform ${BUNDLED_PLATFORMS})
+  list(JOIN BUNDLED_TOOLCHAIN_${platform} "\t" toolchain)
+  string(APPEND bundled_lines "${platform}\t${BUNDLED_ENTRY_${platform}}\t${toolchain}\n")
+endforeach()
+file(CONFIGURE OUTPUT ${BUNDLED_LIBRARIES_TSV} CONTENT "${bundled_lines}")
+set(NATIVE_SBOM ${CMAKE_BINARY_DIR}/native-library.cdx.json)
+add_custom_command(
+  OUTPUT ${NATIVE_SBOM}
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/scripts/sbom.py --jar ${NATIVE_JAR} --libraries ${BUNDLED_LIBRARIES_TSV}
+          --pom ${NATIVE_POM} --date-file ${SOURCE_DATE_FILE} --jdk ${JDK_HOME} --jdk ${JDK24_HOME}
+          --output ${NATIVE_SBOM}
+  DEPENDS ${NATIVE_JAR} ${NATIVE_POM} ${BUNDLED_LIBRARIES_TSV} ${SOURCE_DATE_FILE} ${CMAKE_SOURCE_DIR}/scripts/sbom.py
+          ${CMAKE_SOURCE_DIR}/scripts/setup-zig.sh
+  COMMENT "Writing native-library.cdx.json"
+  VERBATIM)
+
+add_custom_target(maven_artifacts ALL DEPENDS ${SOURCES_JAR} ${CLIENT_SOURCES_JAR} ${JAVADOC_JAR} ${NATIVE_SBOM})
+add_dependencies(maven_artifacts native_jar)
 add_dependencies(maven_artifacts source_date)

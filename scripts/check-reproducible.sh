@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds a commit (default HEAD; uncommitted changes are not seen) in two
 # fresh clones, at paths of different lengths, in different time zones and
-# umasks, each with scripts/release.sh, and fails unless the native libraries,
-# every jar and each release bundle's SHA256SUMS are the same bytes in both,
-# or if that build configured the tests or set up what only they need.
+# umasks, each with scripts/release.sh, and fails unless the native libraries
+# (each named by its platform), every jar, the bill of materials and each
+# release bundle's SHA256SUMS are the same bytes in both, or if that build
+# configured the tests or set up what only they need. The second clone runs
+# its own copy of Zig, at another path, with an empty Zig cache of its own
+# (ZIG_GLOBAL_CACHE_DIR), so Zig builds the C++ runtimes afresh there.
 #
 #   scripts/check-reproducible.sh [--against BUILD_DIR] [COMMIT]
 #
@@ -41,17 +44,18 @@ artifacts=(
   native_library-sources.jar
   native_library-javadoc.jar
   native-library.pom
+  native-library.cdx.json
   ../dist/SHA256SUMS
 )
 
-build() {  # folder, time zone, umask
+build() {  # folder, time zone, umask, zig, zig 0.14
   local source=$work/$1
   git clone -q --no-checkout . "$source"
   git -C "$source" checkout -q --detach "$commit"
   (
     umask "$3"
     export TZ=$2
-    bash "$source/scripts/release.sh" -DZIG="$zig" -DZIG_0_14="$zig_0_14" >"$work/$1.log" 2>&1 ||
+    bash "$source/scripts/release.sh" -DZIG="$4" -DZIG_0_14="$5" >"$work/$1.log" 2>&1 ||
       { tail -40 "$work/$1.log" >&2; echo "check-reproducible: the build in $source failed" >&2; exit 1; }
   )
   # The jar's build stays light: no tests configured, nothing of theirs
@@ -71,9 +75,18 @@ if [ -n "$against" ] && [ "$commit" = "$(git rev-parse HEAD)" ] && [ -z "$(git s
 else
   [ -z "$against" ] || echo "This checkout is not clean at $commit: building it twice"
   echo "Building $commit twice"
-  build one UTC 022
+  build one UTC 022 "$zig" "$zig_0_14"
 fi
-build second-clone-at-a-longer-path Asia/Tokyo 002
+# Zig at another path (hard links where they can be: nothing is copied),
+# and a cache of its own.
+other_zigs=$work/zig-at-another-path
+mkdir -p "$other_zigs"
+for tree in "$(dirname "$zig")" "$(dirname "$zig_0_14")"; do
+  cp -al "$tree" "$other_zigs/" 2>/dev/null || cp -a "$tree" "$other_zigs/"
+done
+export ZIG_GLOBAL_CACHE_DIR=$work/zig-cache
+build second-clone-at-a-longer-path Asia/Tokyo 002 \
+  "$other_zigs/$(basename "$(dirname "$zig")")/zig" "$other_zigs/$(basename "$(dirname "$zig_0_14")")/zig"
 
 differ=0
 for artifact in "${artifacts[@]}"; do

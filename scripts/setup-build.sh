@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs what building the jars needs, and nothing the tests alone need:
 # CMake and the host compiler, JDK 17, ASM (for the class files javac cannot
-# make), git (the archives' date is the commit's), MinGW-w64 for the
-# Windows DLL and LLVM's ld64.lld, which links the macOS dylibs. Zig, which builds the Linux libraries, is unpacked by
+# make), git (the archives' date is the commit's), Python (writes the bill of
+# materials), MinGW-w64 for the Windows DLL and LLVM's ld64.lld, which links
+# the macOS dylibs. Zig, which builds the Linux libraries, is unpacked by
 # scripts/setup-zig.sh when CMake first configures a build without it.
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/packages.sh"
 install_missing \
-  cmake make g++ binutils git \
+  cmake make g++ binutils git python3 \
   openjdk-17-jdk-headless libasm-java \
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
   lld-16

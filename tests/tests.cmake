@@ -280,6 +280,9 @@ if(NOT NATIVE_LIBRARY_SANITIZE)
                    ${NATIVE_JAR} ${SOURCES_JAR} ${CLIENT_JAR} ${CLIENT_SOURCES_JAR})
 endif()
 
+# The bill of materials names every library of the jar, and the jar's hash.
+add_test(NAME sbom_names_the_jar COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/scripts/check_sbom.py ${NATIVE_SBOM} ${NATIVE_JAR})
+
 # Mistakes in slot and natives-table signatures do not compile (a check of
 # the sources, as above).
 if(NOT NATIVE_LIBRARY_SANITIZE)

@@ -37,7 +37,9 @@ def first_line(command):
 def zig_tools(zig):
     """Zig's component, and the version of the clang (and so libc++) it carries."""
     version = first_line([zig, "version"])
-    package, checksum = subprocess.run(["bash", str(ROOT / "scripts/setup-zig.sh"), "--checksum", version],
+    # A development build says its commit after a '+'; the package is named without it.
+    release = version.split("+")[0]
+    package, checksum = subprocess.run(["bash", str(ROOT / "scripts/setup-zig.sh"), "--checksum", release],
                                        check=True, capture_output=True, text=True).stdout.split()
     clang = re.search(r"clang version (\S+)", first_line([zig, "cc", "--version"])).group(1)
     component = {
@@ -48,6 +50,18 @@ def zig_tools(zig):
                                 "comment": "npm package unpacked by scripts/setup-zig.sh; the hash is its tarball's"}],
     }
     return component, clang
+
+
+def debian_package(path):
+    """The Debian package, with its version, that installed the file at `path`, or None."""
+    try:
+        owner = subprocess.run(["dpkg-query", "-S", str(Path(path).resolve())], check=True,
+                               capture_output=True, text=True).stdout.split(":")[0]
+        version = subprocess.run(["dpkg-query", "-W", "-f=${Version}", owner], check=True,
+                                 capture_output=True, text=True).stdout
+    except (OSError, subprocess.CalledProcessError):
+        return None
+    return f"{owner} {version}"
 
 
 def c_library(target):
@@ -77,9 +91,10 @@ def describe(kind, compiler, target, components):
             [zig["bom-ref"], runtime["bom-ref"]]
     gcc = first_line([compiler, "-dumpfullversion"])
     if kind == "mingw":
+        package = debian_package(compiler) or "MinGW-w64"
         runtime = {"type": "library", "bom-ref": f"libstdc++@{gcc}-mingw-w64", "name": "libstdc++",
                    "group": "org.gnu.gcc", "version": gcc,
-                   "description": "GCC's libstdc++, libgcc and winpthreads of Debian's MinGW-w64 (POSIX threads), "
+                   "description": f"GCC's libstdc++, libgcc and winpthreads of {package} (POSIX threads), "
                                   "linked statically"}
         components[runtime["bom-ref"]] = runtime
         return {"compiler": f"{Path(compiler).name} {gcc}", "target": target,

@@ -104,3 +104,7 @@ add_test(NAME windows_replay_bites
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/replay_bites.sh ${CMAKE_CURRENT_LIST_DIR}/wine_replay.sh ${REPLAY_DIR}/exerciser $<TARGET_FILE:jni_exerciser>
                  ${EXERCISER_DLL} ${REPLAYER} ${CHECKED} ${JAVA_CHECKED} -Djava.library.path=${REPLAY_DIR}/recorder
                  -cp ${EXERCISE_CLASSES} JniExercise)
+# Both replays run in one Wine prefix, made once (some 700 MB each), one
+# replay at a time: each stops the prefix's server when it ends.
+set_tests_properties(windows_replay windows_replay_bites PROPERTIES
+                     ENVIRONMENT "REPLAY_WINE_PREFIX=${REPLAY_DIR}/wine-prefix" RESOURCE_LOCK wine_prefix)

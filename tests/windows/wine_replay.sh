@@ -1,5 +1,6 @@
 # Sourced by replay.sh and replay_bites.sh: finds Wine, and runs the replayer
-# on a DLL and a recording under it, in a prefix of its own.
+# on a DLL and a recording under it, in the prefix REPLAY_WINE_PREFIX
+# (default: WORK_DIR/wine-prefix).
 # Usage: replay_ready || exit 1; replay_library WORK_DIR REPLAYER DLL RECORDING; replay_done WORK_DIR
 replay_platform="Windows x64 under Wine"
 
@@ -20,7 +21,7 @@ replay_ready() {
 replay_library() {
   # A prefix of our own in the build tree; no Mono or Gecko installers, no display.
   (
-    export WINEPREFIX=$1/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEPREFIX=${REPLAY_WINE_PREFIX:-$1/wine-prefix} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     unset DISPLAY WAYLAND_DISPLAY
     mkdir -p "$WINEPREFIX"
     "$wine" "$2" "Z:$3" "Z:$4"
@@ -29,6 +30,6 @@ replay_library() {
 
 # The server outlives the program by a few seconds otherwise.
 replay_done() {
-  [ -n "$wineserver" ] && WINEPREFIX=$1/wine-prefix "$wineserver" -k 2>/dev/null
+  [ -n "$wineserver" ] && WINEPREFIX=${REPLAY_WINE_PREFIX:-$1/wine-prefix} "$wineserver" -k 2>/dev/null
   return 0
 }

@@ -10,17 +10,13 @@
 #include "runtime/fixed_expression.h"
 #include "runtime/jdk.h"
 #include "runtime/shortcut.h"
-#include "runtime/translated_classes.h"
 
 namespace native0 {
-
-template <>
-TranslatedClass translated_class<6>{validators::binary_names::InetAddressValidator};
 
 namespace {
 using namespace jdk;
 using namespace validators;
-TranslatedClass& klass = translated_class<6>;
+TranslatedClass& klass = translated::InetAddressValidator;
 
 // ---- interned literals ----------------------------------------------------
 Literal ZERO(klass, "0");
@@ -52,7 +48,7 @@ namespace validators {
 // matched natively where the pattern in hand is verified to be it (no
 // flags: \d is [0-9]; matches() takes the whole text, so $ is its end):
 // four groups of one to three digits, joined by dots. The field is
-// declared with it (validators.cpp).
+// declared with it (validators.h).
 FixedExpression InetAddressValidator_IPV4(R"re(^(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})$)re", 4,
                      [](std::u16string_view text, std::u16string_view* groups) {
                        for (int group = 0; group < 4; ++group) {
@@ -204,8 +200,8 @@ void JNICALL native0_special_clinit5(JNIEnv* env, jclass clazz) {
 }
 
 // public static InetAddressValidator getInstance() { return VALIDATOR; }
-jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
-  return native_body<jobject>(env, [&](BodyContext& f) { return f.get(InetAddressValidator_VALIDATOR); });
+jinetaddressvalidator JNICALL getInstance(JNIEnv* env, jclass clazz) {
+  return native_body<jinetaddressvalidator>(env, [&](BodyContext& f) { return f.get(InetAddressValidator_VALIDATOR); });
 }
 
 // public boolean isValid(String inetAddress) {
@@ -386,11 +382,11 @@ jboolean JNICALL isValidInet6Address(JNIEnv* env, jinetaddressvalidator self, js
 }
 
 const Native kNatives[] = {
-    {"getInstance", "()Lorg/vornix/kelvari/validator/routines/InetAddressValidator;", getInstance},
-    {"isValid", "(Ljava/lang/String;)Z", isValid},
-    {"isValidInet4Address", "(Ljava/lang/String;)Z", isValidInet4Address},
-    {"isValidInet6Address", "(Ljava/lang/String;)Z", isValidInet6Address},
-    {"native0_special_clinit5", "()V", native0_special_clinit5},
+    {"getInstance", getInstance},
+    {"isValid", isValid},
+    {"isValidInet4Address", isValidInet4Address},
+    {"isValidInet6Address", isValidInet6Address},
+    {"native0_special_clinit5", native0_special_clinit5},
 };
 
 NativesTable natives(klass, kNatives);

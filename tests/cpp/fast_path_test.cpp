@@ -23,21 +23,20 @@ using namespace native0;
 namespace {
 
 // The same members, always called through the virtual machine.
-Method<jint()> real_length(jdk::String, "length", "()I");
-Method<jchar(jint)> real_charAt(jdk::String, "charAt", "(I)C");
-Method<jboolean(jobject)> real_equals(jdk::String, "equals", "(Ljava/lang/Object;)Z");
-Method<jboolean(jobject)> real_contains(jdk::String, "contains", "(Ljava/lang/CharSequence;)Z");
-Method<jboolean(jstring)> real_startsWith(jdk::String, "startsWith", "(Ljava/lang/String;)Z");
-Method<jboolean(jstring)> real_endsWith(jdk::String, "endsWith", "(Ljava/lang/String;)Z");
-Method<jstring(jlocale)> real_toLowerCase(jdk::String, "toLowerCase", "(Ljava/util/Locale;)Ljava/lang/String;");
-Method<jstring()> real_trim(jdk::String, "trim", "()Ljava/lang/String;");
-Method<jstring(jint)> real_substring(jdk::String, "substring", "(I)Ljava/lang/String;");
-Method<jint(jstring, jint)> real_indexOf_from(jdk::String, "indexOf", "(Ljava/lang/String;I)I");
-StaticMethod<jint(jstring)> real_parseInt(jdk::Integer, "parseInt", "(Ljava/lang/String;)I");
+Method<jint()> real_length(jdk::String, "length");
+Method<jchar(jint)> real_charAt(jdk::String, "charAt");
+Method<jboolean(jobject)> real_equals(jdk::String, "equals");
+Method<jboolean(jcharsequence)> real_contains(jdk::String, "contains");
+Method<jboolean(jstring)> real_startsWith(jdk::String, "startsWith");
+Method<jboolean(jstring)> real_endsWith(jdk::String, "endsWith");
+Method<jstring(jlocale)> real_toLowerCase(jdk::String, "toLowerCase");
+Method<jstring()> real_trim(jdk::String, "trim");
+Method<jstring(jint)> real_substring(jdk::String, "substring");
+Method<jint(jstring, jint)> real_indexOf_from(jdk::String, "indexOf");
+StaticMethod<jint(jstring)> real_parseInt(jdk::Integer, "parseInt");
 
 ClassRef LocaleClass("java.util.Locale");
-StaticMethod<jlocale(jstring)> Locale_forLanguageTag(LocaleClass, "forLanguageTag",
-                                                     "(Ljava/lang/String;)Ljava/util/Locale;");
+StaticMethod<jlocale(jstring)> Locale_forLanguageTag(LocaleClass, "forLanguageTag");
 
 // What an operation gave: its value as text (or the identity of a String
 // result), or its exception as "class: message".
@@ -109,7 +108,8 @@ TEST_F(FastPathTest, IntegerResultsAndFailuresMatchTheRealCalls) {
                         static_cast<jobject>(nullptr), static_cast<jobject>(empty)}) {
     auto eq = [&](auto& slot) { return [&](BodyContext& f) { return std::to_string(f.at(3).call(abc, slot, other)); }; };
     EXPECT_EQ(run(abc, eq(jdk::String_equals)), run(abc, eq(real_equals)));
-    auto has = [&](auto& slot) { return [&](BodyContext& f) { return std::to_string(f.at(4).call(abc, slot, other)); }; };
+    // Each is a CharSequence, which contains takes.
+    auto has = [&](auto& slot) { return [&](BodyContext& f) { return std::to_string(f.at(4).call(abc, slot, static_cast<jcharsequence>(other))); }; };
     EXPECT_EQ(run(abc, has(jdk::String_contains)), run(abc, has(real_contains)));
   }
   for (jstring part : {str(u"abc"), str(u"bc"), str(u"abcabcx"), empty, static_cast<jstring>(nullptr), str(u"zz")}) {
@@ -193,7 +193,7 @@ TEST_F(FastPathTest, StringResultsKeepTheReceiverWhereJavaDoes) {
 // paths and the parts a body makes, so that a caller comparing with == sees
 // the same strings.
 TEST_F(FastPathTest, AnEmptyPartIsTheInternedEmptyString) {
-  Method<jstring()> String_intern(jdk::String, "intern", "()Ljava/lang/String;");
+  Method<jstring()> String_intern(jdk::String, "intern");
   jstring abc = str(u"abc");
   jstring blanks = str(u"  ");
   jstring interned = nullptr;
@@ -467,13 +467,10 @@ TEST(StringChars, AReferenceDeletedIsForgotten) {
 // answer alike.
 bool any_platform(JNIEnv*) { return true; }
 bool no_platform(JNIEnv*) { return false; }
-FieldGetter<jstring> authority_read(jdk::URI, "getRawAuthority", "()Ljava/lang/String;", "authority",
-                                    "Ljava/lang/String;", any_platform);
-FieldGetter<jstring> authority_called(jdk::URI, "getRawAuthority", "()Ljava/lang/String;", "authority",
-                                      "Ljava/lang/String;", no_platform);
-FieldGetter<jstring> authority_missing(jdk::URI, "getRawAuthority", "()Ljava/lang/String;", "noSuchField",
-                                       "Ljava/lang/String;", any_platform);
-Method<jstring()> real_getRawAuthority(jdk::URI, "getRawAuthority", "()Ljava/lang/String;");
+FieldGetter<jstring> authority_read(jdk::URI, "getRawAuthority", "authority", any_platform);
+FieldGetter<jstring> authority_called(jdk::URI, "getRawAuthority", "authority", no_platform);
+FieldGetter<jstring> authority_missing(jdk::URI, "getRawAuthority", "noSuchField", any_platform);
+Method<jstring()> real_getRawAuthority(jdk::URI, "getRawAuthority");
 
 TEST_F(FastPathTest, UriGettersReadTheirFieldsOnlyWhereThatIsTheCode) {
   for (const char16_t* text : {u"http://user@example.com:80/p?q#f", u"mailto:a@b", u"/relative", u"http://[::1]/"}) {

@@ -62,6 +62,11 @@ inline Maybe<jint> length(JNIEnv*, const StringChars& receiver) { return receive
 inline FastMethod<jint()> String_length{String, "length", fast::length};
 
 namespace fast {
+inline Maybe<jboolean> is_empty(JNIEnv*, const StringChars& receiver) { return receiver.size() == 0; }
+}  // namespace fast
+inline FastMethod<jboolean()> String_isEmpty{String, "isEmpty", fast::is_empty};
+
+namespace fast {
 inline Maybe<jchar> char_at(JNIEnv*, const StringChars& receiver, jint index) {
   if (index < 0 || index >= receiver.size()) return std::nullopt;
   return receiver.char_at(index);

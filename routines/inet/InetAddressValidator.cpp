@@ -238,7 +238,8 @@ jboolean JNICALL isValidInet4Address(JNIEnv* env, jinetaddressvalidator self, js
     const jint count = f.at(95).length(groups);
     for (jint i = 0; i < count; ++i) {
       Local<jstring> ipSegment = f.at(95).aaload<jstring>(groups, i);
-      if (ipSegment == nullptr || f.at(96).call(ipSegment, String_length) == 0) return JNI_FALSE;
+      // A String's length() == 0 is its isEmpty(): String is final, so no override tells them apart.
+      if (ipSegment == nullptr || f.at(96).call(ipSegment, String_isEmpty)) return JNI_FALSE;
       jint iIpSegment = 0;
       const bool refused = f.guarded(
           NumberFormatException, [&] { iIpSegment = f.at(109).call(Integer_parseInt, ipSegment); });

@@ -24,6 +24,7 @@ namespace {
 
 // The same members, always called through the virtual machine.
 Method<jint()> real_length(jdk::String, "length");
+Method<jboolean()> real_isEmpty(jdk::String, "isEmpty");
 Method<jchar(jint)> real_charAt(jdk::String, "charAt");
 Method<jboolean(jobject)> real_equals(jdk::String, "equals");
 Method<jboolean(jcharsequence)> real_contains(jdk::String, "contains");
@@ -94,10 +95,19 @@ TEST_F(FastPathTest, IntegerResultsAndFailuresMatchTheRealCalls) {
   } cases[] = {
       {"length", [&](BodyContext& f, bool fast) { return std::to_string(fast ? f.at(1).call(abc, jdk::String_length) : f.at(1).call(abc, real_length)); }},
       {"length of empty", [&](BodyContext& f, bool fast) { return std::to_string(fast ? f.at(1).call(empty, jdk::String_length) : f.at(1).call(empty, real_length)); }},
+      {"isEmpty", [&](BodyContext& f, bool fast) { return std::to_string(fast ? f.at(1).call(abc, jdk::String_isEmpty) : f.at(1).call(abc, real_isEmpty)); }},
+      {"isEmpty of empty", [&](BodyContext& f, bool fast) { return std::to_string(fast ? f.at(1).call(empty, jdk::String_isEmpty) : f.at(1).call(empty, real_isEmpty)); }},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(run(abc, [&](BodyContext& f) { return c.op(f, true); }), run(abc, [&](BodyContext& f) { return c.op(f, false); }))
-        << c.name;
+    Outcome fast;
+    int calls_made = -1;
+    {
+      JniSpy spy;
+      fast = run(abc, [&](BodyContext& f) { return c.op(f, true); });
+      calls_made = JniSpy::calls_into_java();
+    }
+    EXPECT_EQ(fast, run(abc, [&](BodyContext& f) { return c.op(f, false); })) << c.name;
+    EXPECT_EQ(calls_made, 0) << c.name << ": the fast path was not taken";
   }
   // Index, search and comparison cases: (fast, real) pairs on the same inputs.
   for (jint index : {-1, 0, 5, 6, 100}) {
@@ -492,6 +502,57 @@ TEST_F(FastPathTest, UriGettersReadTheirFieldsOnlyWhereThatIsTheCode) {
   EXPECT_EQ(authority_missing.state.load(), FieldGetter<jstring>::Called);
   EXPECT_EQ(run(nullptr, [&](BodyContext& f) { return std::to_string(f.at(7).call(nullptr, authority_read) == nullptr); }),
             Outcome{"throws java.lang.NullPointerException: \"INVOKEVIRTUAL Object npe\" on 7"});
+}
+
+// The real call of a getter the library may read as a field.
+template <class T, class Self>
+const MethodSlot<T(), Dispatch::Virtual, Self>& real(const FieldGetter<T, Self>& getter) {
+  return getter;
+}
+
+// Each getter the bodies use, read as its field, against its real call; on
+// this JDK the read is what happens (no call into Java).
+TEST_F(FastPathTest, EachGetterReadAsAFieldAnswersAsItsCall) {
+  // Decided once per JVM, by calls: before the spy counts.
+  ASSERT_TRUE(jdk::fast::uri_getters_return_fields(e) && jdk::fast::pattern_getters_known(e));
+  auto value_of = [&](Local<jstring> value) { return value == nullptr ? std::string("null") : to_string(e, value); };
+  auto compare = [&](jobject receiver, const char* name, const std::function<std::string(BodyContext&, bool fast)>& op) {
+    Outcome fast;
+    int calls_made = -1;
+    {
+      JniSpy spy;
+      fast = run(receiver, [&](BodyContext& f) { return op(f, true); });
+      calls_made = JniSpy::calls_into_java();
+    }
+    EXPECT_EQ(fast, run(receiver, [&](BodyContext& f) { return op(f, false); })) << name;
+    EXPECT_EQ(calls_made, 0) << name << ": the field was not read";
+  };
+  for (const char16_t* text : {u"s://u@h:1/p%41?q%41#f%41", u"mailto:a@b", u"/relative?x", u"//auth#frag", u"file:///x"}) {
+    auto uri = static_cast<juri>(new_instance(e, "java.net.URI", "(Ljava/lang/String;)V", str(text)));
+    held.push_back(uri);
+    for (const auto& [name, getter] : {std::pair{"getScheme", &jdk::URI_getScheme},
+                                       std::pair{"getRawAuthority", &jdk::URI_getRawAuthority},
+                                       std::pair{"getRawPath", &jdk::URI_getRawPath},
+                                       std::pair{"getRawQuery", &jdk::URI_getRawQuery},
+                                       std::pair{"getRawFragment", &jdk::URI_getRawFragment}}) {
+      compare(uri, name, [&](BodyContext& f, bool fast) {
+        return value_of(fast ? f.at(1).call(uri, *getter) : f.at(1).call(uri, real(*getter)));
+      });
+    }
+  }
+  StaticMethod<jpattern(jstring, jint)> compile_with_flags(jdk::Pattern, "compile");
+  for (jint flags : {0, 2, 66}) {
+    jpattern pattern = native_body<jpattern>(e, [&](BodyContext& f) {
+      return f.at(1).call(compile_with_flags, str(u"a+(b)"), flags).release();
+    });
+    held.push_back(pattern);
+    compare(pattern, "pattern", [&](BodyContext& f, bool fast) {
+      return value_of(fast ? f.at(1).call(pattern, jdk::Pattern_pattern) : f.at(1).call(pattern, real(jdk::Pattern_pattern)));
+    });
+    compare(pattern, "flags", [&](BodyContext& f, bool fast) {
+      return std::to_string(fast ? f.at(1).call(pattern, jdk::Pattern_flags) : f.at(1).call(pattern, real(jdk::Pattern_flags)));
+    });
+  }
 }
 
 // The JDK the gtests embed is one whose URI and Pattern fields the library reads.

@@ -147,7 +147,7 @@ struct Of<R(P...)> {
 };
 
 // The descriptor of a field type T or a method signature R(P...), as
-// static text: descriptor<jboolean(jstring)> is "(Ljava/lang/String;)Z".
+// static text: descriptor<jboolean(jstring)> reads (Ljava/lang/String;)Z.
 template <class Sig>
 inline constexpr const char* descriptor = Of<Sig>::value.c_str();
 

@@ -2,17 +2,13 @@
 #include "routines/validators.h"
 #include "runtime/body.h"
 #include "runtime/jdk.h"
-#include "runtime/translated_classes.h"
 
 namespace native0 {
-
-template <>
-TranslatedClass Numbered<0>::translated_class{"HelloWorldClient"};
 
 namespace {
 using namespace jdk;
 using namespace validators;
-TranslatedClass& klass = Numbered<0>::translated_class;
+TranslatedClass& klass = translated::HelloWorldClient;
 
 // ---- interned literals ----------------------------------------------------
 Literal URL(klass, "https://www.example.com");
@@ -25,7 +21,7 @@ Literal IS_URL_VALID(klass, "Is URL valid: ");
 //   boolean valid = validator.isValid(URL);         // 8
 //   System.out.println("Is URL valid: " + valid);   // 9
 // }
-void JNICALL main(JNIEnv* env, jclass clazz, jobjectArray args) {
+void JNICALL main(JNIEnv* env, jclass clazz, jstringArray args) {
   native_body<void>(env, [&](BodyContext& f) {
     Local<jurlvalidator> validator = f.at(7).construct(UrlValidator_init);
     jboolean valid = f.at(8).call(validator, UrlValidator_isValid, URL);
@@ -44,8 +40,8 @@ void JNICALL native0_special_clinit2(JNIEnv* env, jclass clazz) {
 }
 
 const Native kNatives[] = {
-    {"main", "([Ljava/lang/String;)V", main},
-    {"native0_special_clinit2", "()V", native0_special_clinit2},
+    {"main", main},
+    {"native0_special_clinit2", native0_special_clinit2},
 };
 NativesTable natives(klass, kNatives);
 

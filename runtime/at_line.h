@@ -71,14 +71,14 @@ class AtLine {
   template <class R, class... P>
   detail::Result<R> call(const StaticMethod<R(P...)>& method, detail::Arg<P>... args);
   template <class R, class... P>
-  detail::Result<R> call(const FastStaticMethod<R(jstring, P...)>& method, Borrow<jstring> text,
+  detail::Result<R> call(const FastMethod<R(jstring, P...), Dispatch::Static>& method, Borrow<jstring> text,
                          detail::Arg<P>... args);
   template <class T, class Self>
   detail::Result<T> call(std::type_identity_t<Borrow<Self>> receiver, const FieldGetter<T, Self>& getter);
 
   // pattern.matcher(input) on a pattern of the library's own expressions,
   // and Matcher's methods on what it gives (see Matching).
-  Matching call(const Compiled<jpattern>& pattern, const Method<jmatcher(jobject), jpattern>& matcher,
+  Matching call(const Compiled<jpattern>& pattern, const Method<jmatcher(jcharsequence), jpattern>& matcher,
                 Borrow<jstring> input);
   bool call(Matching& matcher, const Method<jboolean(), jmatcher>& matches);
   bool call(Matching&& matcher, const Method<jboolean(), jmatcher>& matches) { return call(matcher, matches); }
@@ -159,7 +159,7 @@ detail::Result<R> AtLine::call(const StaticMethod<R(P...)>& method, detail::Arg<
 }
 
 template <class R, class... P>
-detail::Result<R> AtLine::call(const FastStaticMethod<R(jstring, P...)>& method, Borrow<jstring> text,
+detail::Result<R> AtLine::call(const FastMethod<R(jstring, P...), Dispatch::Static>& method, Borrow<jstring> text,
                                detail::Arg<P>... args) {
   if (text != nullptr)
     if (auto result = method.fast(f_.env(), f_.chars(text.ref), static_cast<P>(args)...)) return std::move(*result);
@@ -248,7 +248,7 @@ Local<T> AtLine::aaload(Borrow<jobjectArray> array, jint index) {
 template <class T, class U>
 Local<T> AtLine::cast(Local<U>&& value, ClassRef& target) {
   cast<T>(Borrow<jobject>(value), target);
-  return Local<T>(f_.env(), static_cast<T>(value.release()));
+  return Local<T>(f_.env(), static_cast<T>(static_cast<jobject>(value.release())));
 }
 
 template <class T>

@@ -39,7 +39,7 @@ void detail::raise_native_failure(JNIEnv* env, const char* exception_class, cons
 
 void detail::find_direct_body(JNIEnv* env, const DirectBody& direct, const ClassRef& owner, jclass clazz,
                               jmethodID id, bool is_static, const char* name, const char* descriptor) {
-  const TranslatedClass* translated = TranslatedClass::named(owner.name());
+  const TranslatedClass* translated = owner.translated();
   const Native* native = translated != nullptr ? translated->native(name, descriptor) : nullptr;
   // A synchronized method must take its monitor, which only the virtual
   // machine's call does.
@@ -70,7 +70,7 @@ void AtLine::raise(const char* exception_class, const char* message) {
   throw JavaPending{};
 }
 
-Matching AtLine::call(const Compiled<jpattern>& pattern, const Method<jmatcher(jobject), jpattern>&,
+Matching AtLine::call(const Compiled<jpattern>& pattern, const Method<jmatcher(jcharsequence), jpattern>&,
                       Borrow<jstring> input) {
   return Matching(*this, pattern, input, pattern.expression());
 }

@@ -134,8 +134,8 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     jclass loader = env->FindClass("native0/Loader");
     if (loader == nullptr || env->ExceptionCheck()) return kVersion;
     set_library_class(env, loader);
-    JNINativeMethod method{const_cast<char*>("registerNativesForClass"), const_cast<char*>("(ILjava/lang/Class;)V"),
-                           reinterpret_cast<void*>(registerNativesForClass)};
+    const Native door{"registerNativesForClass", registerNativesForClass};
+    JNINativeMethod method{const_cast<char*>(door.name), const_cast<char*>(door.descriptor), door.function};
     env->RegisterNatives(loader, &method, 1);
     env->DeleteLocalRef(loader);
   } catch (...) {

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "signature.h"
 #include "string_chars.h"
 
 namespace native0 {
@@ -92,12 +93,17 @@ struct Borrow {
   T ref;
   Borrow(T ref) noexcept : ref(ref) {}
   Borrow(std::nullptr_t) noexcept : ref(nullptr) {}
+  // A Java subtype where T names its supertype (a String as a CharSequence).
   template <class U>
-    requires std::is_convertible_v<U, T>
-  Borrow(const Local<U>& local) noexcept : ref(local.get()) {}
+    requires(!std::is_convertible_v<U, T> && signature::passes_as<U, T>)
+  Borrow(U ref) noexcept : ref(static_cast<T>(static_cast<jobject>(ref))) {}
+  template <class U>
+    requires signature::passes_as<U, T>
+  Borrow(const Local<U>& local) noexcept : Borrow(local.get()) {}
   template <class L>
-    requires requires(const L& l) { { l.get() } -> std::convertible_to<T>; }
-  Borrow(const L& held) noexcept : ref(held.get()) {}
+    requires requires(const L& l) { { l.get() } -> std::convertible_to<jobject>; } &&
+             signature::passes_as<decltype(std::declval<const L&>().get()), T>
+  Borrow(const L& held) noexcept : Borrow(held.get()) {}
   operator T() const noexcept { return ref; }
 };
 
@@ -109,8 +115,8 @@ class Returned {
   Returned(std::nullptr_t) noexcept {}
   Returned(T borrowed) noexcept : ref_(borrowed) {}
   template <class U>
-    requires std::is_convertible_v<U, T>
-  Returned(Local<U>&& local) noexcept : ref_(local.release()), made_(true) {}
+    requires signature::passes_as<U, T>
+  Returned(Local<U>&& local) noexcept : ref_(static_cast<T>(static_cast<jobject>(local.release()))), made_(true) {}
   // A handle that stays alive would delete what it lent: move it in.
   template <class U>
   Returned(const Local<U>&) = delete;

@@ -14,18 +14,35 @@
 
 namespace native0 {
 
-// A method slot that may be carried out natively. `fast` returns the result
-// when it is certain to equal the real call's, and nothing otherwise (anything
-// unusual): then the real call is made through the virtual machine, which
-// gives the genuine result or exception. It only ever sees a non-null receiver.
-template <class Sig>
-struct FastMethod;
+namespace detail {
+// What a fast method reads and what its native answer takes besides.
+template <class Sig, Dispatch D>
+struct FastShape;
 template <class R, class... P>
-struct FastMethod<R(P...)> : MethodSlot<R(P...), Dispatch::Virtual, jstring> {
-  using Fast = std::optional<detail::Result<R>> (*)(JNIEnv* env, const StringChars& receiver, P... args);
+struct FastShape<R(P...), Dispatch::Virtual> {
+  using Slot = MethodSlot<R(P...), Dispatch::Virtual, jstring>;
+  using Fast = std::optional<Result<R>> (*)(JNIEnv* env, const StringChars& receiver, P... args);
+};
+template <class R, class... P>
+struct FastShape<R(jstring, P...), Dispatch::Static> {
+  using Slot = MethodSlot<R(jstring, P...), Dispatch::Static>;
+  using Fast = std::optional<Result<R>> (*)(JNIEnv* env, const StringChars& text, P... args);
+};
+}  // namespace detail
+
+// A method of a final platform class that may be carried out natively on the
+// String it reads: an instance method's receiver (String.length) or a static
+// method's first argument (Integer.parseInt). `fast` sees that String (not
+// null) through the reader and returns the result when it is certain to equal
+// the real call's, and nothing otherwise (anything unusual): then the real
+// call is made through the virtual machine, which gives the genuine result
+// or exception.
+template <class Sig, Dispatch D = Dispatch::Virtual>
+struct FastMethod : detail::FastShape<Sig, D>::Slot {
+  using Fast = typename detail::FastShape<Sig, D>::Fast;
   Fast fast;
-  FastMethod(ClassRef& owner, const char* name, Descriptor<R(P...)> descriptor, Fast fast)
-      : MethodSlot<R(P...), Dispatch::Virtual, jstring>(owner, name, descriptor), fast(fast) {}
+  FastMethod(ClassRef& owner, const char* name, Fast fast)
+      : detail::FastShape<Sig, D>::Slot(owner, name), fast(fast) {}
 };
 
 // A getter of a final platform class that hands back one of its fields as
@@ -34,10 +51,9 @@ struct FastMethod<R(P...)> : MethodSlot<R(P...), Dispatch::Virtual, jstring> {
 // instead of calling; elsewhere, or where the field is not there, the call is made.
 template <class T, class Self = jobject>
 struct FieldGetter : MethodSlot<T(), Dispatch::Virtual, Self> {
-  FieldGetter(ClassRef& owner, const char* name, Descriptor<T()> descriptor, const char* field_name,
-              Descriptor<T> field_descriptor, bool (*platform_known)(JNIEnv*))
-      : MethodSlot<T(), Dispatch::Virtual, Self>(owner, name, descriptor),
-        field(owner, field_name, field_descriptor),
+  FieldGetter(ClassRef& owner, const char* name, const char* field_name, bool (*platform_known)(JNIEnv*))
+      : MethodSlot<T(), Dispatch::Virtual, Self>(owner, name),
+        field(owner, field_name),
         platform_known(platform_known) {}
   Field<T, Self> field;
   bool (*platform_known)(JNIEnv*);
@@ -49,26 +65,13 @@ struct FieldGetter : MethodSlot<T(), Dispatch::Virtual, Self> {
 // cannot change once read, so it is read once and held.
 template <class T>
 struct StaticConstant final : StaticField<T>, GlobalRefHolder {
-  StaticConstant(ClassRef& owner, const char* name, Descriptor<T> descriptor)
-      : StaticField<T>(owner, name, descriptor) {}
+  StaticConstant(ClassRef& owner, const char* name) : StaticField<T>(owner, name) {}
   mutable std::atomic<T> held{nullptr};
 
  private:
   void release(JNIEnv* env) override {
     if (T value = held.exchange(nullptr)) env->DeleteGlobalRef(value);
   }
-};
-
-// A static method of a final platform class on a String first (parseInt):
-// `fast` sees that String (not null) through the reader.
-template <class Sig>
-struct FastStaticMethod;
-template <class R, class... P>
-struct FastStaticMethod<R(jstring, P...)> : MethodSlot<R(jstring, P...), Dispatch::Static> {
-  using Fast = std::optional<detail::Result<R>> (*)(JNIEnv* env, const StringChars& text, P... args);
-  Fast fast;
-  FastStaticMethod(ClassRef& owner, const char* name, Descriptor<R(jstring, P...)> descriptor, Fast fast)
-      : MethodSlot<R(jstring, P...), Dispatch::Static>(owner, name, descriptor), fast(fast) {}
 };
 
 }  // namespace native0

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "jdk_types.h"
 #include "translated_class.h"
 
 namespace native0 {
@@ -49,8 +50,9 @@ bool keep_class(JNIEnv* env, const char* name, jclass& slot) {
   return slot != nullptr && !env->ExceptionCheck();
 }
 
-bool method(JNIEnv* env, jclass clazz, const char* name, const char* descriptor, jmethodID& slot) {
-  slot = env->GetMethodID(clazz, name, descriptor);
+template <class Sig>
+bool method(JNIEnv* env, jclass clazz, const char* name, jmethodID& slot) {
+  slot = env->GetMethodID(clazz, name, signature::descriptor<Sig>);
   return !env->ExceptionCheck();
 }
 
@@ -58,25 +60,20 @@ bool method(JNIEnv* env, jclass clazz, const char* name, const char* descriptor,
 
 void init_core_refs(JNIEnv* env) {
   if (!keep_class(env, "java/lang/String", core.String)) return;
-  if (!method(env, core.String, "intern", "()Ljava/lang/String;", core.String_intern)) return;
+  if (!method<jstring()>(env, core.String, "intern", core.String_intern)) return;
   if (!keep_class(env, "java/lang/Class", core.Class)) return;
-  if (!method(env, core.Class, "getClassLoader", "()Ljava/lang/ClassLoader;", core.Class_getClassLoader)) return;
-  if (!method(env, core.Class, "getName", "()Ljava/lang/String;", core.Class_getName)) return;
-  core.Class_forName = env->GetStaticMethodID(core.Class, "forName",
-                                              "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;");
+  if (!method<jclassloader()>(env, core.Class, "getClassLoader", core.Class_getClassLoader)) return;
+  if (!method<jstring()>(env, core.Class, "getName", core.Class_getName)) return;
+  core.Class_forName =
+      env->GetStaticMethodID(core.Class, "forName", signature::descriptor<jclass(jstring, jboolean, jclassloader)>);
   if (env->ExceptionCheck()) return;
   if (!keep_class(env, "java/lang/ClassLoader", core.ClassLoader)) return;
-  if (!method(env, core.ClassLoader, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;",
-              core.ClassLoader_loadClass))
-    return;
+  if (!method<jclass(jstring)>(env, core.ClassLoader, "loadClass", core.ClassLoader_loadClass)) return;
   if (!keep_class(env, "java/lang/NoClassDefFoundError", core.NoClassDefFoundError)) return;
-  if (!method(env, core.NoClassDefFoundError, "<init>", "(Ljava/lang/String;)V", core.NoClassDefFoundError_init))
-    return;
+  if (!method<void(jstring)>(env, core.NoClassDefFoundError, "<init>", core.NoClassDefFoundError_init)) return;
   if (!keep_class(env, "java/lang/Throwable", core.Throwable)) return;
-  if (!method(env, core.Throwable, "getMessage", "()Ljava/lang/String;", core.Throwable_getMessage)) return;
-  if (!method(env, core.Throwable, "initCause", "(Ljava/lang/Throwable;)Ljava/lang/Throwable;",
-              core.Throwable_initCause))
-    return;
+  if (!method<jstring()>(env, core.Throwable, "getMessage", core.Throwable_getMessage)) return;
+  if (!method<jthrowable(jthrowable)>(env, core.Throwable, "initCause", core.Throwable_initCause)) return;
 }
 
 jclass string_class() { return core.String; }
@@ -160,7 +157,7 @@ bool is_synchronized(JNIEnv* env, jclass clazz, jmethodID method, bool is_static
   jobject reflected = env->ToReflectedMethod(clazz, method, is_static ? JNI_TRUE : JNI_FALSE);
   if (reflected == nullptr || env->ExceptionCheck()) return true;
   jclass executable = env->GetObjectClass(reflected);
-  jmethodID get_modifiers = env->GetMethodID(executable, "getModifiers", "()I");
+  jmethodID get_modifiers = env->GetMethodID(executable, "getModifiers", signature::descriptor<jint()>);
   jint modifiers = kSynchronized;
   if (!env->ExceptionCheck()) {
     modifiers = env->CallIntMethod(reflected, get_modifiers);

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "signature.h"
+
 namespace native0 {
 namespace {
 
@@ -16,7 +18,7 @@ void read_shortcut_switch(JNIEnv* env) {
   bool off = false;
   jclass system = env->FindClass("java/lang/System");
   jmethodID get_property =
-      system == nullptr ? nullptr : env->GetStaticMethodID(system, "getProperty", "(Ljava/lang/String;)Ljava/lang/String;");
+      system == nullptr ? nullptr : env->GetStaticMethodID(system, "getProperty", signature::descriptor<jstring(jstring)>);
   jstring name = get_property == nullptr ? nullptr : env->NewStringUTF(kShortcutSwitch);
   auto value = name == nullptr ? nullptr
                                : static_cast<jstring>(env->CallStaticObjectMethod(system, get_property, name));

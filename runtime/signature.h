@@ -1,6 +1,6 @@
-// JNI descriptors checked against C++ types at compile time. A member slot
-// or natives-table entry states its C++ signature; a descriptor string that
-// does not fit it in arity and kinds does not compile.
+// JNI descriptors derived from C++ types at compile time: a member slot or a
+// natives-table entry states its C++ signature, and its descriptor is built
+// from it, so the two cannot disagree.
 #pragma once
 
 #include <jni.h>
@@ -26,14 +26,29 @@ struct ClassName {
 // The reference type of instances of one class, told apart from every other
 // class's as jni.h tells jstring from jobject: a call whose slot names the
 // class takes only a receiver or argument of its type, so a URI where a
-// String belongs does not compile.
-template <ClassName Name>
+// String belongs does not compile. Subtypes are the reference types that
+// pass where this class is asked for as they stand (a String where a
+// CharSequence is), Java's widening.
+template <ClassName Name, class... Subtypes>
 class _jinstance : public _jobject {
  public:
   static constexpr std::string_view internal_name = Name.view();
+  template <class U>
+  static constexpr bool widens_from = (std::is_convertible_v<U, Subtypes> || ...);
 };
-template <ClassName Name>
-using Instance = _jinstance<Name>*;
+template <ClassName Name, class... Subtypes>
+using Instance = _jinstance<Name, Subtypes...>*;
+
+// An array whose elements are of the reference type E: String[] is
+// ObjectArray<jstring>. It passes wherever a jobjectArray does.
+template <class E>
+class _jobjectarrayof : public _jobjectArray {
+ public:
+  using Element = E;
+};
+template <class E>
+using ObjectArray = _jobjectarrayof<E>*;
+using jstringArray = ObjectArray<jstring>;
 
 }  // namespace native0
 
@@ -41,88 +56,99 @@ namespace native0::signature {
 
 template <class T>
 constexpr bool is_instance = false;
-template <ClassName Name>
-constexpr bool is_instance<_jinstance<Name>*> = true;
-
-// The length of the field descriptor at the start of d, or 0 if there is none.
-constexpr std::size_t token_length(std::string_view d) {
-  std::size_t dims = 0;
-  while (dims < d.size() && d[dims] == '[') ++dims;
-  if (dims == d.size()) return 0;
-  switch (d[dims]) {
-    case 'Z': case 'B': case 'C': case 'S': case 'I': case 'J': case 'F': case 'D':
-      return dims + 1;
-    case 'L': {
-      const std::size_t end = d.find(';', dims);
-      return end == std::string_view::npos || end == dims + 1 ? 0 : end + 1;
-    }
-    default:
-      return 0;
-  }
-}
-
-// Whether a C++ JNI type can carry a value of the field descriptor t.
+template <ClassName Name, class... S>
+constexpr bool is_instance<_jinstance<Name, S...>*> = true;
 template <class T>
-constexpr bool fits(std::string_view t) {
-  if constexpr (std::is_same_v<T, void>) return t == "V";
-  else if constexpr (std::is_same_v<T, jboolean>) return t == "Z";
-  else if constexpr (std::is_same_v<T, jbyte>) return t == "B";
-  else if constexpr (std::is_same_v<T, jchar>) return t == "C";
-  else if constexpr (std::is_same_v<T, jshort>) return t == "S";
-  else if constexpr (std::is_same_v<T, jint>) return t == "I";
-  else if constexpr (std::is_same_v<T, jlong>) return t == "J";
-  else if constexpr (std::is_same_v<T, jfloat>) return t == "F";
-  else if constexpr (std::is_same_v<T, jdouble>) return t == "D";
-  else if constexpr (std::is_same_v<T, jstring>) return t == "Ljava/lang/String;";
-  else if constexpr (std::is_same_v<T, jclass>) return t == "Ljava/lang/Class;";
-  else if constexpr (std::is_same_v<T, jintArray>) return t == "[I";
-  else if constexpr (std::is_same_v<T, jbooleanArray>) return t == "[Z";
-  else if constexpr (std::is_same_v<T, jobjectArray>) return t.size() > 1 && t[0] == '[' && (t[1] == 'L' || t[1] == '[');
-  else if constexpr (std::is_same_v<T, jthrowable>) return t.front() == 'L';
-  else if constexpr (std::is_same_v<T, jobject>) return t.front() == 'L' || t.front() == '[';
-  else if constexpr (is_instance<T>) {
+constexpr bool is_object_array = false;
+template <class E>
+constexpr bool is_object_array<_jobjectarrayof<E>*> = true;
+
+// Whether a reference of type U passes where a T is asked for: U is T or
+// one of its C++ subtypes, or one of the Java subtypes T names. A jobjectArray
+// (what JNI makes of any object array) passes as an array of any element
+// type, as it did before arrays were typed.
+template <class U, class T>
+constexpr bool passes_as = [] {
+  if constexpr (std::is_convertible_v<U, T>) return true;
+  else if constexpr (is_instance<T> && std::is_pointer_v<U>) return std::remove_pointer_t<T>::template widens_from<U>;
+  else return is_object_array<T> && std::is_same_v<U, jobjectArray>;
+}();
+
+// Descriptor text, built at compile time: N characters and a terminating NUL.
+template <std::size_t N>
+struct Text {
+  char chars[N + 1]{};
+  constexpr const char* c_str() const { return chars; }
+  constexpr std::string_view view() const { return {chars, N}; }
+};
+
+template <std::size_t N>
+consteval Text<N - 1> text(const char (&literal)[N]) {
+  Text<N - 1> out;
+  for (std::size_t i = 0; i + 1 < N; ++i) out.chars[i] = literal[i];
+  return out;
+}
+
+template <std::size_t... N>
+consteval Text<(N + ... + 0)> join(const Text<N>&... parts) {
+  Text<(N + ... + 0)> out;
+  std::size_t at = 0;
+  auto append = [&](std::string_view part) {
+    for (char c : part) out.chars[at++] = c;
+  };
+  (append(parts.view()), ...);
+  return out;
+}
+
+template <class T>
+constexpr bool has_no_java_type = false;
+
+// The field descriptor of the Java type a C++ JNI type carries.
+template <class T>
+consteval auto field() {
+  if constexpr (std::is_void_v<T>) return text("V");
+  else if constexpr (std::is_same_v<T, jboolean>) return text("Z");
+  else if constexpr (std::is_same_v<T, jbyte>) return text("B");
+  else if constexpr (std::is_same_v<T, jchar>) return text("C");
+  else if constexpr (std::is_same_v<T, jshort>) return text("S");
+  else if constexpr (std::is_same_v<T, jint>) return text("I");
+  else if constexpr (std::is_same_v<T, jlong>) return text("J");
+  else if constexpr (std::is_same_v<T, jfloat>) return text("F");
+  else if constexpr (std::is_same_v<T, jdouble>) return text("D");
+  else if constexpr (std::is_same_v<T, jobject>) return text("Ljava/lang/Object;");
+  else if constexpr (std::is_same_v<T, jstring>) return text("Ljava/lang/String;");
+  else if constexpr (std::is_same_v<T, jclass>) return text("Ljava/lang/Class;");
+  else if constexpr (std::is_same_v<T, jthrowable>) return text("Ljava/lang/Throwable;");
+  else if constexpr (std::is_same_v<T, jbooleanArray>) return text("[Z");
+  else if constexpr (std::is_same_v<T, jbyteArray>) return text("[B");
+  else if constexpr (std::is_same_v<T, jcharArray>) return text("[C");
+  else if constexpr (std::is_same_v<T, jintArray>) return text("[I");
+  else if constexpr (std::is_same_v<T, jlongArray>) return text("[J");
+  else if constexpr (std::is_same_v<T, jobjectArray>) return text("[Ljava/lang/Object;");
+  else if constexpr (is_object_array<T>) {
+    return join(text("["), field<typename std::remove_pointer_t<T>::Element>());
+  } else if constexpr (is_instance<T>) {
     constexpr std::string_view name = std::remove_pointer_t<T>::internal_name;
-    return t.size() == name.size() + 2 && t.front() == 'L' && t.substr(1, name.size()) == name && t.back() == ';';
+    Text<name.size()> internal;
+    for (std::size_t i = 0; i < name.size(); ++i) internal.chars[i] = name[i];
+    return join(text("L"), internal, text(";"));
+  } else {
+    static_assert(has_no_java_type<T>, "this C++ type carries no Java type");
   }
-  else return false;
 }
 
 template <class Sig>
-struct Method;
-
+struct Of {
+  static constexpr auto value = field<Sig>();
+};
 template <class R, class... P>
-struct Method<R(P...)> {
-  static constexpr bool matches(std::string_view d) {
-    if (d.empty() || d.front() != '(') return false;
-    d.remove_prefix(1);
-    bool ok = true;
-    [[maybe_unused]] auto parameter = [&]<class T>() {
-      const std::size_t n = token_length(d);
-      if (n == 0 || !fits<T>(d.substr(0, n))) ok = false;
-      else d.remove_prefix(n);
-    };
-    (parameter.template operator()<P>(), ...);
-    if (!ok || d.empty() || d.front() != ')') return false;
-    d.remove_prefix(1);
-    if (std::is_void_v<R>) return d == "V";
-    return token_length(d) == d.size() && fits<R>(d);
-  }
+struct Of<R(P...)> {
+  static constexpr auto value = join(text("("), field<P>()..., text(")"), field<R>());
 };
 
-// A descriptor string that has been checked against Sig: a method
-// signature R(P...) or a field type T. Only a constant that fits converts.
+// The descriptor of a field type T or a method signature R(P...), as
+// static text: descriptor<jboolean(jstring)> reads (Ljava/lang/String;)Z.
 template <class Sig>
-struct Descriptor {
-  const char* text;
-
-  template <std::size_t N>
-  consteval Descriptor(const char (&descriptor)[N]) : text(descriptor) {
-    const std::string_view d(descriptor, N - 1);
-    bool ok;
-    if constexpr (std::is_function_v<Sig>) ok = Method<Sig>::matches(d);
-    else ok = token_length(d) == d.size() && fits<Sig>(d);
-    if (!ok) throw "the descriptor does not match the C++ signature";
-  }
-};
+inline constexpr const char* descriptor = Of<Sig>::value.c_str();
 
 }  // namespace native0::signature

@@ -56,12 +56,6 @@ TranslatedClass* TranslatedClass::numbered(jint number) {
   return number >= 0 && static_cast<std::size_t>(number) < classes.size() ? classes[number] : nullptr;
 }
 
-TranslatedClass* TranslatedClass::named(const char* binary_name) {
-  for (TranslatedClass* klass : translated_classes())
-    if (std::strcmp(klass->binary_name_, binary_name) == 0) return klass;
-  return nullptr;
-}
-
 const Native* TranslatedClass::native(const char* name, const char* descriptor) const {
   for (const Native& native : natives_)
     if (std::strcmp(native.name, name) == 0 && std::strcmp(native.descriptor, descriptor) == 0) return &native;

@@ -23,20 +23,17 @@ namespace native0 {
 // (native_entry.h) catches it.
 struct JavaPending {};
 
-using signature::Descriptor;
-
-// One entry of a natives table. The descriptor is checked against the body's
-// C++ type: the parameters after the environment and the receiver, and the
-// result.
+// One entry of a natives table: the Java name of a body, whose descriptor is
+// derived from the body's C++ type (the parameters after the environment and
+// the receiver, and the result).
 struct Native {
   const char* name;
   const char* descriptor;
   void* function;
 
   template <class R, class Receiver, class... A>
-  Native(const char* name, std::type_identity_t<Descriptor<R(A...)>> descriptor,
-         R(JNICALL* body)(JNIEnv*, Receiver, A...))
-      : name(name), descriptor(descriptor.text), function(reinterpret_cast<void*>(body)) {}
+  Native(const char* name, R(JNICALL* body)(JNIEnv*, Receiver, A...))
+      : name(name), descriptor(signature::descriptor<R(A...)>), function(reinterpret_cast<void*>(body)) {}
 };
 
 // Everything that holds JNI global or weak global references made by this
@@ -87,10 +84,8 @@ class TranslatedClass {
   bool initialised() const { return initialised_.load(std::memory_order_acquire); }
 
   // The registry, translated_classes(): the class the Java side registers
-  // under that number, and the class of that binary name (dot form); null
-  // if none.
+  // under that number; null if none.
   static TranslatedClass* numbered(jint number);
-  static TranslatedClass* named(const char* binary_name);
   // Its native of that name and descriptor; null if none.
   const Native* native(const char* name, const char* descriptor) const;
 
@@ -106,6 +101,15 @@ class TranslatedClass {
   std::atomic<bool> static_initialiser_claimed_{false};
   std::atomic<bool> initialised_{false};
   std::mutex registration_lock_;
+};
+
+// A translated class declared with the number the Java side registers it
+// under (see in_class_numbers).
+template <int Number>
+class NumberedClass final : public TranslatedClass {
+ public:
+  static constexpr int number = Number;
+  explicit NumberedClass(const char* binary_name) : TranslatedClass(binary_name) {}
 };
 
 // Gives a class its natives table; declared after the bodies.
@@ -170,6 +174,11 @@ struct CacheNode {
   CacheNode* next_allocated_;
 };
 
+template <class T>
+struct ClassOf {};
+template <class T>
+inline constexpr ClassOf<T> class_of{};
+
 // A class that bodies reach by name: a weak global reference, refilled
 // whenever it is empty or the collector has cleared it. Names resolve
 // through the loader that defined the library's classes. Each fill is a
@@ -189,6 +198,13 @@ class ClassRef final : public GlobalRefHolder {
   // A binary name in dot form ("java.net.URI"), or an array descriptor
   // ("[Ljava/lang/String;").
   explicit ClassRef(const char* name) : name_(name) {}
+  // A translated class, whose natives a call may run as C++ calls.
+  explicit ClassRef(const TranslatedClass& translated)
+      : name_(translated.binary_name()), translated_(&translated) {}
+  // The class a reference type names: ClassRef URI{class_of<juri>}.
+  template <class T>
+    requires signature::is_instance<T> || signature::is_object_array<T>
+  explicit ClassRef(ClassOf<T>) : name_(name_of<T>()) {}
 
   // A new local reference to the class, resolving it if needed. Unwinds with
   // the loading failure pending. `fill` receives the node the class came from.
@@ -210,6 +226,8 @@ class ClassRef final : public GlobalRefHolder {
   std::string internal_name() const;
   // As given: a binary name in dot form, or an array descriptor.
   const char* name() const { return name_; }
+  // The translated class of that name; null for any other.
+  const TranslatedClass* translated() const { return translated_; }
 
   // The slot, for tests: the weak reference, or null before the first use.
   jweak cached() const {
@@ -226,7 +244,25 @@ class ClassRef final : public GlobalRefHolder {
   static bool is_permanent(JNIEnv* env, jclass clazz);
   void release(JNIEnv* env) override;
 
+  // The dot-form binary name of an Instance type (held in a static of its
+  // own), or an array's descriptor.
+  template <class T>
+  static const char* name_of() {
+    if constexpr (signature::is_object_array<T>) {
+      return signature::descriptor<T>;
+    } else {
+      static constexpr auto dotted = [] {
+        constexpr std::string_view internal = std::remove_pointer_t<T>::internal_name;
+        signature::Text<internal.size()> name;
+        for (std::size_t i = 0; i < internal.size(); ++i) name.chars[i] = internal[i] == '/' ? '.' : internal[i];
+        return name;
+      }();
+      return dotted.c_str();
+    }
+  }
+
   const char* name_;
+  const TranslatedClass* translated_ = nullptr;
   std::atomic<const Fill*> fill_{nullptr};
   // One thread resolves while racing threads wait for it; see fill().
   std::mutex lock_;
@@ -289,8 +325,8 @@ struct MethodSlot<R(P...), D, Self> {
   MemberId<jmethodID> id;
   DirectBody direct;
 
-  MethodSlot(ClassRef& owner, const char* name, Descriptor<R(P...)> descriptor)
-      : owner(owner), name(name), descriptor(descriptor.text) {}
+  MethodSlot(ClassRef& owner, const char* name)
+      : owner(owner), name(name), descriptor(signature::descriptor<R(P...)>) {}
 };
 
 template <class Sig, class Self = jobject>
@@ -308,8 +344,7 @@ struct Constructor;
 template <class C, class... P>
 struct Constructor<C(P...)> : MethodSlot<void(P...), Dispatch::Special, C> {
   using Made = C;
-  Constructor(ClassRef& owner, Descriptor<void(P...)> descriptor)
-      : MethodSlot<void(P...), Dispatch::Special, C>(owner, "<init>", descriptor) {}
+  explicit Constructor(ClassRef& owner) : MethodSlot<void(P...), Dispatch::Special, C>(owner, "<init>") {}
 };
 
 class FixedExpression;
@@ -345,12 +380,13 @@ struct FieldSlot {
   MemberId<jfieldID> id;
   const FixedExpression* expression = nullptr;
 
-  FieldSlot(ClassRef& owner, const char* name, Descriptor<T> descriptor)
-      : owner(owner), name(name), descriptor(descriptor.text) {}
-  FieldSlot(ClassRef& owner, const char* name, Descriptor<typename detail::JavaType<T>::type> descriptor,
-            const FixedExpression& expression)
+  FieldSlot(ClassRef& owner, const char* name)
+      : owner(owner), name(name), descriptor(signature::descriptor<typename detail::JavaType<T>::type>) {}
+  FieldSlot(ClassRef& owner, const char* name, const FixedExpression& expression)
     requires(!std::is_same_v<T, typename detail::JavaType<T>::type>)
-      : owner(owner), name(name), descriptor(descriptor.text), expression(&expression) {}
+      : FieldSlot(owner, name) {
+    this->expression = &expression;
+  }
 };
 
 template <class T, class Self = jobject>

@@ -1,28 +1,29 @@
 // The registry of the translated classes: one table, indexed by the number
-// the Java side registers each class under. Registration and the lookup by
-// name (TranslatedClass::numbered, ::named) both read it.
+// the Java side registers each class under. Registration
+// (TranslatedClass::numbered) reads it.
 //
-// Each class's own file defines Numbered<N>::translated_class for its
-// number, where its literals and natives table attach to it; the routines
-// gather the numbers into the table, and the link fails unless each is
-// defined exactly once (a missing number is an undefined symbol, a repeated
-// one a multiple definition). The runtime's own tests supply a table of
-// theirs.
+// The library's table is written once, as in_class_numbers(...) of its
+// NumberedClass objects, beside the classes (routines/validators.h); a class
+// missing, repeated or out of its place there does not compile. The
+// runtime's own tests supply a table of theirs.
 #pragma once
 
+#include <array>
 #include <span>
 
 #include "translated_class.h"
 
 namespace native0 {
 
-// A static member of a class template, not a variable template: the table's
-// file must declare each number's specialisation before it takes its
-// address, and only a static member's can be declared without defining it.
-template <int N>
-struct Numbered {
-  static TranslatedClass translated_class;
-};
+// The classes, as a table indexed by class number: listed each once, in
+// their numbers from 0, else the build stops here.
+template <int... N>
+consteval std::array<TranslatedClass*, sizeof...(N)> in_class_numbers(NumberedClass<N>&... classes) {
+  int number = 0;
+  for (int declared : {N...})
+    if (declared != number++) throw "the translated classes are listed each once, in their class numbers";
+  return {&classes...};
+}
 
 // Indexed by class number; defined beside the classes, not in the runtime.
 std::span<TranslatedClass* const> translated_classes();

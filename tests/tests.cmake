@@ -84,6 +84,8 @@ if(NOT NATIVE_LIBRARY_SANITIZE)
   add_test(NAME site_lines_in_comments COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/scripts/check_site_lines.py ${CMAKE_SOURCE_DIR})
   add_test(NAME members_declared_once
            COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/scripts/check_declared_once.py ${CMAKE_SOURCE_DIR})
+  add_test(NAME fast_members_have_fast_path_cases
+           COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/scripts/check_fast_members_tested.py ${CMAKE_SOURCE_DIR})
   # runtime/ stays in headers of one mechanism each, and apart from routines/.
   foreach(check lines includes)
     add_test(NAME runtime_structure:${check}
@@ -289,5 +291,5 @@ if(NOT NATIVE_LIBRARY_SANITIZE)
   add_test(NAME signatures_checked_at_compile_time
            COMMAND ${CMAKE_COMMAND} -DCXX=${CMAKE_CXX_COMPILER} -DSOURCE=${CMAKE_CURRENT_LIST_DIR}/compile_fail/cases.cpp
                    "-DINCLUDES=${CMAKE_SOURCE_DIR};${CMAKE_SOURCE_DIR}/runtime;${JDK_HOME}/include;${JDK_HOME}/include/linux"
-                   -DCASES=17 -P ${CMAKE_CURRENT_LIST_DIR}/compile_fail/check.cmake)
+                   -DCASES=18 -P ${CMAKE_CURRENT_LIST_DIR}/compile_fail/check.cmake)
 endif()

@@ -11,17 +11,13 @@
 #include "runtime/char_scan.h"
 #include "runtime/fixed_expression.h"
 #include "runtime/jdk.h"
-#include "runtime/translated_classes.h"
 
 namespace native0 {
-
-template <>
-TranslatedClass Numbered<5>::translated_class{validators::binary_names::DomainValidator};
 
 namespace {
 using namespace jdk;
 using namespace validators;
-TranslatedClass& klass = Numbered<5>::translated_class;
+TranslatedClass& klass = translated::DomainValidator;
 
 // ---- interned literals ----------------------------------------------------
 Literal DOT(klass, ".");
@@ -133,7 +129,7 @@ std::u16string_view without_trailing_dot(std::u16string_view text) {
 }  // namespace
 
 // The fields domainRegex and hostnameRegex are declared with these
-// (validators.cpp).
+// (validators.h).
 namespace validators {
 
 // Two or more labels: every one but the last a LABEL followed by a dot, the
@@ -164,7 +160,7 @@ namespace {
 // array (1 to 6) with the line that reads it in getOverrides.
 constexpr jint kOverrideCases = 6;
 constexpr jint kCases = 10;
-StaticField<jobjectArray>* const kClassLevelArrays[kCases + 1] = {
+StaticField<jstringArray>* const kClassLevelArrays[kCases + 1] = {
     nullptr,
     &DomainValidator_countryCodeTLDsMinus,
     &DomainValidator_countryCodeTLDsPlus,
@@ -177,7 +173,7 @@ StaticField<jobjectArray>* const kClassLevelArrays[kCases + 1] = {
     &DomainValidator_INFRASTRUCTURE_TLDS,
     &DomainValidator_LOCAL_TLDS,
 };
-Field<jobjectArray, jdomainvalidator>* const kInstanceArrays[kOverrideCases + 1] = {
+Field<jstringArray, jdomainvalidator>* const kInstanceArrays[kOverrideCases + 1] = {
     nullptr,
     &DomainValidator_mycountryCodeTLDsMinus,
     &DomainValidator_mycountryCodeTLDsPlus,
@@ -295,7 +291,7 @@ class LookupKey {
   // arrayContains(array, key) at its line, where the array is most likely
   // `expected` (the table the caller read), if that is given.
   template <std::size_t N = 0>
-  bool in(AtLine at, Borrow<jobjectArray> array, const TldTable<N>* expected = nullptr) {
+  bool in(AtLine at, Borrow<jstringArray> array, const TldTable<N>* expected = nullptr) {
     JNIEnv* env = at.context().env();
     if (worked_ && array != nullptr) {
       const auto chars = [&] { return chars_.key(); };
@@ -336,9 +332,9 @@ void lookup_key(BodyContext& f, jint line, jdomainvalidator self, LookupKey& key
 //   return (arrayContains(TABLE, key) || arrayContains(myPlus, key))                         // second_line
 //       && !arrayContains(myMinus, key);
 template <std::size_t N>
-jboolean listed_for_instance(BodyContext& f, jdomainvalidator self, jstring label, StaticField<jobjectArray>& table,
-                             const TldTable<N>& expected, Field<jobjectArray, jdomainvalidator>& plus,
-                             Field<jobjectArray, jdomainvalidator>& minus,
+jboolean listed_for_instance(BodyContext& f, jdomainvalidator self, jstring label, StaticField<jstringArray>& table,
+                             const TldTable<N>& expected, Field<jstringArray, jdomainvalidator>& plus,
+                             Field<jstringArray, jdomainvalidator>& minus,
                              jint first_line, jint second_line) {
   LookupKey key(label);
   lookup_key(f, first_line, self, key, label);
@@ -380,8 +376,8 @@ Local<jobjectArray> table_of(BodyContext& f, jint line, TldTable<N>& labels) {
 //   inUse = true;
 //   return LazyHolder.DOMAIN_VALIDATOR;   // 156
 // }
-jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
-  return native_body<jobject>(env, [&](BodyContext& f) {
+jdomainvalidator JNICALL getInstance(JNIEnv* env, jclass clazz) {
+  return native_body<jdomainvalidator>(env, [&](BodyContext& f) {
     f.set(DomainValidator_inUse, jboolean{JNI_TRUE});
     return f.at(156).call(LazyHolder_access100);
   });
@@ -394,8 +390,8 @@ jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
 //   }
 //   return LazyHolder.DOMAIN_VALIDATOR;                // 163
 // }
-jobject JNICALL getInstance_local(JNIEnv* env, jclass clazz, jboolean allowLocal) {
-  return native_body<jobject>(env, [&](BodyContext& f) {
+jdomainvalidator JNICALL getInstance_local(JNIEnv* env, jclass clazz, jboolean allowLocal) {
+  return native_body<jdomainvalidator>(env, [&](BodyContext& f) {
     f.set(DomainValidator_inUse, jboolean{JNI_TRUE});
     if (allowLocal) return f.at(161).call(LazyHolder_access200);
     return f.at(163).call(LazyHolder_access100);
@@ -406,8 +402,8 @@ jobject JNICALL getInstance_local(JNIEnv* env, jclass clazz, jboolean allowLocal
 //   inUse = true;
 //   return new DomainValidator(allowLocal, items);   // 169
 // }
-jobject JNICALL getInstance_items(JNIEnv* env, jclass clazz, jboolean allowLocal, jobject items) {
-  return native_body<jobject>(env, [&](BodyContext& f) {
+jdomainvalidator JNICALL getInstance_items(JNIEnv* env, jclass clazz, jboolean allowLocal, jlist items) {
+  return native_body<jdomainvalidator>(env, [&](BodyContext& f) {
     f.set(DomainValidator_inUse, jboolean{JNI_TRUE});
     return f.at(169).construct(DomainValidator_init_items, allowLocal, items);
   });
@@ -640,7 +636,7 @@ jboolean JNICALL isOnlyASCII(JNIEnv* env, jclass clazz, jstring input) {
 // private static boolean arrayContains(String[] sortedArray, String key) {
 //   return Arrays.binarySearch(sortedArray, key) >= 0;   // 2302
 // }
-jboolean JNICALL arrayContains(JNIEnv* env, jclass clazz, jobjectArray sortedArray, jstring key) {
+jboolean JNICALL arrayContains(JNIEnv* env, jclass clazz, jstringArray sortedArray, jstring key) {
   return native_body<jboolean>(env, [&](BodyContext& f) -> jboolean {
     if (sortedArray != nullptr) {
       if (key == nullptr && env->GetArrayLength(sortedArray) == 0) return false;
@@ -684,7 +680,7 @@ jboolean JNICALL arrayContains(JNIEnv* env, jclass clazz, jobjectArray sortedArr
 //       throw new IllegalArgumentException("Unexpected enum value: " + table);     // 2153
 //   }
 // }
-void JNICALL updateTLDOverride(JNIEnv* env, jclass clazz, jarraytype table, jobjectArray tlds) {
+void JNICALL updateTLDOverride(JNIEnv* env, jclass clazz, jarraytype table, jstringArray tlds) {
   native_body<void>(env, [&](BodyContext& f) {
     if (f.get(DomainValidator_inUse)) {
       Local<jthrowable> exception = f.at(2120).construct(IllegalStateException_init, ONLY_BEFORE_GET_INSTANCE);
@@ -722,8 +718,8 @@ void JNICALL updateTLDOverride(JNIEnv* env, jclass clazz, jarraytype table, jobj
 //   }
 //   return Arrays.copyOf(array, array.length);                                   // 2200
 // }
-jobjectArray JNICALL getTLDEntries(JNIEnv* env, jclass clazz, jarraytype table) {
-  return native_body<jobjectArray>(env, [&](BodyContext& f) {
+jstringArray JNICALL getTLDEntries(JNIEnv* env, jclass clazz, jarraytype table) {
+  return native_body<jstringArray>(env, [&](BodyContext& f) {
     const jint which = case_number(f, 2166, table);
     if (which < 1 || which > kCases) throw_with_constant(f, 2198, UNEXPECTED_ENUM, table);
     Local<jobjectArray> array = f.get(*kClassLevelArrays[which]);
@@ -745,8 +741,8 @@ jobjectArray JNICALL getTLDEntries(JNIEnv* env, jclass clazz, jarraytype table) 
 //   }
 //   return Arrays.copyOf(array, array.length);                                   // 2234
 // }
-jobjectArray JNICALL getOverrides(JNIEnv* env, jdomainvalidator self, jarraytype table) {
-  return native_body<jobjectArray>(env, self, [&](BodyContext& f) {
+jstringArray JNICALL getOverrides(JNIEnv* env, jdomainvalidator self, jarraytype table) {
+  return native_body<jstringArray>(env, self, [&](BodyContext& f) {
     const jint which = case_number(f, 2212, table);
     if (which < 1 || which > kOverrideCases) throw_with_constant(f, 2232, UNEXPECTED_ENUM, table);
     Local<jobjectArray> array = f.at(kInstanceArrayLines[which]).get(self, *kInstanceArrays[which]);
@@ -778,7 +774,7 @@ void JNICALL native0_special_clinit21(JNIEnv* env, jclass clazz) {
     f.set(DomainValidator_COUNTRY_CODE_TLDS, table_of(f, 1685, COUNTRY_CODE));
     f.set(DomainValidator_LOCAL_TLDS, table_of(f, 1999, LOCAL));
     f.set(DomainValidator_inUse, jboolean{JNI_FALSE});
-    for (StaticField<jobjectArray>* overrides :
+    for (StaticField<jstringArray>* overrides :
          {&DomainValidator_countryCodeTLDsPlus, &DomainValidator_genericTLDsPlus, &DomainValidator_countryCodeTLDsMinus,
           &DomainValidator_genericTLDsMinus, &DomainValidator_localTLDsMinus, &DomainValidator_localTLDsPlus})
       f.set(*overrides, f.get(DomainValidator_EMPTY_STRING_ARRAY));
@@ -786,28 +782,25 @@ void JNICALL native0_special_clinit21(JNIEnv* env, jclass clazz) {
 }
 
 const Native kNatives[] = {
-    {"getInstance", "()Lorg/vornix/kelvari/validator/routines/DomainValidator;", getInstance},
-    {"getInstance", "(Z)Lorg/vornix/kelvari/validator/routines/DomainValidator;", getInstance_local},
-    {"getInstance", "(ZLjava/util/List;)Lorg/vornix/kelvari/validator/routines/DomainValidator;", getInstance_items},
-    {"isValid", "(Ljava/lang/String;)Z", isValid},
-    {"isValidDomainSyntax", "(Ljava/lang/String;)Z", isValidDomainSyntax},
-    {"isValidTld", "(Ljava/lang/String;)Z", isValidTld},
-    {"isValidInfrastructureTld", "(Ljava/lang/String;)Z", isValidInfrastructureTld},
-    {"isValidGenericTld", "(Ljava/lang/String;)Z", isValidGenericTld},
-    {"isValidCountryCodeTld", "(Ljava/lang/String;)Z", isValidCountryCodeTld},
-    {"isValidLocalTld", "(Ljava/lang/String;)Z", isValidLocalTld},
-    {"isAllowLocal", "()Z", isAllowLocal},
-    {"chompLeadingDot", "(Ljava/lang/String;)Ljava/lang/String;", chompLeadingDot},
-    {"updateTLDOverride",
-     "(Lorg/vornix/kelvari/validator/routines/DomainValidator$ArrayType;[Ljava/lang/String;)V", updateTLDOverride},
-    {"getTLDEntries", "(Lorg/vornix/kelvari/validator/routines/DomainValidator$ArrayType;)[Ljava/lang/String;",
-     getTLDEntries},
-    {"getOverrides", "(Lorg/vornix/kelvari/validator/routines/DomainValidator$ArrayType;)[Ljava/lang/String;",
-     getOverrides},
-    {"unicodeToASCII", "(Ljava/lang/String;)Ljava/lang/String;", unicodeToASCII},
-    {"isOnlyASCII", "(Ljava/lang/String;)Z", isOnlyASCII},
-    {"arrayContains", "([Ljava/lang/String;Ljava/lang/String;)Z", arrayContains},
-    {"native0_special_clinit21", "()V", native0_special_clinit21},
+    {"getInstance", getInstance},
+    {"getInstance", getInstance_local},
+    {"getInstance", getInstance_items},
+    {"isValid", isValid},
+    {"isValidDomainSyntax", isValidDomainSyntax},
+    {"isValidTld", isValidTld},
+    {"isValidInfrastructureTld", isValidInfrastructureTld},
+    {"isValidGenericTld", isValidGenericTld},
+    {"isValidCountryCodeTld", isValidCountryCodeTld},
+    {"isValidLocalTld", isValidLocalTld},
+    {"isAllowLocal", isAllowLocal},
+    {"chompLeadingDot", chompLeadingDot},
+    {"updateTLDOverride", updateTLDOverride},
+    {"getTLDEntries", getTLDEntries},
+    {"getOverrides", getOverrides},
+    {"unicodeToASCII", unicodeToASCII},
+    {"isOnlyASCII", isOnlyASCII},
+    {"arrayContains", arrayContains},
+    {"native0_special_clinit21", native0_special_clinit21},
 };
 
 NativesTable natives(klass, kNatives);

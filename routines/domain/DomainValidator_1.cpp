@@ -3,17 +3,13 @@
 #include "routines/validators.h"
 #include "runtime/body.h"
 #include "runtime/jdk.h"
-#include "runtime/translated_classes.h"
 
 namespace native0 {
-
-template <>
-TranslatedClass Numbered<1>::translated_class{validators::binary_names::DomainValidator_1};
 
 namespace {
 using namespace jdk;
 using namespace validators;
-TranslatedClass& klass = Numbered<1>::translated_class;
+TranslatedClass& klass = translated::DomainValidator_1;
 
 // The constants in the order of their case numbers 1 to 10.
 StaticField<jarraytype>* const cases[] = {
@@ -51,7 +47,7 @@ void JNICALL native0_special_clinit0(JNIEnv* env, jclass clazz) {
 }
 
 const Native kNatives[] = {
-    {"native0_special_clinit0", "()V", native0_special_clinit0},
+    {"native0_special_clinit0", native0_special_clinit0},
 };
 
 NativesTable natives(klass, kNatives);

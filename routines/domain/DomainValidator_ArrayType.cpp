@@ -5,17 +5,13 @@
 #include "routines/validators.h"
 #include "runtime/body.h"
 #include "runtime/jdk.h"
-#include "runtime/translated_classes.h"
 
 namespace native0 {
-
-template <>
-TranslatedClass Numbered<2>::translated_class{validators::binary_names::ArrayType};
 
 namespace {
 using namespace jdk;
 using namespace validators;
-TranslatedClass& klass = Numbered<2>::translated_class;
+TranslatedClass& klass = translated::ArrayType;
 
 // ---- interned literals ----------------------------------------------------
 constexpr jint kConstantCount = 10;
@@ -43,8 +39,8 @@ constexpr jint kConstantLines[kConstantCount] = {2047, 2049, 2051, 2053, 2055, 2
 // public static ArrayType[] values() {
 //   return (ArrayType[]) $VALUES.clone();   // 2045
 // }
-jobjectArray JNICALL values(JNIEnv* env, jclass clazz) {
-  return native_body<jobjectArray>(env, [&](BodyContext& f) {
+ObjectArray<jarraytype> JNICALL values(JNIEnv* env, jclass clazz) {
+  return native_body<ObjectArray<jarraytype>>(env, [&](BodyContext& f) {
     Local<jobjectArray> all = f.get(ArrayType_VALUES);
     Local<jobject> copy = f.at(2045).call(all, ArrayTypeArray_clone);
     return f.at(2045).cast<jobjectArray>(std::move(copy), ArrayTypeArray);
@@ -54,11 +50,11 @@ jobjectArray JNICALL values(JNIEnv* env, jclass clazz) {
 // public static ArrayType valueOf(String name) {
 //   return (ArrayType) Enum.valueOf(ArrayType.class, name);   // 2045
 // }
-jobject JNICALL valueOf(JNIEnv* env, jclass clazz, jstring name) {
-  return native_body<jobject>(env, [&](BodyContext& f) {
+jarraytype JNICALL valueOf(JNIEnv* env, jclass clazz, jstring name) {
+  return native_body<jarraytype>(env, [&](BodyContext& f) {
     Local<jclass> type = f.new_local(ArrayType);
-    Local<jobject> constant = f.at(2045).call(Enum_valueOf, type, name);
-    return f.at(2045).cast<jobject>(std::move(constant), ArrayType);
+    Local<jenum> constant = f.at(2045).call(Enum_valueOf, type, name);
+    return f.at(2045).cast<jarraytype>(std::move(constant), ArrayType);
   });
 }
 
@@ -90,9 +86,9 @@ void JNICALL native0_special_clinit3(JNIEnv* env, jclass clazz) {
 }
 
 const Native kNatives[] = {
-    {"values", "()[Lorg/vornix/kelvari/validator/routines/DomainValidator$ArrayType;", values},
-    {"valueOf", "(Ljava/lang/String;)Lorg/vornix/kelvari/validator/routines/DomainValidator$ArrayType;", valueOf},
-    {"native0_special_clinit3", "()V", native0_special_clinit3},
+    {"values", values},
+    {"valueOf", valueOf},
+    {"native0_special_clinit3", native0_special_clinit3},
 };
 
 NativesTable natives(klass, kNatives);

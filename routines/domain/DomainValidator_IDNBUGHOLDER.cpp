@@ -3,17 +3,13 @@
 #include "routines/validators.h"
 #include "runtime/body.h"
 #include "runtime/jdk.h"
-#include "runtime/translated_classes.h"
 
 namespace native0 {
-
-template <>
-TranslatedClass Numbered<3>::translated_class{validators::binary_names::IDNBUGHOLDER};
 
 namespace {
 using namespace jdk;
 using namespace validators;
-TranslatedClass& klass = Numbered<3>::translated_class;
+TranslatedClass& klass = translated::IDNBUGHOLDER;
 
 // ---- interned literals ----------------------------------------------------
 Literal PROBE(klass, "a.");
@@ -45,9 +41,9 @@ void JNICALL native0_special_clinit3(JNIEnv* env, jclass clazz) {
 }
 
 const Native kNatives[] = {
-    {"keepsTrailingDot", "()Z", keepsTrailingDot},
-    {"access$300", "()Z", access_300},
-    {"native0_special_clinit3", "()V", native0_special_clinit3},
+    {"keepsTrailingDot", keepsTrailingDot},
+    {"access$300", access_300},
+    {"native0_special_clinit3", native0_special_clinit3},
 };
 
 NativesTable natives(klass, kNatives);

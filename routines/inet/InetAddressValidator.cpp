@@ -10,17 +10,13 @@
 #include "runtime/fixed_expression.h"
 #include "runtime/jdk.h"
 #include "runtime/shortcut.h"
-#include "runtime/translated_classes.h"
 
 namespace native0 {
-
-template <>
-TranslatedClass Numbered<6>::translated_class{validators::binary_names::InetAddressValidator};
 
 namespace {
 using namespace jdk;
 using namespace validators;
-TranslatedClass& klass = Numbered<6>::translated_class;
+TranslatedClass& klass = translated::InetAddressValidator;
 
 // ---- interned literals ----------------------------------------------------
 Literal ZERO(klass, "0");
@@ -52,7 +48,7 @@ namespace validators {
 // matched natively where the pattern in hand is verified to be it (no
 // flags: \d is [0-9]; matches() takes the whole text, so $ is its end):
 // four groups of one to three digits, joined by dots. The field is
-// declared with it (validators.cpp).
+// declared with it (validators.h).
 FixedExpression InetAddressValidator_IPV4(R"re(^(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})$)re", 4,
                      [](std::u16string_view text, std::u16string_view* groups) {
                        for (int group = 0; group < 4; ++group) {
@@ -204,8 +200,8 @@ void JNICALL native0_special_clinit5(JNIEnv* env, jclass clazz) {
 }
 
 // public static InetAddressValidator getInstance() { return VALIDATOR; }
-jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
-  return native_body<jobject>(env, [&](BodyContext& f) { return f.get(InetAddressValidator_VALIDATOR); });
+jinetaddressvalidator JNICALL getInstance(JNIEnv* env, jclass clazz) {
+  return native_body<jinetaddressvalidator>(env, [&](BodyContext& f) { return f.get(InetAddressValidator_VALIDATOR); });
 }
 
 // public boolean isValid(String inetAddress) {
@@ -242,7 +238,8 @@ jboolean JNICALL isValidInet4Address(JNIEnv* env, jinetaddressvalidator self, js
     const jint count = f.at(95).length(groups);
     for (jint i = 0; i < count; ++i) {
       Local<jstring> ipSegment = f.at(95).aaload<jstring>(groups, i);
-      if (ipSegment == nullptr || f.at(96).call(ipSegment, String_length) == 0) return JNI_FALSE;
+      // A String's length() == 0 is its isEmpty(): String is final, so no override tells them apart.
+      if (ipSegment == nullptr || f.at(96).call(ipSegment, String_isEmpty)) return JNI_FALSE;
       jint iIpSegment = 0;
       const bool refused = f.guarded(
           NumberFormatException, [&] { iIpSegment = f.at(109).call(Integer_parseInt, ipSegment); });
@@ -386,11 +383,11 @@ jboolean JNICALL isValidInet6Address(JNIEnv* env, jinetaddressvalidator self, js
 }
 
 const Native kNatives[] = {
-    {"getInstance", "()Lorg/vornix/kelvari/validator/routines/InetAddressValidator;", getInstance},
-    {"isValid", "(Ljava/lang/String;)Z", isValid},
-    {"isValidInet4Address", "(Ljava/lang/String;)Z", isValidInet4Address},
-    {"isValidInet6Address", "(Ljava/lang/String;)Z", isValidInet6Address},
-    {"native0_special_clinit5", "()V", native0_special_clinit5},
+    {"getInstance", getInstance},
+    {"isValid", isValid},
+    {"isValidInet4Address", isValidInet4Address},
+    {"isValidInet6Address", isValidInet6Address},
+    {"native0_special_clinit5", native0_special_clinit5},
 };
 
 NativesTable natives(klass, kNatives);

@@ -5,17 +5,13 @@
 #include "runtime/body.h"
 #include "runtime/fixed_expression.h"
 #include "runtime/jdk.h"
-#include "runtime/translated_classes.h"
 
 namespace native0 {
-
-template <>
-TranslatedClass Numbered<7>::translated_class{validators::binary_names::RegexValidator};
 
 namespace {
 using namespace jdk;
 using namespace validators;
-TranslatedClass& klass = Numbered<7>::translated_class;
+TranslatedClass& klass = translated::RegexValidator;
 
 // ---- interned literals ----------------------------------------------------
 Literal SEPARATOR(klass, ",");
@@ -63,8 +59,8 @@ jboolean JNICALL isValid(JNIEnv* env, jregexvalidator self, jstring value) {
 //   }
 //   return null;
 // }
-jobjectArray JNICALL match(JNIEnv* env, jregexvalidator self, jstring value) {
-  return native_body<jobjectArray>(env, self, [&](BodyContext& f) -> Returned<jobjectArray> {
+jstringArray JNICALL match(JNIEnv* env, jregexvalidator self, jstring value) {
+  return native_body<jstringArray>(env, self, [&](BodyContext& f) -> Returned<jstringArray> {
     if (value == nullptr) return nullptr;
     for (jint i = 0; i < f.at(165).length(f.at(165).get(self, RegexValidator_patterns)); ++i) {
       Matching matcher = f.at(166).call(pattern_at(f, 166, self, i), Pattern_matcher, value);
@@ -156,11 +152,11 @@ void JNICALL native0_special_clinit8(JNIEnv* env, jclass clazz) {
 }
 
 const Native kNatives[] = {
-    {"isValid", "(Ljava/lang/String;)Z", isValid},
-    {"match", "(Ljava/lang/String;)[Ljava/lang/String;", match},
-    {"validate", "(Ljava/lang/String;)Ljava/lang/String;", validate},
-    {"toString", "()Ljava/lang/String;", toString},
-    {"native0_special_clinit8", "()V", native0_special_clinit8},
+    {"isValid", isValid},
+    {"match", match},
+    {"validate", validate},
+    {"toString", toString},
+    {"native0_special_clinit8", native0_special_clinit8},
 };
 
 NativesTable natives(klass, kNatives);

@@ -8,17 +8,13 @@
 #include "runtime/char_scan.h"
 #include "runtime/fixed_expression.h"
 #include "runtime/jdk.h"
-#include "runtime/translated_classes.h"
 
 namespace native0 {
-
-template <>
-TranslatedClass Numbered<8>::translated_class{validators::binary_names::UrlValidator};
 
 namespace {
 using namespace jdk;
 using namespace validators;
-TranslatedClass& klass = Numbered<8>::translated_class;
+TranslatedClass& klass = translated::UrlValidator;
 
 // ---- interned literals ----------------------------------------------------
 Literal EMPTY(klass, "");
@@ -33,7 +29,7 @@ Literal QUERY_REGEX(klass, R"re(^(\S*)$)re");
 
 // The four expressions, matched natively as Matcher.matches() decides for
 // the whole text (no flags: \p{Alpha}, \p{Alnum}, \w and \S are the ASCII
-// classes). The Pattern fields are declared with them (validators.cpp).
+// classes). The Pattern fields are declared with them (validators.h).
 namespace validators {
 namespace {
 using char_scan::ascii_alnum;
@@ -122,8 +118,8 @@ constexpr jlong FRAGMENTS_FORBIDDEN = 4;
 // public static UrlValidator getInstance() {
 //   return DEFAULT_URL_VALIDATOR;
 // }
-jobject JNICALL getInstance(JNIEnv* env, jclass clazz) {
-  return native_body<jobject>(env, [&](BodyContext& f) { return f.get(UrlValidator_DEFAULT_URL_VALIDATOR); });
+jurlvalidator JNICALL getInstance(JNIEnv* env, jclass clazz) {
+  return native_body<jurlvalidator>(env, [&](BodyContext& f) { return f.get(UrlValidator_DEFAULT_URL_VALIDATOR); });
 }
 
 // public boolean isValid(String value) {
@@ -407,18 +403,18 @@ void JNICALL native0_special_clinit18(JNIEnv* env, jclass clazz) {
 }
 
 const Native kNatives[] = {
-    {"getInstance", "()Lorg/vornix/kelvari/validator/routines/UrlValidator;", getInstance},
-    {"isValid", "(Ljava/lang/String;)Z", isValid},
-    {"isValidScheme", "(Ljava/lang/String;)Z", isValidScheme},
-    {"isValidAuthority", "(Ljava/lang/String;)Z", isValidAuthority},
-    {"isValidPath", "(Ljava/lang/String;)Z", isValidPath},
-    {"isValidQuery", "(Ljava/lang/String;)Z", isValidQuery},
-    {"isValidFragment", "(Ljava/lang/String;)Z", isValidFragment},
-    {"countToken", "(Ljava/lang/String;Ljava/lang/String;)I", countToken},
-    {"isOn", "(J)Z", isOn},
-    {"isOn", "(JJ)Z", isOn_static},
-    {"isOff", "(J)Z", isOff},
-    {"native0_special_clinit18", "()V", native0_special_clinit18},
+    {"getInstance", getInstance},
+    {"isValid", isValid},
+    {"isValidScheme", isValidScheme},
+    {"isValidAuthority", isValidAuthority},
+    {"isValidPath", isValidPath},
+    {"isValidQuery", isValidQuery},
+    {"isValidFragment", isValidFragment},
+    {"countToken", countToken},
+    {"isOn", isOn},
+    {"isOn", isOn_static},
+    {"isOff", isOff},
+    {"native0_special_clinit18", native0_special_clinit18},
 };
 
 NativesTable natives(klass, kNatives);

@@ -17,12 +17,12 @@ ClassRef Integer("java.lang.Integer");
 ClassRef StringBuilder("java.lang.StringBuilder");
 ClassRef StringArray("[Ljava/lang/String;");
 
-Method<jboolean()> String_isEmpty(String, "isEmpty", "()Z");
-Method<jint()> String_length(String, "length", "()I");
-StaticMethod<jint(jstring)> Integer_parseInt(Integer, "parseInt", "(Ljava/lang/String;)I");
-Constructor<jobject()> StringBuilder_init(StringBuilder, "()V");
-Method<jobject(jint)> StringBuilder_append(StringBuilder, "append", "(I)Ljava/lang/StringBuilder;");
-Method<jstring()> StringBuilder_toString(StringBuilder, "toString", "()Ljava/lang/String;");
+Method<jboolean()> String_isEmpty(String, "isEmpty");
+Method<jint()> String_length(String, "length");
+StaticMethod<jint(jstring)> Integer_parseInt(Integer, "parseInt");
+Constructor<jobject()> StringBuilder_init(StringBuilder);
+Method<jstringbuilder(jint)> StringBuilder_append(StringBuilder, "append");
+Method<jstring()> StringBuilder_toString(StringBuilder, "toString");
 
 class BodyTest : public ::testing::Test {
  protected:
@@ -110,7 +110,7 @@ TEST_F(BodyTest, NegativeArraySizeCreatesNothing) {
 // exception pending: the body unwinds there and the native hands it to Java.
 TEST_F(BodyTest, AFailedAllocationOrElementUnwindsWithItsException) {
   static ClassRef Number("java.lang.Number");
-  static Constructor<jobject()> Number_init(Number, "()V");
+  static Constructor<jobject()> Number_init(Number);
   struct Case {
     int operation;
     const char* expected_class;
@@ -221,7 +221,7 @@ TEST_F(BodyTest, LocalsKeepLoopsBounded) {
 }
 
 TEST_F(BodyTest, KeptReferencesStayWithinTheEntrysAllowance) {
-  static StaticField<jobject> order(String, "CASE_INSENSITIVE_ORDER", "Ljava/util/Comparator;");
+  static StaticField<Instance<"java.util.Comparator">> order(String, "CASE_INSENSITIVE_ORDER");
   // A native method's own local frame, as the virtual machine gives it.
   ASSERT_EQ(e->PushLocalFrame(16), JNI_OK);
   const int outside = detail::handoff.kept_left;
@@ -270,8 +270,8 @@ TEST_F(BodyTest, ReturnedLocalReachesTheCaller) {
 }
 
 TEST_F(BodyTest, IdentifiersAreLookedUpOnce) {
-  static Method<jint()> fresh_length(String, "length", "()I");
-  static StaticMethod<jint(jstring)> fresh_parse(Integer, "parseInt", "(Ljava/lang/String;)I");
+  static Method<jint()> fresh_length(String, "length");
+  static StaticMethod<jint(jstring)> fresh_parse(Integer, "parseInt");
   auto run = [&] {
     return native_body<jint>(e, [&](BodyContext& f) {
       Local<jobject> builder = f.at(1).construct(StringBuilder_init);

@@ -23,21 +23,21 @@ using namespace native0;
 namespace {
 
 // The same members, always called through the virtual machine.
-Method<jint()> real_length(jdk::String, "length", "()I");
-Method<jchar(jint)> real_charAt(jdk::String, "charAt", "(I)C");
-Method<jboolean(jobject)> real_equals(jdk::String, "equals", "(Ljava/lang/Object;)Z");
-Method<jboolean(jobject)> real_contains(jdk::String, "contains", "(Ljava/lang/CharSequence;)Z");
-Method<jboolean(jstring)> real_startsWith(jdk::String, "startsWith", "(Ljava/lang/String;)Z");
-Method<jboolean(jstring)> real_endsWith(jdk::String, "endsWith", "(Ljava/lang/String;)Z");
-Method<jstring(jlocale)> real_toLowerCase(jdk::String, "toLowerCase", "(Ljava/util/Locale;)Ljava/lang/String;");
-Method<jstring()> real_trim(jdk::String, "trim", "()Ljava/lang/String;");
-Method<jstring(jint)> real_substring(jdk::String, "substring", "(I)Ljava/lang/String;");
-Method<jint(jstring, jint)> real_indexOf_from(jdk::String, "indexOf", "(Ljava/lang/String;I)I");
-StaticMethod<jint(jstring)> real_parseInt(jdk::Integer, "parseInt", "(Ljava/lang/String;)I");
+Method<jint()> real_length(jdk::String, "length");
+Method<jboolean()> real_isEmpty(jdk::String, "isEmpty");
+Method<jchar(jint)> real_charAt(jdk::String, "charAt");
+Method<jboolean(jobject)> real_equals(jdk::String, "equals");
+Method<jboolean(jcharsequence)> real_contains(jdk::String, "contains");
+Method<jboolean(jstring)> real_startsWith(jdk::String, "startsWith");
+Method<jboolean(jstring)> real_endsWith(jdk::String, "endsWith");
+Method<jstring(jlocale)> real_toLowerCase(jdk::String, "toLowerCase");
+Method<jstring()> real_trim(jdk::String, "trim");
+Method<jstring(jint)> real_substring(jdk::String, "substring");
+Method<jint(jstring, jint)> real_indexOf_from(jdk::String, "indexOf");
+StaticMethod<jint(jstring)> real_parseInt(jdk::Integer, "parseInt");
 
 ClassRef LocaleClass("java.util.Locale");
-StaticMethod<jlocale(jstring)> Locale_forLanguageTag(LocaleClass, "forLanguageTag",
-                                                     "(Ljava/lang/String;)Ljava/util/Locale;");
+StaticMethod<jlocale(jstring)> Locale_forLanguageTag(LocaleClass, "forLanguageTag");
 
 // What an operation gave: its value as text (or the identity of a String
 // result), or its exception as "class: message".
@@ -95,10 +95,19 @@ TEST_F(FastPathTest, IntegerResultsAndFailuresMatchTheRealCalls) {
   } cases[] = {
       {"length", [&](BodyContext& f, bool fast) { return std::to_string(fast ? f.at(1).call(abc, jdk::String_length) : f.at(1).call(abc, real_length)); }},
       {"length of empty", [&](BodyContext& f, bool fast) { return std::to_string(fast ? f.at(1).call(empty, jdk::String_length) : f.at(1).call(empty, real_length)); }},
+      {"isEmpty", [&](BodyContext& f, bool fast) { return std::to_string(fast ? f.at(1).call(abc, jdk::String_isEmpty) : f.at(1).call(abc, real_isEmpty)); }},
+      {"isEmpty of empty", [&](BodyContext& f, bool fast) { return std::to_string(fast ? f.at(1).call(empty, jdk::String_isEmpty) : f.at(1).call(empty, real_isEmpty)); }},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(run(abc, [&](BodyContext& f) { return c.op(f, true); }), run(abc, [&](BodyContext& f) { return c.op(f, false); }))
-        << c.name;
+    Outcome fast;
+    int calls_made = -1;
+    {
+      JniSpy spy;
+      fast = run(abc, [&](BodyContext& f) { return c.op(f, true); });
+      calls_made = JniSpy::calls_into_java();
+    }
+    EXPECT_EQ(fast, run(abc, [&](BodyContext& f) { return c.op(f, false); })) << c.name;
+    EXPECT_EQ(calls_made, 0) << c.name << ": the fast path was not taken";
   }
   // Index, search and comparison cases: (fast, real) pairs on the same inputs.
   for (jint index : {-1, 0, 5, 6, 100}) {
@@ -109,7 +118,8 @@ TEST_F(FastPathTest, IntegerResultsAndFailuresMatchTheRealCalls) {
                         static_cast<jobject>(nullptr), static_cast<jobject>(empty)}) {
     auto eq = [&](auto& slot) { return [&](BodyContext& f) { return std::to_string(f.at(3).call(abc, slot, other)); }; };
     EXPECT_EQ(run(abc, eq(jdk::String_equals)), run(abc, eq(real_equals)));
-    auto has = [&](auto& slot) { return [&](BodyContext& f) { return std::to_string(f.at(4).call(abc, slot, other)); }; };
+    // Each is a CharSequence, which contains takes.
+    auto has = [&](auto& slot) { return [&](BodyContext& f) { return std::to_string(f.at(4).call(abc, slot, static_cast<jcharsequence>(other))); }; };
     EXPECT_EQ(run(abc, has(jdk::String_contains)), run(abc, has(real_contains)));
   }
   for (jstring part : {str(u"abc"), str(u"bc"), str(u"abcabcx"), empty, static_cast<jstring>(nullptr), str(u"zz")}) {
@@ -193,7 +203,7 @@ TEST_F(FastPathTest, StringResultsKeepTheReceiverWhereJavaDoes) {
 // paths and the parts a body makes, so that a caller comparing with == sees
 // the same strings.
 TEST_F(FastPathTest, AnEmptyPartIsTheInternedEmptyString) {
-  Method<jstring()> String_intern(jdk::String, "intern", "()Ljava/lang/String;");
+  Method<jstring()> String_intern(jdk::String, "intern");
   jstring abc = str(u"abc");
   jstring blanks = str(u"  ");
   jstring interned = nullptr;
@@ -467,13 +477,10 @@ TEST(StringChars, AReferenceDeletedIsForgotten) {
 // answer alike.
 bool any_platform(JNIEnv*) { return true; }
 bool no_platform(JNIEnv*) { return false; }
-FieldGetter<jstring> authority_read(jdk::URI, "getRawAuthority", "()Ljava/lang/String;", "authority",
-                                    "Ljava/lang/String;", any_platform);
-FieldGetter<jstring> authority_called(jdk::URI, "getRawAuthority", "()Ljava/lang/String;", "authority",
-                                      "Ljava/lang/String;", no_platform);
-FieldGetter<jstring> authority_missing(jdk::URI, "getRawAuthority", "()Ljava/lang/String;", "noSuchField",
-                                       "Ljava/lang/String;", any_platform);
-Method<jstring()> real_getRawAuthority(jdk::URI, "getRawAuthority", "()Ljava/lang/String;");
+FieldGetter<jstring> authority_read(jdk::URI, "getRawAuthority", "authority", any_platform);
+FieldGetter<jstring> authority_called(jdk::URI, "getRawAuthority", "authority", no_platform);
+FieldGetter<jstring> authority_missing(jdk::URI, "getRawAuthority", "noSuchField", any_platform);
+Method<jstring()> real_getRawAuthority(jdk::URI, "getRawAuthority");
 
 TEST_F(FastPathTest, UriGettersReadTheirFieldsOnlyWhereThatIsTheCode) {
   for (const char16_t* text : {u"http://user@example.com:80/p?q#f", u"mailto:a@b", u"/relative", u"http://[::1]/"}) {
@@ -495,6 +502,57 @@ TEST_F(FastPathTest, UriGettersReadTheirFieldsOnlyWhereThatIsTheCode) {
   EXPECT_EQ(authority_missing.state.load(), FieldGetter<jstring>::Called);
   EXPECT_EQ(run(nullptr, [&](BodyContext& f) { return std::to_string(f.at(7).call(nullptr, authority_read) == nullptr); }),
             Outcome{"throws java.lang.NullPointerException: \"INVOKEVIRTUAL Object npe\" on 7"});
+}
+
+// The real call of a getter the library may read as a field.
+template <class T, class Self>
+const MethodSlot<T(), Dispatch::Virtual, Self>& real(const FieldGetter<T, Self>& getter) {
+  return getter;
+}
+
+// Each getter the bodies use, read as its field, against its real call; on
+// this JDK the read is what happens (no call into Java).
+TEST_F(FastPathTest, EachGetterReadAsAFieldAnswersAsItsCall) {
+  // Decided once per JVM, by calls: before the spy counts.
+  ASSERT_TRUE(jdk::fast::uri_getters_return_fields(e) && jdk::fast::pattern_getters_known(e));
+  auto value_of = [&](Local<jstring> value) { return value == nullptr ? std::string("null") : to_string(e, value); };
+  auto compare = [&](jobject receiver, const char* name, const std::function<std::string(BodyContext&, bool fast)>& op) {
+    Outcome fast;
+    int calls_made = -1;
+    {
+      JniSpy spy;
+      fast = run(receiver, [&](BodyContext& f) { return op(f, true); });
+      calls_made = JniSpy::calls_into_java();
+    }
+    EXPECT_EQ(fast, run(receiver, [&](BodyContext& f) { return op(f, false); })) << name;
+    EXPECT_EQ(calls_made, 0) << name << ": the field was not read";
+  };
+  for (const char16_t* text : {u"s://u@h:1/p%41?q%41#f%41", u"mailto:a@b", u"/relative?x", u"//auth#frag", u"file:///x"}) {
+    auto uri = static_cast<juri>(new_instance(e, "java.net.URI", "(Ljava/lang/String;)V", str(text)));
+    held.push_back(uri);
+    for (const auto& [name, getter] : {std::pair{"getScheme", &jdk::URI_getScheme},
+                                       std::pair{"getRawAuthority", &jdk::URI_getRawAuthority},
+                                       std::pair{"getRawPath", &jdk::URI_getRawPath},
+                                       std::pair{"getRawQuery", &jdk::URI_getRawQuery},
+                                       std::pair{"getRawFragment", &jdk::URI_getRawFragment}}) {
+      compare(uri, name, [&](BodyContext& f, bool fast) {
+        return value_of(fast ? f.at(1).call(uri, *getter) : f.at(1).call(uri, real(*getter)));
+      });
+    }
+  }
+  StaticMethod<jpattern(jstring, jint)> compile_with_flags(jdk::Pattern, "compile");
+  for (jint flags : {0, 2, 66}) {
+    jpattern pattern = native_body<jpattern>(e, [&](BodyContext& f) {
+      return f.at(1).call(compile_with_flags, str(u"a+(b)"), flags).release();
+    });
+    held.push_back(pattern);
+    compare(pattern, "pattern", [&](BodyContext& f, bool fast) {
+      return value_of(fast ? f.at(1).call(pattern, jdk::Pattern_pattern) : f.at(1).call(pattern, real(jdk::Pattern_pattern)));
+    });
+    compare(pattern, "flags", [&](BodyContext& f, bool fast) {
+      return std::to_string(fast ? f.at(1).call(pattern, jdk::Pattern_flags) : f.at(1).call(pattern, real(jdk::Pattern_flags)));
+    });
+  }
 }
 
 // The JDK the gtests embed is one whose URI and Pattern fields the library reads.

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <type_traits>
+#include <utility>
 
 #include "jvm.h"
 
@@ -42,8 +44,11 @@ class JniSpy {
     patched_.GetStaticFieldID = GetStaticFieldID;
     patched_.GetStringRegion = GetStringRegion;
     patched_.GetStringLength = GetStringLength;
-    patched_.CallIntMethodV = CallIntMethodV;
-    patched_.CallObjectMethodV = CallObjectMethodV;
+    patched_.CallIntMethodV = counted_call<&JNINativeInterface_::CallIntMethodV>;
+    patched_.CallBooleanMethodV = counted_call<&JNINativeInterface_::CallBooleanMethodV>;
+    patched_.CallCharMethodV = counted_call<&JNINativeInterface_::CallCharMethodV>;
+    patched_.CallStaticIntMethodV = counted_call<&JNINativeInterface_::CallStaticIntMethodV>;
+    patched_.CallObjectMethodV = counted_call<&JNINativeInterface_::CallObjectMethodV>;
     patched_.GetIntField = GetIntField;
     patched_.GetObjectField = GetObjectField;
     EXPECT_EQ(jvmti_->SetJNIFunctionTable(&patched_), JVMTI_ERROR_NONE);
@@ -61,7 +66,7 @@ class JniSpy {
   static long chars_copied() { return chars_copied_; }
   // GetStringLength and GetStringRegion calls: questions asked of a String.
   static int strings_read() { return strings_read_; }
-  // Instance calls into Java that give an object or an int.
+  // Calls into Java that give an object, an int, a boolean or a char.
   static int calls_into_java() { return calls_into_java_; }
   // Instance fields read, of int or object type.
   static int field_reads() { return field_reads_; }
@@ -88,17 +93,22 @@ class JniSpy {
     va_end(args);
     return result;
   }
-  // The C++ JNIEnv's variadic calls go through the va_list ones.
-  static jint JNICALL CallIntMethodV(JNIEnv* env, jobject object, jmethodID method, va_list args) {
-    note(env);
-    ++calls_into_java_;
-    return original_->CallIntMethodV(env, object, method, args);
-  }
-  static jobject JNICALL CallObjectMethodV(JNIEnv* env, jobject object, jmethodID method, va_list args) {
-    note(env);
-    ++calls_into_java_;
-    return original_->CallObjectMethodV(env, object, method, args);
-  }
+  // The C++ JNIEnv's variadic calls go through the va_list ones: each is
+  // counted, then made.
+  template <class>
+  struct Call;
+  template <class R, class Target>
+  struct Call<R(JNICALL*)(JNIEnv*, Target, jmethodID, va_list)> {
+    template <auto Original>
+    static R JNICALL counted(JNIEnv* env, Target target, jmethodID method, va_list args) {
+      note(env);
+      ++calls_into_java_;
+      return (original_->*Original)(env, target, method, args);
+    }
+  };
+  template <auto Original>
+  static constexpr auto counted_call =
+      &Call<std::remove_cvref_t<decltype(std::declval<JNINativeInterface_&>().*Original)>>::template counted<Original>;
   static jint JNICALL GetIntField(JNIEnv* env, jobject object, jfieldID field) {
     note(env);
     ++field_reads_;

@@ -23,16 +23,11 @@ std::span<TranslatedClass* const> native0::translated_classes() {
 
 namespace {
 
-// Registration and the lookup by name read the one table.
-TEST(Registration, FindsTheClassesOfTheTableByNumberAndByName) {
+// Registration reads the one table, by class number.
+TEST(Registration, FindsTheClassesOfTheTableByNumber) {
   EXPECT_EQ(TranslatedClass::numbered(0), &klass);
   EXPECT_EQ(TranslatedClass::numbered(1), &second);
   for (jint outside : {-1, 2, 1 << 30}) EXPECT_EQ(TranslatedClass::numbered(outside), nullptr) << outside;
-  EXPECT_EQ(TranslatedClass::named("PressureTests"), &klass);
-  EXPECT_EQ(TranslatedClass::named("SecondOfTheTable"), &second);
-  static TranslatedClass outside_the_table("OutsideTheTable");
-  for (const char* unknown : {"OutsideTheTable", "PressureTest", "pressuretests", ""})
-    EXPECT_EQ(TranslatedClass::named(unknown), nullptr) << unknown;
 }
 
 TEST(Registration, StopsAtTheFirstFailureAndReportsIt) {

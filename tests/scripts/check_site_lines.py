@@ -37,8 +37,8 @@ line, and the deeper-indented lines that continue it) must make that call:
 it names the method (`parseInt(`), or, for a synthetic accessor such as
 LazyHolder's access$100, the field the accessor's own comment returns. A
 line that is marked, but on another statement, fails too. The static slots
-are their declarations `StaticMethod<...> Name(Owner, "javaName", ...)`
-(FastStaticMethod too) in runtime/ and routines/.
+are their declarations `inline StaticMethod<...> Name{Owner, "javaName"}`
+(and `FastMethod<..., Dispatch::Static>`) in runtime/ and routines/.
 
 Both ways fail, naming file, line, function and number: a line the body
 reports that has no marker, and a marker that no site of the body reports.
@@ -55,7 +55,7 @@ MARKER = re.compile(r"\s//\s*([\w.]+(?:\s*,\s*[\w.]+)*)\s*$")
 CONTROL = re.compile(r"(if|for|while|switch|return|else|do|catch|case)\b")
 LINE_TABLE = re.compile(r"constexpr\s+jint\s+(\w+)\s*\[[^\]]*\]\s*=\s*\{([^}]*)\}")
 PARAMETER_USE = re.compile(r"(\w+)(?:\.\w+)?")
-STATIC_SLOT = re.compile(r"\b(?:Fast)?StaticMethod\s*<[^;{]*?>\s+(\w+)\s*\(\s*\w+\s*,\s*\"([^\"]+)\"")
+STATIC_SLOT = re.compile(r"\b(?:StaticMethod\s*<[^;{]*?>|FastMethod\s*<[^;{]*?Dispatch::Static\s*>)\s+(\w+)\s*[({]\s*\w+\s*,\s*\"([^\"]+)\"")
 ACCESSOR = re.compile(r"\b(access\$\d+)\s*\(\s*\)\s*\{\s*return\s+(?:[\w.]*\.)?(\w+)\s*;")
 STATIC_CALL = re.compile(r"\s*\.\s*call\s*\(\s*(?:\w+::)*(\w+)\s*[,)]")
 
@@ -363,8 +363,9 @@ void looped(BodyContext& f, Lines at) { f.at(at.z).z(); f.at(at.w).w(); }
 int stray(BodyContext& f) { return f.at(50).x(); }
 """, ["(file scope): line 50 is not marked"]),
     ("static calls", """
-FastStaticMethod<jint(jstring)> Integer_parseInt(Integer, "parseInt", "(Ljava/lang/String;)I", fast);
-StaticMethod<jobject()> Holder_access100(Holder, "access$100", "()Ljava/lang/Object;");
+inline FastMethod<jint(jstring), Dispatch::Static> Integer_parseInt{Integer, "parseInt", fast};
+inline FastMethod<jint(jstring)> String_length{String, "length", fast};
+StaticMethod<jobject()> Holder_access100(Holder, "access$100");
 // static Object access$100() { return SHARED; }
 // void parse() {
 //   int a = Integer.parseInt(s);      // 60
@@ -414,7 +415,7 @@ def main():
     if not sources:
         print("no sources under %s" % root, file=sys.stderr)
         return 1
-    declarations = sorted(root.glob("runtime/*.cpp")) + sorted(root.glob("routines/**/*.cpp"))
+    declarations = sorted(root.glob("runtime/*.[ch]*")) + sorted(root.glob("routines/**/*.[ch]*"))
     slots = static_slots([path.read_text(encoding="utf-8") for path in declarations])
     if not slots:
         print("no static slots declared under %s" % root, file=sys.stderr)

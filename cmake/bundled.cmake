@@ -105,3 +105,15 @@ if(NATIVE_LIBRARY_ALL_PLATFORMS)
   find_program(MINGW_CXX x86_64-w64-mingw32-g++-posix REQUIRED)
   set(BUNDLED_TOOLCHAIN_windows-x86_64 mingw ${MINGW_CXX} x86_64-w64-mingw32)
 endif()
+
+# One line a bundled library, for the bill of materials (java/artifacts.cmake).
+# Rewritten only when the platforms change, and then the jar is repacked: a
+# jar of every platform does not outlive a switch to this machine's alone.
+set(BUNDLED_LIBRARIES_TSV ${CMAKE_BINARY_DIR}/java/bundled-libraries.tsv)
+set(bundled_lines "")
+foreach(platform ${BUNDLED_PLATFORMS})
+  list(JOIN BUNDLED_TOOLCHAIN_${platform} "\t" toolchain)
+  string(APPEND bundled_lines "${platform}\t${BUNDLED_ENTRY_${platform}}\t${toolchain}\n")
+endforeach()
+file(CONFIGURE OUTPUT ${BUNDLED_LIBRARIES_TSV} CONTENT "${bundled_lines}")
+list(APPEND JAR_DEPENDS ${BUNDLED_LIBRARIES_TSV})

@@ -75,13 +75,6 @@ configure_file(${CMAKE_SOURCE_DIR}/java/pom.xml.in ${NATIVE_POM} @ONLY)
 
 # The bill of materials (CycloneDX JSON) of the library jar: what built
 # each bundled library, what it links, and the JDKs of the classes.
-set(BUNDLED_LIBRARIES_TSV ${CMAKE_BINARY_DIR}/java/bundled-libraries.tsv)
-set(bundled_lines "")
-foreach(platform ${BUNDLED_PLATFORMS})
-  list(JOIN BUNDLED_TOOLCHAIN_${platform} "\t" toolchain)
-  string(APPEND bundled_lines "${platform}\t${BUNDLED_ENTRY_${platform}}\t${toolchain}\n")
-endforeach()
-file(CONFIGURE OUTPUT ${BUNDLED_LIBRARIES_TSV} CONTENT "${bundled_lines}")
 set(NATIVE_SBOM ${CMAKE_BINARY_DIR}/native-library.cdx.json)
 add_custom_command(
   OUTPUT ${NATIVE_SBOM}

@@ -15,10 +15,12 @@ import org.vornix.kelvari.validator.twin.TwinRegex;
 import org.vornix.kelvari.validator.twin.TwinUrl;
 
 /**
- * Strings above the reader's long-string threshold (1024 characters), whose
- * characters the runtime reads in parts, through the public methods: each
- * input's deciding part lies away from its start (a suffix, the middle, the
- * last character), and every answer must be plain Java's.
+ * Strings above the reader's long-string threshold (1024 characters), which
+ * the runtime keeps apart from short ones and may read in parts, through the
+ * public methods: each input's deciding part lies away from its start (a
+ * suffix, the middle, the last character), and every answer must be plain
+ * Java's. (The parts themselves are compared at each offset, against the
+ * real String methods, in fast_path_test.cpp.)
  */
 @ExtendWith(FuzzSetup.class)
 class LongStringTest {

@@ -51,7 +51,8 @@ add_test(NAME jni_census_alike_on_every_jdk
 add_test(NAME jni_budgets
          COMMAND ${CHECKED} ${JAVA_CHECKED} -agentpath:$<TARGET_FILE:jni_census> -cp ${NATIVE_JAR}:${CENSUS_CLASSES}
                  org.vornix.kelvari.bench.JniBudgetCheck ${CMAKE_SOURCE_DIR}/tests/budgets/jni_budgets.txt)
-# The test switch that runs every body without its shortcut reaches them all.
+# The test switch that turns every fast path off reaches them all: each body
+# then makes every call into Java its literal Java makes (JniCensusCheck).
 add_test(NAME jni_census_without_shortcuts
          COMMAND ${CHECKED} ${JAVA_CHECKED} -agentpath:$<TARGET_FILE:jni_census> -cp ${NATIVE_JAR}:${CENSUS_CLASSES}
                  org.vornix.kelvari.bench.JniCensusCheck)

@@ -13,6 +13,7 @@
 #include "local.h"
 #include "matching.h"
 #include "method_slots.h"
+#include "shortcut.h"
 #include "string_chars.h"
 #include "translated_class.h"
 
@@ -138,7 +139,7 @@ void AtLine::npe_for_call() {
 
 template <class R, class... P>
 detail::Result<R> AtLine::call(Borrow<jstring> receiver, const FastMethod<R(P...)>& method, detail::Arg<P>... args) {
-  if (receiver != nullptr)
+  if (receiver != nullptr && shortcuts_on())
     if (auto result = method.fast(f_.env(), f_.chars(receiver.ref), static_cast<P>(args)...))
       return std::move(*result);
   const MethodSlot<R(P...), Dispatch::Virtual, jstring>& slow = method;
@@ -161,7 +162,7 @@ detail::Result<R> AtLine::call(const StaticMethod<R(P...)>& method, detail::Arg<
 template <class R, class... P>
 detail::Result<R> AtLine::call(const FastMethod<R(jstring, P...), Dispatch::Static>& method, Borrow<jstring> text,
                                detail::Arg<P>... args) {
-  if (text != nullptr)
+  if (text != nullptr && shortcuts_on())
     if (auto result = method.fast(f_.env(), f_.chars(text.ref), static_cast<P>(args)...)) return std::move(*result);
   const StaticMethod<R(jstring, P...)>& slow = method;
   return call(slow, text, args...);
@@ -170,7 +171,7 @@ detail::Result<R> AtLine::call(const FastMethod<R(jstring, P...), Dispatch::Stat
 template <class T, class Self>
 detail::Result<T> AtLine::call(std::type_identity_t<Borrow<Self>> receiver, const FieldGetter<T, Self>& getter) {
   using Getter = FieldGetter<T, Self>;
-  int state = getter.state.load(std::memory_order_acquire);
+  int state = shortcuts_on() ? getter.state.load(std::memory_order_acquire) : Getter::Called;
   if (state == Getter::Unknown) {
     bool readable = getter.platform_known(f_.env());
     if (readable) {

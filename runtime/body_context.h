@@ -14,6 +14,7 @@
 #include "local.h"
 #include "method_slots.h"
 #include "services.h"
+#include "shortcut.h"
 #include "string_chars.h"
 #include "translated_class.h"
 
@@ -231,6 +232,7 @@ Id BodyContext::look_up_member_id(const Slot& slot, Id (JNIEnv::*lookup)(jclass,
 
 template <class Sig, Dispatch D, class Self>
 void* BodyContext::direct_body(const MethodSlot<Sig, D, Self>& method, jmethodID id) {
+  if (!shortcuts_on()) return nullptr;
   const DirectBody& direct = method.direct;
   int state = direct.state.load(std::memory_order_acquire);
   if (state == DirectBody::Unknown) state = look_up_direct_body(method, id);

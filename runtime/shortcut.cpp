@@ -5,14 +5,6 @@
 #include "signature.h"
 
 namespace native0 {
-namespace {
-
-// Written once, while the library is loaded and before any native is bound.
-std::atomic<bool> shortcuts{true};
-
-}  // namespace
-
-bool shortcuts_on() { return shortcuts.load(std::memory_order_relaxed); }
 
 void read_shortcut_switch(JNIEnv* env) {
   bool off = false;
@@ -34,7 +26,7 @@ void read_shortcut_switch(JNIEnv* env) {
   }
   for (jobject local : {static_cast<jobject>(value), static_cast<jobject>(name), static_cast<jobject>(system)})
     if (local != nullptr) env->DeleteLocalRef(local);
-  shortcuts.store(!off, std::memory_order_relaxed);
+  detail::shortcuts.store(!off, std::memory_order_relaxed);
 }
 
 }  // namespace native0

@@ -1,15 +1,24 @@
 // A shortcut decides a whole method from the characters of its arguments
 // where its outcome is certain to equal the literal body's, and declines
 // (nothing) otherwise: the literal body then goes on. Each is written beside
-// the body it short-cuts and taken through take_shortcut, so that one test
-// switch runs every body without its shortcut: the system property
-// native_library.shortcuts=off, read once when the library is loaded (through
-// the virtual machine: the library reads no environment of its own). The
-// differential fuzzers run both ways.
+// the body it short-cuts and taken through take_shortcut.
+//
+// One test switch, the system property native_library.shortcuts=off, read
+// once when the library is loaded (through the virtual machine: the library
+// reads no environment of its own), runs every body exactly as its Java
+// does: with it, shortcuts_on() is false, and each fast path checks it at
+// its entry and makes the real call instead. That covers the shortcuts, a
+// field read in place of a getter (FieldGetter), native matching of the
+// library's own expressions (Matching), the native String and Integer
+// methods (FastMethod, FastStaticMethod), the library's own bodies run as
+// C++ calls (direct_body) and the TLD tables searched natively. The
+// differential and call-order fuzzers run both ways, and the JNI census
+// checks that with it every call a literal body makes reaches Java.
 #pragma once
 
 #include <jni.h>
 
+#include <atomic>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -18,8 +27,13 @@ namespace native0 {
 
 inline constexpr const char* kShortcutSwitch = "native_library.shortcuts";
 
-// False where the test switch turned the shortcuts off.
-bool shortcuts_on();
+namespace detail {
+// Written once, while the library is loaded and before any native is bound.
+inline constinit std::atomic<bool> shortcuts{true};
+}  // namespace detail
+
+// False where the test switch turned every fast path off.
+inline bool shortcuts_on() { return detail::shortcuts.load(std::memory_order_relaxed); }
 // Reads the switch; called once, from JNI_OnLoad.
 void read_shortcut_switch(JNIEnv* env);
 

@@ -146,8 +146,10 @@ function(add_java_tests)
   # The differential fuzzers seed their inputs from tests/corpus; FUZZ_COUNT and
   # FUZZ_SEED, when set at test time, reach them through the environment. Hot
   # JIT-compiled code would throw message-less NullPointerExceptions, which the
-  # comparison of messages must not see.
-  foreach(fuzz_test DifferentialFuzzTest TldOverrideFuzzTest CallOrderFuzzTest)
+  # comparison of messages must not see. The other classes that compare with
+  # the twins find the twins' TLD lists beside the corpus.
+  foreach(fuzz_test DifferentialFuzzTest TldOverrideFuzzTest CallOrderFuzzTest LookAlikeExpressionTest
+                    UrlValidatorTest LongStringTest)
     if(TEST java:${fuzz_test}@${JDK})
       set_tests_properties(java:${fuzz_test}@${JDK} PROPERTIES ENVIRONMENT
         "FUZZ_CORPUS=${CMAKE_CURRENT_FUNCTION_LIST_DIR}/corpus;JDK_JAVA_OPTIONS=-XX:-OmitStackTraceInFastThrow")
@@ -167,9 +169,10 @@ foreach(capacity 64 200)
   set_tests_properties(local_capacity_${capacity}_agrees_with_twins PROPERTIES
                        ENVIRONMENT "FUZZ_CORPUS=${CMAKE_CURRENT_LIST_DIR}/corpus;FUZZ_COUNT=300")
 endforeach()
-# The same comparisons with every body's shortcut off: the literal bodies
-# must agree with the twins too.
-foreach(fuzz DifferentialFuzzTest CallOrderFuzzTest)
+# The same comparisons with every fast path off (-Dnative_library.shortcuts=off):
+# the literal bodies, making every call their Java makes, must agree with the
+# twins too.
+foreach(fuzz DifferentialFuzzTest CallOrderFuzzTest TldOverrideFuzzTest)
   add_test(NAME java:${fuzz}_without_shortcuts
            COMMAND ${CHECKED} ${JAVA_CHECKED} -jar ${JUNIT_JAR} --disable-banner --disable-ansi-colors
                    --details=tree --fail-if-no-tests

@@ -15,8 +15,11 @@
 #include <cstring>
 #include <mutex>
 #include <string_view>
+#include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -155,11 +158,48 @@ bool is_library_native(JNIEnv* env, jmethodID method) {
   return ours;
 }
 
-void JNICALL on_method_entry(jvmtiEnv*, JNIEnv* env, jthread, jmethodID method) {
-  std::lock_guard<std::mutex> lock(decisions_lock);
+// While tracing: each Java method entered from one of the library's natives,
+// with that native, in order.
+std::atomic<bool> tracing{false};
+std::vector<std::pair<jmethodID, jmethodID>> traced_calls;  // caller, callee; under decisions_lock
+
+bool decided_library_native(JNIEnv* env, jmethodID method) {
   auto [decision, added] = decisions.try_emplace(method, false);
   if (added) decision->second = is_library_native(env, method);
-  if (decision->second) native_entries.fetch_add(1, std::memory_order_relaxed);
+  return decision->second;
+}
+
+void JNICALL on_method_entry(jvmtiEnv*, JNIEnv* env, jthread thread, jmethodID method) {
+  std::lock_guard<std::mutex> lock(decisions_lock);
+  if (decided_library_native(env, method)) native_entries.fetch_add(1, std::memory_order_relaxed);
+  if (!tracing.load(std::memory_order_relaxed)) return;
+  jmethodID caller = nullptr;
+  jlocation location = 0;
+  if (jvmti->GetFrameLocation(thread, 1, &caller, &location) != JVMTI_ERROR_NONE || caller == nullptr) return;
+  if (decided_library_native(env, caller)) traced_calls.emplace_back(caller, method);
+}
+
+// "java.net.URI.getScheme" for a method.
+std::string method_name(jmethodID method) {
+  std::string text = "?";
+  jclass owner = nullptr;
+  char* signature = nullptr;
+  if (jvmti->GetMethodDeclaringClass(method, &owner) == JVMTI_ERROR_NONE &&
+      jvmti->GetClassSignature(owner, &signature, nullptr) == JVMTI_ERROR_NONE) {
+    std::string_view name(signature);
+    if (name.size() > 2 && name.front() == 'L') name = name.substr(1, name.size() - 2);
+    text.assign(name);
+    for (char& c : text)
+      if (c == '/') c = '.';
+    jvmti->Deallocate(reinterpret_cast<unsigned char*>(signature));
+  }
+  char* name = nullptr;
+  if (jvmti->GetMethodName(method, &name, nullptr, nullptr) == JVMTI_ERROR_NONE) {
+    text += '.';
+    text += name;
+    jvmti->Deallocate(reinterpret_cast<unsigned char*>(name));
+  }
+  return text;
 }
 
 // The table can be replaced once the VM is live.
@@ -246,6 +286,32 @@ extern "C" JNIEXPORT void JNICALL Java_org_vornix_kelvari_bench_JniCensus_stop(J
     return throw_illegal_state(env, "jni_census: cannot stop watching this thread's method entries");
   }
   env->DeleteLocalRef(thread);
+}
+
+extern "C" JNIEXPORT void JNICALL Java_org_vornix_kelvari_bench_JniCensus_trace(JNIEnv*, jclass, jboolean on) {
+  std::lock_guard<std::mutex> lock(decisions_lock);
+  if (on) traced_calls.clear();
+  tracing = on;
+}
+
+// The traced calls, "caller -> callee" each.
+extern "C" JNIEXPORT jobjectArray JNICALL Java_org_vornix_kelvari_bench_JniCensus_traced(JNIEnv* env, jclass) {
+  std::vector<std::pair<jmethodID, jmethodID>> calls;
+  {
+    std::lock_guard<std::mutex> lock(decisions_lock);
+    calls = traced_calls;
+  }
+  jclass string = env->FindClass("java/lang/String");
+  if (string == nullptr) return nullptr;
+  jobjectArray lines = env->NewObjectArray(static_cast<jsize>(calls.size()), string, nullptr);
+  for (std::size_t i = 0; lines != nullptr && i < calls.size(); ++i) {
+    const std::string line = method_name(calls[i].first) + " -> " + method_name(calls[i].second);
+    jstring text = env->NewStringUTF(line.c_str());
+    if (text == nullptr) return nullptr;
+    env->SetObjectArrayElement(lines, static_cast<jsize>(i), text);
+    env->DeleteLocalRef(text);
+  }
+  return lines;
 }
 
 extern "C" JNIEXPORT jlong JNICALL Java_org_vornix_kelvari_bench_JniCensus_jniCalls(JNIEnv*, jclass) {

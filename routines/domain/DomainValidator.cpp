@@ -216,6 +216,7 @@ Local<jobjectArray> copy_of(BodyContext& f, jint line, jobjectArray array) {
 // `key` gives the key's characters, read only if needed.
 template <class KeyChars>
 std::optional<bool> certainly_contains(JNIEnv* env, jobjectArray array, KeyChars&& key) {
+  if (!shortcuts_on()) return std::nullopt;
   const jsize length = env->GetArrayLength(array);
   if (length == 0) return false;
   const auto in = [&](const auto& table) -> std::optional<bool> {
@@ -278,9 +279,9 @@ class LookupKey {
 
   // Works the key out from the label, if that is certain.
   bool work_out(BodyContext& f) {
-    if (label_ == nullptr || f.get(Locale_ENGLISH) == nullptr || !f.runs_directly(DomainValidator_unicodeToASCII) ||
-        !f.runs_directly(DomainValidator_isOnlyASCII) || !f.runs_directly(DomainValidator_chompLeadingDot) ||
-        !f.runs_directly(DomainValidator_arrayContains))
+    if (!shortcuts_on() || label_ == nullptr || f.get(Locale_ENGLISH) == nullptr ||
+        !f.runs_directly(DomainValidator_unicodeToASCII) || !f.runs_directly(DomainValidator_isOnlyASCII) ||
+        !f.runs_directly(DomainValidator_chompLeadingDot) || !f.runs_directly(DomainValidator_arrayContains))
       return false;
     worked_ = chars_.work_out(f.chars(label_));
     return worked_;
@@ -616,10 +617,10 @@ jstring JNICALL unicodeToASCII(JNIEnv* env, jclass clazz, jstring input) {
 //   if (input == null) {
 //     return true;
 //   }
-//   // length() and charAt(i) of lines 2293 and 2294 cannot fail here: the
-//   // characters are read once and looped over natively.
-//   for (int i = 0; i < input.length(); i++) {
-//     if (input.charAt(i) > 0x7F) {
+//   // length() and charAt(i) cannot fail here: the characters are read
+//   // once and looped over natively, unless the fast paths are off.
+//   for (int i = 0; i < input.length(); i++) {          // 2293
+//     if (input.charAt(i) > 0x7F) {                     // 2294
 //       return false;
 //     }
 //   }
@@ -628,8 +629,10 @@ jstring JNICALL unicodeToASCII(JNIEnv* env, jclass clazz, jstring input) {
 jboolean JNICALL isOnlyASCII(JNIEnv* env, jclass clazz, jstring input) {
   return native_body<jboolean>(env, [&](BodyContext& f) -> jboolean {
     if (input == nullptr) return true;
-    const StringChars chars = f.chars(input);
-    return char_scan::all_ascii(chars.view());
+    if (shortcuts_on()) return char_scan::all_ascii(f.chars(input).view());
+    for (jint i = 0; i < f.at(2293).call(input, String_length); i++)
+      if (f.at(2294).call(input, String_charAt, i) > 0x7F) return false;
+    return true;
   });
 }
 
@@ -638,7 +641,7 @@ jboolean JNICALL isOnlyASCII(JNIEnv* env, jclass clazz, jstring input) {
 // }
 jboolean JNICALL arrayContains(JNIEnv* env, jclass clazz, jstringArray sortedArray, jstring key) {
   return native_body<jboolean>(env, [&](BodyContext& f) -> jboolean {
-    if (sortedArray != nullptr) {
+    if (sortedArray != nullptr && shortcuts_on()) {
       if (key == nullptr && env->GetArrayLength(sortedArray) == 0) return false;
       if (key != nullptr) {
         const StringChars text = f.chars(key);

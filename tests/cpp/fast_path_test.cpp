@@ -55,9 +55,13 @@ class FastPathTest : public ::testing::Test {
   }
 
   jstring str(const std::u16string& text) {
-    jstring made = e->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size()));
+    jstring made = fresh(text);
     held.push_back(made);
     return made;
+  }
+  // A new String the caller deletes.
+  jstring fresh(const std::u16string& text) {
+    return e->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size()));
   }
   void TearDown() override {
     for (jobject ref : held) e->DeleteLocalRef(ref);
@@ -169,6 +173,56 @@ TEST_F(FastPathTest, AReceiverReadBeforeAnswersAsTheRealCalls) {
   }
 }
 
+// A long receiver not read yet is asked only for the part an operation
+// compares: that part must be taken at its own offset, at the start, in the
+// middle, at the end and at the last character alike.
+TEST_F(FastPathTest, ALongReceiverNotReadYetIsComparedAtEachOffset) {
+  constexpr std::size_t kLength = 3000;  // above the reader's long-string threshold
+  std::u16string text(kLength, u'a');
+  const std::u16string head = u"<head>", middle = u"[mid]", tail = u"{tail}";
+  text.replace(0, head.size(), head);
+  text.replace(kLength / 2, middle.size(), middle);
+  text.replace(kLength - tail.size(), tail.size(), tail);
+  text.back() = u'Z';
+  const std::u16string parts[] = {head, middle, u"{tail", u"{tailZ", u"tailZ", u"Z", u"a", u"aZ",
+                                  head.substr(0, 5) + u"a", u"aa" + middle, text.substr(1), text,
+                                  text + u"Z", text.substr(0, kLength - 1)};
+  for (const std::u16string& part_text : parts) {
+    // A fresh receiver for each operation, so that none finds it read.
+    auto with = [&](auto& slot) {
+      return [&](BodyContext& f) {
+        const Local<jstring> receiver = f.own(fresh(text)), part = f.own(fresh(part_text));
+        return std::to_string(f.at(5).call(receiver, slot, part));
+      };
+    };
+    const std::string shown(part_text.begin(), part_text.begin() + std::min<std::size_t>(part_text.size(), 12));
+    EXPECT_EQ(run(nullptr, with(jdk::String_startsWith)), run(nullptr, with(real_startsWith))) << shown;
+    EXPECT_EQ(run(nullptr, with(jdk::String_endsWith)), run(nullptr, with(real_endsWith))) << shown;
+    EXPECT_EQ(run(nullptr, with(jdk::String_contains)), run(nullptr, with(real_contains))) << shown;
+    for (jint from : {0, 1, static_cast<jint>(kLength / 2), static_cast<jint>(kLength / 2 + 1),
+                      static_cast<jint>(kLength - 6), static_cast<jint>(kLength - 1)}) {
+      auto at = [&](auto& slot) {
+        return [&, from](BodyContext& f) {
+          const Local<jstring> receiver = f.own(fresh(text)), part = f.own(fresh(part_text));
+          return std::to_string(f.at(6).call(receiver, slot, part, from));
+        };
+      };
+      EXPECT_EQ(run(nullptr, at(jdk::String_indexOf_from)), run(nullptr, at(real_indexOf_from)))
+          << shown << " from " << from;
+    }
+  }
+  for (jint index : {0, 1, 2, static_cast<jint>(kLength / 2), static_cast<jint>(kLength - 6),
+                     static_cast<jint>(kLength - 1), static_cast<jint>(kLength)}) {
+    auto at = [&](auto& slot) {
+      return [&, index](BodyContext& f) {
+        const Local<jstring> receiver = f.own(fresh(text));
+        return std::to_string(f.at(2).call(receiver, slot, index));
+      };
+    };
+    EXPECT_EQ(run(nullptr, at(jdk::String_charAt)), run(nullptr, at(real_charAt))) << "charAt " << index;
+  }
+}
+
 TEST_F(FastPathTest, StringResultsKeepTheReceiverWhereJavaDoes) {
   jlocale english_ref = nullptr;
   jlocale turkish_ref = nullptr;
@@ -231,7 +285,9 @@ TEST_F(FastPathTest, AnEmptyPartIsTheInternedEmptyString) {
 TEST_F(FastPathTest, ParsingFallsBackOnSignsOverflowAndOtherDigits) {
   for (const std::u16string& text : {u"0", u"7", u"007", u"123456789", u"2147483647", u"2147483648", u"-1", u"+5",
                                      u"", u"12a", u"\u0661\u0662", u"ffff", u"FfFf", u"1234567", u"12345678",
-                                     u"7fffffff", u"80000000", u"g", u" 1"}) {
+                                     u"7fffffff", u"80000000", u"g", u" 1", u"0000000080", u"00000000080",
+                                     u"4294967296", u"4294967376", u"9999999999", u"12345678901",
+                                     u"\u0668\u0660", u"\uff18\uff10", u"\u0660"}) {
     jstring s = str(text);
     auto dec = [&](auto& slot) { return [&](BodyContext& f) { return std::to_string(f.at(1).call(slot, s)); }; };
     EXPECT_EQ(run(s, dec(jdk::Integer_parseInt)), run(s, dec(real_parseInt)));

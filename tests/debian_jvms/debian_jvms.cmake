@@ -64,7 +64,7 @@ endfunction()
 
 # The test classes that need a JVM of their own: they change or watch what
 # holds for the whole JVM.
-set(JVM_WIDE_STATE_TESTS DomainValidatorOverridesTest DomainValidatorTablesTest TldOverrideFuzzTest)
+set(JVM_WIDE_STATE_TESTS DomainValidatorOverridesTest DomainValidatorTablesTest TldOverrideFuzzTest LookAlikeExpressionTest)
 
 # One JUnit run in add_debian_jvm_tests' JVM (java), of the classes selected.
 # As on the host (tests/tests.cmake), the fuzzers get the corpus and full

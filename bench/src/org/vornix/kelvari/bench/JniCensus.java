@@ -1,5 +1,7 @@
 package org.vornix.kelvari.bench;
 
+import java.util.List;
+
 /**
  * What native_library asks of the JVM while some work runs on this thread:
  * the JNI functions it calls, those of them that call into Java, and the
@@ -26,6 +28,25 @@ public final class JniCensus {
         }
         return new Counts(jniCalls(), callsIntoJava(), nativeEntries());
     }
+
+    /**
+     * Every Java method that one of the library's natives calls while {@code
+     * work} runs on this thread, in order, as {@code "caller -> callee"} with
+     * binary class names ({@code "org.vornix...UrlValidator.isValid -> java.net.URI.getScheme"}).
+     */
+    public static List<String> callsFromNatives(Runnable work) {
+        trace(true);
+        try {
+            during(work);
+        } finally {
+            trace(false);
+        }
+        return List.of(traced());
+    }
+
+    private static native void trace(boolean on);
+
+    private static native String[] traced();
 
     /** Zeroes the counters and counts from now on, entries on this thread only. */
     private static native void start();

@@ -1,11 +1,13 @@
 package org.vornix.kelvari.validator.routines;
 
 import static org.junit.jupiter.api.Assertions.assertTrue;
+import static org.vornix.kelvari.validator.twin.Differ.leastShares;
 
 import java.net.URI;
 import java.net.URISyntaxException;
 import java.util.Arrays;
 import java.util.List;
+import java.util.Map;
 import java.util.Set;
 import java.util.TreeSet;
 import java.util.function.Function;
@@ -114,9 +116,17 @@ class CallOrderFuzzTest {
         return inputs;
     }
 
-    private static void assertAgreement(Differ differ) {
+    /**
+     * Native and twin agree on every input, the run reaches each method's
+     * least shares of outcomes (true, false, null, another value, thrown; in
+     * percent, about a quarter of what the default seed gives), and every
+     * generator case gave inputs.
+     */
+    private static void assertAgreement(Differ differ, Inputs inputs, Map<String, Differ.Least> least) {
         differ.printTally();
         assertTrue(differ.disagreements().isEmpty(), differ::summary);
+        differ.assertSpread(least);
+        inputs.assertEveryCaseDrawn();
     }
 
     /** Equal logs prove little unless the inputs reach every call a method makes. */
@@ -187,7 +197,14 @@ class CallOrderFuzzTest {
             sides.check(differ, "UrlValidator.countToken", "url", args(token, path), v -> v.countToken(token, path),
                     v -> TwinUrl.countToken(v, token, path));
         }
-        assertAgreement(differ);
+        assertAgreement(differ, inputs, leastShares(
+                new Object[] {"UrlValidator.countToken", 0, 0, 0, 22, 2.5},
+                new Object[] {"UrlValidator.isValid", 3.5, 20, 0, 0, 0.5},
+                new Object[] {"UrlValidator.isValidAuthority", 8, 14, 0, 0, 1.5},
+                new Object[] {"UrlValidator.isValidFragment", 15, 9, 0, 0, 0},
+                new Object[] {"UrlValidator.isValidPath", 15, 9, 0, 0, 0},
+                new Object[] {"UrlValidator.isValidQuery", 22, 3, 0, 0, 0},
+                new Object[] {"UrlValidator.isValidScheme", 11, 13, 0, 0, 0}));
         assertReached(all, "url.isValidScheme", "url.isValidAuthority", "url.isValidPath", "url.isValidQuery",
                 "url.isValidFragment", "url.countToken", "authorityValidator.isValid", "domainValidator.isValid",
                 "domainValidator.domainRegex.match", "domainValidator.hostnameRegex.isValid", "domainValidator.isValidTld",
@@ -255,7 +272,14 @@ class CallOrderFuzzTest {
                         v -> v.getOverrides(type), v -> TwinDomain.getOverrides(v, type));
             }
         }
-        assertAgreement(differ);
+        assertAgreement(differ, inputs, leastShares(
+                new Object[] {"DomainValidator.isValid", 8, 15, 0, 0, 1},
+                new Object[] {"DomainValidator.isValidCountryCodeTld", 2, 22, 0, 0, 0.5},
+                new Object[] {"DomainValidator.isValidDomainSyntax", 10, 13, 0, 0, 1},
+                new Object[] {"DomainValidator.isValidGenericTld", 7, 17, 0, 0, 0.5},
+                new Object[] {"DomainValidator.isValidInfrastructureTld", 0.1, 24, 0, 0, 0.5},
+                new Object[] {"DomainValidator.isValidLocalTld", 0.1, 24, 0, 0, 0.5},
+                new Object[] {"DomainValidator.isValidTld", 9, 15, 0, 0, 0.5}));
         assertReached(all, "domainValidator.domainRegex.match", "domainValidator.hostnameRegex.isValid",
                 "domainValidator.isValidTld", "domainValidator.isValidLocalTld", "domainValidator.isValidInfrastructureTld",
                 "domainValidator.isValidGenericTld", "domainValidator.isValidCountryCodeTld");
@@ -285,7 +309,10 @@ class CallOrderFuzzTest {
             sides.check(differ, "InetAddressValidator.isValidInet6Address", "inet", args(address),
                     v -> v.isValidInet6Address(address), v -> TwinInet.isValidInet6Address(v, address));
         }
-        assertAgreement(differ);
+        assertAgreement(differ, inputs, leastShares(
+                new Object[] {"InetAddressValidator.isValid", 4, 20, 0, 0, 0.5},
+                new Object[] {"InetAddressValidator.isValidInet4Address", 3, 22, 0, 0, 0},
+                new Object[] {"InetAddressValidator.isValidInet6Address", 1.2, 23, 0, 0, 0.5}));
         assertReached(all, "inet.isValidInet4Address", "inet.isValidInet6Address", "inet.ipv4Validator.match");
     }
 
@@ -312,6 +339,9 @@ class CallOrderFuzzTest {
             sides.check(differ, "RegexValidator.validate", "regex", args(value), v -> v.validate(value),
                     v -> TwinRegex.validate(v, value));
         }
-        assertAgreement(differ);
+        assertAgreement(differ, inputs, leastShares(
+                new Object[] {"RegexValidator.isValid", 5, 20, 0, 0, 0},
+                new Object[] {"RegexValidator.match", 0, 0, 20, 5, 0},
+                new Object[] {"RegexValidator.validate", 0, 0, 20, 4, 0}));
     }
 }

@@ -4,6 +4,7 @@ import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertSame;
 import static org.junit.jupiter.api.Assertions.assertTrue;
+import static org.vornix.kelvari.validator.twin.Differ.leastShares;
 
 import java.lang.reflect.InvocationTargetException;
 import java.lang.reflect.Method;
@@ -12,6 +13,7 @@ import java.net.URISyntaxException;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
+import java.util.Map;
 import java.util.regex.Pattern;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.extension.ExtendWith;
@@ -62,9 +64,17 @@ class DifferentialFuzzTest {
         }
     }
 
-    private static void assertAgreement(Differ differ) {
+    /**
+     * Native and twin agree on every input, the run reaches each method's
+     * least shares of outcomes (true, false, null, another value, thrown; in
+     * percent, about a quarter of what the default seed gives), and every
+     * generator case gave inputs.
+     */
+    private static void assertAgreement(Differ differ, Inputs inputs, Map<String, Differ.Least> least) {
         differ.printTally();
         assertTrue(differ.disagreements().isEmpty(), differ::summary);
+        differ.assertSpread(least);
+        inputs.assertEveryCaseDrawn();
     }
 
     // ---- RegexValidator ---------------------------------------------------------
@@ -112,7 +122,10 @@ class DifferentialFuzzTest {
             differ.check("RegexValidator.match " + which, value, () -> v.match(value), () -> TwinRegex.match(v, value));
             differ.check("RegexValidator.validate " + which, value, () -> v.validate(value), () -> TwinRegex.validate(v, value));
         }
-        assertAgreement(differ);
+        assertAgreement(differ, inputs, leastShares(
+                new Object[] {"RegexValidator.isValid", 5, 15, 0, 0, 1},
+                new Object[] {"RegexValidator.match", 0, 0, 15, 5, 1},
+                new Object[] {"RegexValidator.validate", 0, 0, 15, 5, 1}));
     }
 
     // ---- InetAddressValidator -------------------------------------------------------
@@ -148,7 +161,10 @@ class DifferentialFuzzTest {
             differ.check("InetAddressValidator.isValidInet6Address" + which, value,
                     () -> v.isValidInet6Address(value), () -> TwinInet.isValidInet6Address(v, value));
         }
-        assertAgreement(differ);
+        assertAgreement(differ, inputs, leastShares(
+                new Object[] {"InetAddressValidator.isValid", 4, 15, 0, 0, 1.5},
+                new Object[] {"InetAddressValidator.isValidInet4Address", 2.5, 20, 0, 0, 1},
+                new Object[] {"InetAddressValidator.isValidInet6Address", 2, 20, 0, 0, 1}));
     }
 
     // ---- DomainValidator -----------------------------------------------------------
@@ -225,7 +241,18 @@ class DifferentialFuzzTest {
             differ.check("DomainValidator.arrayContains " + (array == null ? "null" : array.length + " labels"), key,
                     () -> DomainValidator.arrayContains(array, key), () -> TwinDomain.arrayContains(array, key));
         }
-        assertAgreement(differ);
+        assertAgreement(differ, inputs, leastShares(
+                new Object[] {"DomainValidator.arrayContains", 12, 10, 0, 0, 1},
+                new Object[] {"DomainValidator.chompLeadingDot", 0, 0, 0, 25, 0.5},
+                new Object[] {"DomainValidator.isOnlyASCII", 14, 10, 0, 0, 0},
+                new Object[] {"DomainValidator.isValid", 7, 15, 0, 0, 1},
+                new Object[] {"DomainValidator.isValidCountryCodeTld", 2, 20, 0, 0, 0.5},
+                new Object[] {"DomainValidator.isValidDomainSyntax", 10, 14, 0, 0, 1},
+                new Object[] {"DomainValidator.isValidGenericTld", 7, 15, 0, 0, 1},
+                new Object[] {"DomainValidator.isValidInfrastructureTld", 0.1, 25, 0, 0, 0.5},
+                new Object[] {"DomainValidator.isValidLocalTld", 0.4, 25, 0, 0, 1},
+                new Object[] {"DomainValidator.isValidTld", 9, 14, 0, 0, 1},
+                new Object[] {"DomainValidator.unicodeToASCII", 0, 0, 0, 25, 0}));
     }
 
     /**
@@ -255,7 +282,9 @@ class DifferentialFuzzTest {
             Reflect.setStatic(holder, "IDN_TOASCII_PRESERVES_TRAILING_DOTS", TwinDomain.PLATFORM_KEEPS_TRAILING_DOT);
             TwinDomain.idnKeepsTrailingDot(TwinDomain.PLATFORM_KEEPS_TRAILING_DOT);
         }
-        assertAgreement(differ);
+        assertAgreement(differ, inputs, leastShares(
+                new Object[] {"DomainValidator.isValid", 7, 15, 0, 0, 0},
+                new Object[] {"DomainValidator.unicodeToASCII", 0, 0, 0, 25, 0}));
     }
 
     private static Object[] sameOrNot(String input, String result) {
@@ -300,7 +329,8 @@ class DifferentialFuzzTest {
                 () -> TwinDomain.getInstance(true));
         differ.check("DomainValidator.getInstance(false)", "", () -> DomainValidator.getInstance(false),
                 () -> TwinDomain.getInstance(false));
-        assertAgreement(differ);
+        assertAgreement(differ, inputs, leastShares(
+                new Object[] {"DomainValidator.ArrayType.valueOf", 0, 0, 0, 12, 12}));
     }
 
     @Test
@@ -390,7 +420,17 @@ class DifferentialFuzzTest {
                     Outcome.of(() -> invoke(UrlValidator.class, "isOn", new Class<?>[] {long.class, long.class}, flag, options)),
                     Outcome.of(() -> TwinUrl.isOn(flag, options)));
         }
-        assertAgreement(differ);
+        assertAgreement(differ, inputs, leastShares(
+                new Object[] {"UrlValidator.countToken", 0, 0, 0, 23, 1.5},
+                new Object[] {"UrlValidator.isOff", 18, 6, 0, 0, 0},
+                new Object[] {"UrlValidator.isOn(long)", 6, 18, 0, 0, 0},
+                new Object[] {"UrlValidator.isOn(long,", 10, 14, 0, 0, 0},
+                new Object[] {"UrlValidator.isValid", 3.5, 20, 0, 0, 0.5},
+                new Object[] {"UrlValidator.isValidAuthority", 8, 15, 0, 0, 0.5},
+                new Object[] {"UrlValidator.isValidFragment", 23, 1.5, 0, 0, 0},
+                new Object[] {"UrlValidator.isValidPath", 15, 9, 0, 0, 0},
+                new Object[] {"UrlValidator.isValidQuery", 22, 3, 0, 0, 0},
+                new Object[] {"UrlValidator.isValidScheme", 10, 13, 0, 0, 0.5}));
     }
 
     private static URI parse(String url) {

@@ -16,7 +16,9 @@ import java.util.concurrent.Executors;
 import java.util.concurrent.Future;
 import java.util.function.Function;
 import org.junit.jupiter.api.Test;
+import org.vornix.kelvari.validator.twin.Dispatch;
 import org.vornix.kelvari.validator.twin.Reflect;
+import org.vornix.kelvari.validator.twin.TwinInet;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.CsvSource;
 import org.junit.jupiter.params.provider.ValueSource;
@@ -157,6 +159,71 @@ class InetAddressValidatorTest {
         }
         assertTrue(withSplitter(splitter(v -> new String[0])).isValidInet4Address("anything"));
         assertTrue(withSplitter(splitter(v -> new String[] {"0", "10", "255"})).isValidInet4Address("anything"));
+    }
+
+    // Where the library reads digits itself in place of Integer.parseInt, a
+    // number of ten or more digits must not wrap into range: "4294967297" is
+    // 2^32 + 1, "4294967551" 2^32 + 255. Leading zeros count for nothing, and
+    // parseInt takes any Unicode decimal digit (Arabic-Indic, fullwidth; an
+    // Arabic-Indic zero is no "0" to startsWith).
+    @ParameterizedTest(name = "[{index}] segment {0} -> {1}")
+    @CsvSource(delimiter = '|', textBlock = """
+            255                 | true
+            256                 | false
+            123456789           | false
+            000000255           | false
+            1234567890          | false
+            4294967297          | false
+            4294967551          | false
+            2147483647          | false
+            2147483648          | false
+            4294967295          | false
+            12345678901         | false
+            \u0662\u0665\u0665 | true
+            \uff11\uff12        | true
+            \u0660\u0661        | true
+            \u0662\u0665\u0666 | false
+            +1                  | true
+            -0                  | true
+            """)
+    void ipv4SegmentsAtTheEdgesOfInt(String segment, boolean valid) throws Exception {
+        String[] groups = {segment};
+        InetAddressValidator validator = withSplitter(splitter(v -> groups));
+        assertEquals(valid, validator.isValidInet4Address("x"), segment);
+        assertEquals(valid, Dispatch.toInstances(() -> TwinInet.isValidInet4Address(validator, "x")),
+                "twin, " + segment);
+        assertEquals(valid, validator.isValidInet6Address("::" + segment + ".1"), "as an IPv6 tail, " + segment);
+    }
+
+    // The same edges in the address itself: IPv4 numbers, IPv6 groups in
+    // radix 16 (eight hexadecimal digits fill an int, nine wrap) and prefix
+    // lengths ("4294967424" is 2^32 + 128).
+    @ParameterizedTest(name = "[{index}] {0} -> {1}")
+    @CsvSource(delimiter = '|', textBlock = """
+            123456789.1.1.1          | false
+            4294967297.1.1.1         | false
+            00000000001.1.1.1        | false
+            1.1.1.\u0661             | false
+            ffffffff::               | false
+            100000000::              | false
+            100000001::1             | false
+            0000000001::             | false
+            00000000001::            | false
+            ::fffffffff              | false
+            ::1:10000                | false
+            ::\uff11                 | false
+            ::1/128                  | true
+            ::1/000000128            | false
+            ::1/4294967424           | false
+            ::1/4294967296           | false
+            ::1/00000000064          | false
+            ::1/\u0666\u0664        | false
+            ::1/\uff16\uff14        | false
+            ::ffff:4294967297.1.1.1  | false
+            """)
+    void addressNumbersAtTheEdgesOfInt(String address, boolean valid) {
+        assertEquals(valid, VALIDATOR.isValid(address), address);
+        assertEquals(valid, TwinInet.isValid(VALIDATOR, address), "twin, " + address);
     }
 
     @Test

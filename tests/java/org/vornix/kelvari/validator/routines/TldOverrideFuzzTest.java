@@ -116,6 +116,14 @@ class TldOverrideFuzzTest {
         }
         differ.printTally();
         assertTrue(differ.disagreements().isEmpty(), differ::summary);
+        // The least shares (true, false, null, value, thrown; in percent), about
+        // a quarter of what the default seed gives.
+        differ.assertSpread(Differ.leastShares(
+                new Object[] {"DomainValidator.getTLDEntries", 0, 0, 0, 24, 0.7},
+                new Object[] {"DomainValidator.isValid", 12, 12, 0, 0, 0},
+                new Object[] {"DomainValidator.isValidTld", 12, 12, 0, 0, 0.4},
+                new Object[] {"DomainValidator.updateTLDOverride", 0, 0, 6, 12, 6}));
+        inputs.assertEveryCaseDrawn();
     }
 
     private static String firstOf(Inputs inputs, String[] labels) {

@@ -12,12 +12,21 @@ import java.util.List;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.Future;
+import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.CsvSource;
+import org.vornix.kelvari.validator.twin.FuzzSettings;
+import org.vornix.kelvari.validator.twin.TwinDomain;
+import org.vornix.kelvari.validator.twin.TwinUrl;
 
 /** The whole road of a URL through isValid, one validator per option set. */
 class UrlValidatorTest {
+    @BeforeAll
+    static void loadTheTwinsTables() {
+        TwinDomain.load(FuzzSettings.sourceRoot());
+    }
+
     private static final UrlValidator PLAIN = new UrlValidator();
     private static final UrlValidator DOUBLE_SLASHES = new UrlValidator(UrlValidator.DOUBLE_SLASHES_ALLOWED);
     private static final UrlValidator NO_FRAGMENTS = new UrlValidator(UrlValidator.FRAGMENTS_FORBIDDEN);
@@ -68,6 +77,39 @@ class UrlValidatorTest {
             """)
     void plainValidator(String url, boolean valid) {
         assertEquals(valid, PLAIN.isValid(url));
+    }
+
+    // The port is read as Integer.parseInt reads it, wherever the library
+    // reads the digits itself: ten or more digits must not wrap into range
+    // ("4294967296" is 2^32, "4294967376" 2^32 + 80), leading zeros count for
+    // nothing, and the authority's \d takes ASCII digits alone (fullwidth
+    // digits are ASCII once unicodeToASCII has read them).
+    @ParameterizedTest(name = "[{index}] port {0} -> {1}")
+    @CsvSource(delimiter = '|', textBlock = """
+            65535                  | true
+            000000080              | true
+            123456789              | false
+            0000000080             | true
+            0000065535             | true
+            0000065536             | false
+            4294967296             | false
+            4294967376             | false
+            2147483647             | false
+            2147483648             | false
+            4294967295             | false
+            00000000080            | true
+            12345678901            | false
+            18446744073709551696   | false
+            \u0668\u0660           | false
+            \uff18\uff10           | true
+            \uff14294967376         | false
+            """)
+    void portsAtTheEdgesOfInt(String port, boolean valid) {
+        assertEquals(valid, PLAIN.isValid("http://example.com:" + port + "/a"), port);
+        assertEquals(valid, TwinUrl.isValid(PLAIN, "http://example.com:" + port + "/a"), "twin, " + port);
+        assertEquals(valid, PLAIN.isValidAuthority("example.com:" + port), "authority, " + port);
+        String afterAddress = "http://[::1]:" + port + "/";
+        assertEquals(TwinUrl.isValid(PLAIN, afterAddress), PLAIN.isValid(afterAddress), "after an address, " + port);
     }
 
     @Test

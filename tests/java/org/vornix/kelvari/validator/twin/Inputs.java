@@ -9,7 +9,9 @@ import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Locale;
+import java.util.Map;
 import java.util.Random;
+import java.util.TreeMap;
 
 /**
  * A seeded generator of inputs for the validators: URLs and their parts,
@@ -68,6 +70,9 @@ public final class Inputs {
     private final List<String> names;
     private final List<String> unicodeLabels = new ArrayList<>();
     private final List<String> tlds = new ArrayList<>(List.of(FIXED_TLDS));
+    // Per generator case ("label#2", "url: corpus"): how often it could have
+    // been drawn, in expectation, and how often it was.
+    private final Map<String, double[]> cases = new TreeMap<>();
 
     public Inputs(long seed, Path corpus) {
         random = new Random(seed);
@@ -112,6 +117,55 @@ public final class Inputs {
         return random.nextInt(100) < percent;
     }
 
+    /** chance(percent), counted as a case of its own. */
+    private boolean chance(String name, int percent) {
+        boolean taken = chance(percent);
+        count(name, percent / 100.0, taken);
+        return taken;
+    }
+
+    /**
+     * random.nextInt(bound) for a switch of `cases` cases: 0, 1, ... each of
+     * its own, the last one (default) the rest. Each is counted as a case, so
+     * that one the bound no longer reaches shows.
+     */
+    private int draw(String generator, int bound, int cases) {
+        int value = random.nextInt(bound);
+        int last = cases - 1;
+        for (int k = 0; k < cases; k++) {
+            double p = Math.max(0, k < last ? (k < bound ? 1.0 : 0.0) / bound : (bound - last) / (double) bound);
+            count(generator + "#" + (k < last ? String.valueOf(k) : "default"), p, Math.min(value, last) == k);
+        }
+        return value;
+    }
+
+    private void count(String name, double p, boolean taken) {
+        double[] c = cases.computeIfAbsent(name, n -> new double[3]);
+        c[0] += p;
+        c[2]++;
+        if (taken) {
+            c[1]++;
+        }
+    }
+
+    /**
+     * Fails when a generator's case gave no input though the run drew on it
+     * often enough that it should have (twenty times over, in expectation),
+     * or could not give any however often it was drawn on: a case that is
+     * never drawn tests nothing.
+     */
+    public void assertEveryCaseDrawn() {
+        List<String> never = new ArrayList<>();
+        cases.forEach((name, c) -> {
+            if (c[1] == 0 && (c[0] >= 20 || c[0] == 0 && c[2] >= 20)) {
+                never.add(name + " (expected " + Math.round(c[0]) + " times of " + Math.round(c[2]) + ")");
+            }
+        });
+        if (!never.isEmpty()) {
+            throw new AssertionError("generator cases that gave no input: " + never);
+        }
+    }
+
     public <T> T pick(T[] items) {
         return items[random.nextInt(items.length)];
     }
@@ -127,7 +181,7 @@ public final class Inputs {
         StringBuilder out = new StringBuilder(text);
         for (int edits = between(1, 3); edits > 0; edits--) {
             int at = out.length() == 0 ? 0 : random.nextInt(out.length() + 1);
-            switch (random.nextInt(4)) {
+            switch (draw("mutate", 4, 4)) {
                 case 0:
                     out.insert(at, pick(NOISE));
                     break;
@@ -156,17 +210,17 @@ public final class Inputs {
 
     /** Null or an edge case now and then, a mutation often, the text itself otherwise. */
     public String vary(String text) {
-        if (chance(mutationRate / 15)) {
+        if (chance("vary: null", mutationRate / 15)) {
             return null;
         }
-        if (chance(mutationRate / 10)) {
+        if (chance("vary: an edge", mutationRate / 10)) {
             return pick(EDGES);
         }
-        return chance(mutationRate) ? mutate(text) : text;
+        return chance("vary: mutated", mutationRate) ? mutate(text) : text;
     }
 
     private String randomCase(String text) {
-        switch (random.nextInt(6)) {
+        switch (draw("randomCase", 6, 3)) {
             case 0: return text.toUpperCase(Locale.ROOT);
             case 1:
                 StringBuilder out = new StringBuilder(text);
@@ -197,7 +251,7 @@ public final class Inputs {
     }
 
     public String label() {
-        switch (random.nextInt(10)) {
+        switch (draw("label", 10, 5)) {
             case 0: return pick(unicodeLabels);
             case 1: return ldhLabel(between(60, 64));
             case 2: return "xn--" + ldhLabel(between(2, 10));
@@ -209,7 +263,7 @@ public final class Inputs {
     /** A top-level label as the category checks receive it. */
     public String tld() {
         String tld;
-        switch (random.nextInt(8)) {
+        switch (draw("tld", 8, 4)) {
             case 0: tld = pick(unicodeLabels); break;
             case 1: tld = ldhLabel(between(2, 4)); break;
             case 2: tld = pick(FIXED_TLDS); break;
@@ -230,7 +284,7 @@ public final class Inputs {
 
     public String domain() {
         String name;
-        int shape = random.nextInt(12);
+        int shape = draw("domain", 12, 4);
         if (shape == 0) {
             name = pick(names);
         } else if (shape == 1) {
@@ -290,7 +344,7 @@ public final class Inputs {
     // ---- addresses ----------------------------------------------------------
 
     public String ipv4() {
-        if (chance(10)) {
+        if (chance("ipv4: corpus", 10)) {
             return vary(pick(addresses));
         }
         int groups = chance(90) ? 4 : between(1, 6);
@@ -305,7 +359,7 @@ public final class Inputs {
     }
 
     private String ipv4Group() {
-        switch (random.nextInt(30)) {
+        switch (draw("ipv4Group", 30, 5)) {
             case 0: return "0" + between(0, 99);
             case 1: return String.valueOf(between(256, 1000));
             case 2: return "";
@@ -315,7 +369,7 @@ public final class Inputs {
     }
 
     public String ipv6() {
-        if (chance(12)) {
+        if (chance("ipv6: corpus", 12)) {
             return vary(pick(addresses));
         }
         int count = chance(85) ? 8 : between(1, 10);
@@ -357,7 +411,7 @@ public final class Inputs {
     }
 
     private String hexGroup() {
-        switch (random.nextInt(14)) {
+        switch (draw("hexGroup", 14, 6)) {
             case 0: return "0";
             case 1: return "00000";
             case 2: return Integer.toHexString(between(0x10000, 0xfffff));
@@ -375,10 +429,10 @@ public final class Inputs {
     // ---- URLs and their parts ------------------------------------------------
 
     public String host() {
-        if (chance(40)) {
+        if (chance("host: a plain name", 40)) {
             return randomCase(ldhLabel(between(1, 10)) + "." + pick(tlds));
         }
-        switch (random.nextInt(10)) {
+        switch (draw("host", 10, 4)) {
             case 0: return ipv4();
             case 1: return "[" + ipv6() + "]";
             case 2: return pick(new String[] {"localhost", "", "a_b.com", "my_host", "-a.com", "a-.com", "1.2.3",
@@ -437,7 +491,7 @@ public final class Inputs {
     }
 
     public String url() {
-        if (chance(15)) {
+        if (chance("url: corpus", 15)) {
             return vary(pick(urls));
         }
         int rate = mutationRate;
@@ -467,7 +521,7 @@ public final class Inputs {
         for (int i = 0; i < times; i++) {
             out.append(unit);
         }
-        switch (random.nextInt(4)) {
+        switch (draw("huge", 4, 3)) {
             case 0: return "http://a.com" + out;
             case 1: return out + "\u00e9";
             default: return out.toString();
@@ -476,10 +530,10 @@ public final class Inputs {
 
     /** Any of the above, or a string from any corpus file. */
     public String any() {
-        if (chance(1)) {
+        if (chance("any: huge", 1)) {
             return huge();
         }
-        switch (random.nextInt(8)) {
+        switch (draw("any", 8, 8)) {
             case 0: return url();
             case 1: return authority();
             case 2: return domain();

@@ -34,6 +34,9 @@ public final class TwinUrl {
     private static final Pattern AUTHORITY = Pattern.compile(AUTHORITY_REGEX);
     private static final Pattern PATH = Pattern.compile(PATH_REGEX);
     private static final Pattern QUERY = Pattern.compile(QUERY_REGEX);
+    // Set by a test that puts Patterns of its own in UrlValidator's fields:
+    // the twin then matches with what the fields hold, as Java would.
+    private static boolean patternsFromFields;
 
     private static final long SCHEMES_UNCHECKED = 1;
     private static final long DOUBLE_SLASHES_ALLOWED = 2;
@@ -41,6 +44,15 @@ public final class TwinUrl {
     private static final int MAX_PORT = 65535;
 
     private TwinUrl() {}
+
+    /** Whether the twin matches with the Patterns in UrlValidator's fields in place of its own. */
+    public static void matchWithFields(boolean on) {
+        patternsFromFields = on;
+    }
+
+    private static Pattern pattern(Pattern own, String field) {
+        return patternsFromFields ? Reflect.getStatic(UrlValidator.class, field) : own;
+    }
 
     public static boolean isValid(UrlValidator self, String value) {
         if (value == null) {
@@ -73,7 +85,7 @@ public final class TwinUrl {
         if (scheme == null) {
             return false;
         }
-        if (!SCHEME.matcher(scheme).matches()) {
+        if (!pattern(SCHEME, "SCHEME_PATTERN").matcher(scheme).matches()) {
             return false;
         }
         if (isOff(self, SCHEMES_UNCHECKED)) {
@@ -93,7 +105,7 @@ public final class TwinUrl {
             return true;
         }
         String ascii = TwinDomain.unicodeToASCII(authority);
-        Matcher matcher = AUTHORITY.matcher(ascii);
+        Matcher matcher = pattern(AUTHORITY, "AUTHORITY_PATTERN").matcher(ascii);
         if (!matcher.matches()) {
             return false;
         }
@@ -133,7 +145,7 @@ public final class TwinUrl {
         if (path == null) {
             return false;
         }
-        if (!PATH.matcher(path).matches()) {
+        if (!pattern(PATH, "PATH_PATTERN").matcher(path).matches()) {
             return false;
         }
         try {
@@ -150,7 +162,7 @@ public final class TwinUrl {
     }
 
     public static boolean isValidQuery(UrlValidator self, String query) {
-        return query == null || QUERY.matcher(query).matches();
+        return query == null || pattern(QUERY, "QUERY_PATTERN").matcher(query).matches();
     }
 
     public static boolean isValidFragment(UrlValidator self, String fragment) {

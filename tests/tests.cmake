@@ -262,6 +262,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/debian_jvms/debian_jvms.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/windows/windows.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/musl/musl.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/macos/macos.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/engines/engines.cmake)
 
 # ---- reproducible build ------------------------------------------------------
 # A fresh clone of HEAD (committed work only) builds to the same bytes as

@@ -21,8 +21,17 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/engine-$engine.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 started=$(date +%s%N)
+source "$root/scripts/maven.sh"
 source "$here/resolve.sh"
-classpath=$(resolve_engine "$here/$engine/pom.xml" "$work") || exit $?
+resolve_engine "$here/$engine/pom.xml" "$work" || exit $?
+classpath=$(cat "$work/classpath.txt")
+# The engine must not bring another implementation of the validators along
+# (Hadoop's commons-configuration may pull one in); class names tell.
+for jar in ${classpath//:/ }; do
+  if unzip -Z1 "$jar" 2>/dev/null | grep -E '^org/apache/commons/validator/' >/dev/null; then
+    echo "engine_test: $jar holds org.apache.commons.validator; exclude it in $engine/pom.xml" >&2; exit 1
+  fi
+done
 main=$(sed -n 's/.*<mainClass>\(.*\)<\/mainClass>.*/\1/p' "$here/$engine/pom.xml")
 
 twin=$root/tests/java/org/vornix/kelvari/validator/twin
@@ -30,7 +39,7 @@ mkdir -p "$work/job" "$work/driver" "$work/tmp"
 "$javac" --release 17 -encoding UTF-8 -nowarn -cp "$classpath:$native_jar" -d "$work/job" \
   $(find "$here/$engine/job" "$here/common" -name '*.java' ! -name Copies.java) \
   $(grep -L -e junit "$twin"/*.java)
-(cd "$work/job" && jar --create --file "$work/job.jar" .)
+(cd "$work/job" && "$(dirname "$javac")/jar" --create --file "$work/job.jar" .)
 "$javac" --release 17 -encoding UTF-8 -nowarn -cp "$classpath" -d "$work/driver" \
   $(find "$here/$engine/driver" -name '*.java') "$here/common/org/vornix/kelvari/engines/Copies.java"
 echo "engine_test: $engine resolved and compiled in $(( ($(date +%s%N) - started) / 1000000 )) ms"

@@ -26,14 +26,14 @@ import org.apache.flink.runtime.minicluster.MiniClusterConfiguration;
 
 /**
  * Starts a Flink MiniCluster in this JVM and runs FlinkJob on it as
- * {@code flink run -C native_library.jar job.jar} would, SUBMISSIONS times:
- * the job jar and native_library.jar reach the task manager as user code,
+ * {@code flink run -C native_library.jar job.jar} would: once with FIRST_ROWS
+ * rows, then RESUBMISSIONS times with ROWS rows. The job jar and native_library.jar reach the task manager as user code,
  * loaded child-first by a class loader per job, and neither is on this
  * JVM's class path. After each job and a garbage collection it reads how
  * many copies of the library stay mapped and the process's native memory
  * (Native Memory Tracking's committed total outside the heap); both must stay flat.
  *
- * <pre>FlinkSubmissions JOB_JAR NATIVE_JAR CORPUS SOURCE_ROOT FIRST_ROWS ROWS SUBMISSIONS</pre>
+ * <pre>FlinkSubmissions JOB_JAR NATIVE_JAR CORPUS SOURCE_ROOT FIRST_ROWS ROWS RESUBMISSIONS</pre>
  */
 public final class FlinkSubmissions {
     private static final int SLOTS = 4;
@@ -45,8 +45,8 @@ public final class FlinkSubmissions {
     public static void main(String[] args) throws Exception {
         String jobJar = args[0], nativeJar = args[1], corpus = args[2], sourceRoot = args[3];
         String firstRows = args[4], rows = args[5];
-        int submissions = Integer.parseInt(args[6]);
-        if (submissions < 6) throw new IllegalArgumentException("at least 6 submissions: the first three are compared with the last three");
+        int submissions = 1 + Integer.parseInt(args[6]);
+        if (submissions < 6) throw new IllegalArgumentException("at least 5 resubmissions: jobs 2-4 are compared with the last three");
         Path tmp = Path.of(System.getProperty("java.io.tmpdir"));
 
         Configuration configuration = new Configuration();

@@ -32,23 +32,17 @@ public final class Verdicts {
         DomainValidator hosts = DomainValidator.getInstance();
         InetAddressValidator addresses = InetAddressValidator.getInstance();
 
-        int[] nativeBits = new int[rows.length];
-        long start = System.nanoTime();
-        for (int i = 0; i < rows.length; i++) {
-            String row = rows[i];
-            nativeBits[i] = (urls.isValid(row) ? 1 : 0) | (hosts.isValid(row) ? 2 : 0)
-                    | (addresses.isValid(row) ? 4 : 0);
+        // Half the slices run the twins first: the pass that runs first also
+        // warms up what both share (java.net.URI, the JIT).
+        int[] nativeBits = new int[rows.length], twinBits = new int[rows.length];
+        long nativeNanos, twinNanos;
+        if ((from / Math.max(1, to - from)) % 2 == 0) {
+            nativeNanos = validate(rows, nativeBits, urls, hosts, addresses, false);
+            twinNanos = validate(rows, twinBits, urls, hosts, addresses, true);
+        } else {
+            twinNanos = validate(rows, twinBits, urls, hosts, addresses, true);
+            nativeNanos = validate(rows, nativeBits, urls, hosts, addresses, false);
         }
-        long nativeNanos = System.nanoTime() - start;
-
-        int[] twinBits = new int[rows.length];
-        start = System.nanoTime();
-        for (int i = 0; i < rows.length; i++) {
-            String row = rows[i];
-            twinBits[i] = (TwinUrl.isValid(urls, row) ? 1 : 0) | (TwinDomain.isValid(hosts, row) ? 2 : 0)
-                    | (TwinInet.isValid(addresses, row) ? 4 : 0);
-        }
-        long twinNanos = System.nanoTime() - start;
 
         long[] summary = new long[SIZE];
         summary[ROWS] = rows.length;
@@ -68,6 +62,20 @@ public final class Verdicts {
         summary[NATIVE_NANOS] = nativeNanos;
         summary[TWIN_NANOS] = twinNanos;
         return summary;
+    }
+
+    /** Fills each row's verdict bits, from the validators or from their twins; returns the nanoseconds taken. */
+    private static long validate(String[] rows, int[] bits, UrlValidator urls, DomainValidator hosts,
+            InetAddressValidator addresses, boolean twins) {
+        long start = System.nanoTime();
+        for (int i = 0; i < rows.length; i++) {
+            String row = rows[i];
+            bits[i] = twins
+                    ? (TwinUrl.isValid(urls, row) ? 1 : 0) | (TwinDomain.isValid(hosts, row) ? 2 : 0)
+                            | (TwinInet.isValid(addresses, row) ? 4 : 0)
+                    : (urls.isValid(row) ? 1 : 0) | (hosts.isValid(row) ? 2 : 0) | (addresses.isValid(row) ? 4 : 0);
+        }
+        return System.nanoTime() - start;
     }
 
     /** Adds two summaries; the lower first mismatch wins. */

@@ -37,16 +37,7 @@ while IFS= read -r link; do
   ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$work/root$(readlink "$link")")" "$link"
 done < <(find "$work/root" -type l -lname '/*')
 
-launcher() {  # launcher BINARY HOPS: HOPS is the path from the binary's folder up to the root
-  mv "$1" "$1.trixie"
-  cat >"$1" <<LAUNCHER
-#!/bin/sh
-# Runs the trixie binary beside this launcher with trixie's C library.
-root=\$(cd "\$(dirname "\$0")/$2" && pwd)
-exec "\$root/usr/lib64/ld-linux-x86-64.so.2" --library-path "\$root/usr/lib/x86_64-linux-gnu" "\$0.trixie" "\$@"
-LAUNCHER
-  chmod +x "$1"
-}
+source scripts/trixie-launcher.sh
 launcher "$work/root/usr/lib/jvm/java-21-openjdk-amd64/bin/java" ../../../../..
 launcher "$work/root/usr/lib/jvm/java-21-openjdk-amd64/lib/jspawnhelper" ../../../../..
 "$work/root/usr/lib/jvm/java-21-openjdk-amd64/bin/java" -version 2>&1 | grep -q '"21' ||

@@ -3,7 +3,8 @@
 # the build's packages (scripts/setup-build.sh), then the test tools, the
 # replays' Wine, musl, LLVM tools and emulator, the other Debian JVMs (Debian
 # 11's on amd64; arm64, s390x, ppc64el and riscv64 ones under qemu-user), the
-# JDK 21 the tests run on beside 17 and 25, Maven with Debian's plugins, and the
+# JDK 21 the tests run on beside 17 and 25, Maven with Debian's plugins, the
+# engines of the engine tests (Spark and Flink, from Maven Central), and the
 # benchmark's plotting library.
 set -euo pipefail
 here=$(dirname "$0")
@@ -23,3 +24,6 @@ bash "$here/setup-debian-jvms.sh"
 # the others without it.
 bash "$here/setup-jdk21.sh" ||
   echo "setup.sh: notice: Debian trixie's JDK 21 could not be unpacked; the tests run on Java 17 and 25 only" >&2
+# The engine tests' Spark and Flink, where Maven Central can be reached; the
+# engine tests are skipped without them.
+bash "$here/setup-engines.sh"

@@ -7,7 +7,7 @@ bash scripts/setup.sh
 # The native code is the same on every Java release, so the oldest and the
 # newest test JDK run it here; scripts/test.sh runs every test JDK.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DNATIVE_LIBRARY_SANITIZE=ON \
-  "-DTEST_JDK_HOMES=/usr/lib/jvm/java-17-openjdk-amd64;/usr/lib/jvm/temurin-25-jdk-amd64" >/dev/null
+  "-DTEST_JDK_HOMES=/usr/lib/jvm/java-17-openjdk-amd64;$(bash scripts/jdk24-home.sh)" >/dev/null
 cmake --build build-asan -j"${JOBS:-$(nproc)}"
 # The JVM is not instrumented: the runtime goes first, and leaves SIGSEGV and
 # friends to the JVM, which uses them for its own checks. The quarantine of

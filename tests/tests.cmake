@@ -7,7 +7,7 @@ set(LIBRARY_MODULE org.vornix.kelvari.validator)
 # that runs the library in a JVM runs once on each JDK of TEST_JDK_HOMES,
 # named with @jdk<release> and labelled jdk<release> (ctest -L jdk25). Unless
 # given, they are JDK_HOME, Debian's JDK 21 where scripts/setup-jdk21.sh could
-# unpack it, and the Temurin 25 every machine of ours has.
+# unpack it, and JDK24_HOME (an installed JDK 24 or later, else trixie's 25).
 set(TEST_JDK_HOMES "" CACHE STRING "JDK homes (a list) whose JVMs run the tests; empty: the defaults")
 set(test_jdk_homes ${TEST_JDK_HOMES})
 if(NOT test_jdk_homes)
@@ -16,7 +16,7 @@ if(NOT test_jdk_homes)
   if(EXISTS ${jdk21}/bin/java)
     list(APPEND test_jdk_homes ${jdk21})
   endif()
-  list(APPEND test_jdk_homes /usr/lib/jvm/temurin-25-jdk-amd64)
+  list(APPEND test_jdk_homes ${JDK24_HOME})
 endif()
 set(test_jdk_releases "")
 foreach(home ${test_jdk_homes})
@@ -267,6 +267,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/debian_jvms/debian_jvms.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/windows/windows.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/musl/musl.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/macos/macos.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/engines/engines.cmake)
 
 # ---- reproducible build ------------------------------------------------------
 # A fresh clone of HEAD (committed work only) builds to the same bytes as

@@ -37,14 +37,13 @@ for coordinate in "<groupId>org.vornix.kelvari</groupId>" "<artifactId>native-li
 done
 [ $fail -eq 0 ] || exit 1
 
-# Maven resolves the dependency from the repository alone and compiles the
-# consumer module against the installed jar.
-settings=()
-if [ -d /usr/share/maven-repo/org/apache/maven/plugins/maven-compiler-plugin ]; then
-  settings=(-s "$root/scripts/maven-debian-settings.xml")
-fi
-mvn -B -Dstyle.color=never "${settings[@]}" -f "$here/pom.xml" -Dmaven.repo.local="$repository" \
-    -Dnative-library.version="$version" -Dconsumer.output="$work/target" compile >"$work/mvn.log" 2>&1 ||
+# Maven, with its default settings, takes its plugins from Maven Central (or
+# Debian's, where Central cannot be reached) and the dependency from the
+# repository just filled, and compiles the consumer module against the
+# installed jar.
+source "$root/scripts/maven.sh"
+mvn_central_else_debian "$work/mvn.log" -f "$here/pom.xml" -Dmaven.repo.local="$repository" \
+    -Dnative-library.version="$version" -Dconsumer.output="$work/target" compile ||
   { cat "$work/mvn.log" >&2; echo "maven_consumer: mvn compile failed" >&2; exit 1; }
 
 # The rest of the arguments: the java command, then what follows --module-path.

@@ -346,10 +346,16 @@ public final class Loader {
                     Set<StandardOpenOption> options = Set.of(StandardOpenOption.CREATE_NEW, StandardOpenOption.WRITE);
                     channel = POSIX ? FileChannel.open(lock, options, ownerOnly("rw-------"))
                             : FileChannel.open(lock, options);
-                    // Until it is locked, a sweep in another JVM may take this directory for a
-                    // dead JVM's and remove it, locking the file first: the lock counts only if
-                    // the file is still there once it is held.
-                    if (channel.tryLock() != null && Files.exists(lock, LinkOption.NOFOLLOW_LINKS)) {
+                    // Until it is locked, a sweep (in another JVM, or another class loader of this
+                    // one) may take this directory for a dead JVM's and remove it, locking the file
+                    // first: the lock counts only if the file is still there once it is held.
+                    FileLock held;
+                    try {
+                        held = channel.tryLock();
+                    } catch (OverlappingFileLockException e) {
+                        held = null;  // that sweep is in this JVM
+                    }
+                    if (held != null && Files.exists(lock, LinkOption.NOFOLLOW_LINKS)) {
                         made = new Extraction(directory, channel);
                         return made;
                     }

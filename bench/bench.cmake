@@ -57,3 +57,11 @@ add_test(NAME jni_census_without_shortcuts
          COMMAND ${CHECKED} ${JAVA_CHECKED} -agentpath:$<TARGET_FILE:jni_census> -cp ${NATIVE_JAR}:${CENSUS_CLASSES}
                  org.vornix.kelvari.bench.JniCensusCheck)
 set_tests_properties(jni_census_without_shortcuts PROPERTIES ENVIRONMENT "JDK_JAVA_OPTIONS=-Dnative_library.shortcuts=off")
+# The JMH benchmarks still compile and run (once, briefly; nothing measured).
+# JMH comes from Maven Central: labelled engines, skipped where it cannot be had.
+if(NOT NATIVE_LIBRARY_SANITIZE)
+  add_test(NAME bench_jmh_smoke
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/jmh/smoke.sh ${JDK_HOME} ${NATIVE_JAR} ${TEST_CLASSES}
+                   $<TARGET_FILE:bench_floors> ${CMAKE_BINARY_DIR}/bench-smoke)
+  set_tests_properties(bench_jmh_smoke PROPERTIES LABELS engines SKIP_RETURN_CODE 77)
+endif()

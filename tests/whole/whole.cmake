@@ -27,5 +27,20 @@ function(add_whole_library_tests)
   add_test(NAME reregistration_interns_once@${JDK}
            COMMAND ${CHECKED} ${JAVA_CHECKED} -Dref.census.library=$<TARGET_FILE:ref_census>
                    -cp ${NATIVE_JAR}:${WHOLE_CLASSES} org.vornix.kelvari.validator.routines.Reregistration)
+  # VTHREADS virtual threads (default 100,000) against the twins; a hang fails
+  # after VTHREADS_DEADLINE seconds (default 300).
+  if(JDK_FEATURE GREATER_EQUAL 21)
+    add_test(NAME virtual_threads@${JDK}
+             COMMAND ${CHECKED} ${JAVA_CHECKED} -cp ${NATIVE_JAR}:${TEST_CLASSES}
+                     org.vornix.kelvari.validator.routines.VirtualThreadCalls)
+    set_tests_properties(virtual_threads@${JDK} PROPERTIES
+                         ENVIRONMENT "FUZZ_CORPUS=${CMAKE_SOURCE_DIR}/tests/corpus" TIMEOUT 600)
+  endif()
 endfunction()
 for_each_test_jdk(add_whole_library_tests)
+# They belong with the engines' tests too, but need nothing from outside.
+foreach(release ${test_jdk_releases})
+  if(TEST virtual_threads@jdk${release})
+    set_property(TEST virtual_threads@jdk${release} APPEND PROPERTY LABELS engines)
+  endif()
+endforeach()

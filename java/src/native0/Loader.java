@@ -10,6 +10,7 @@ import java.nio.file.FileSystems;
 import java.nio.file.Files;
 import java.nio.file.InvalidPathException;
 import java.nio.file.LinkOption;
+import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.nio.file.StandardOpenOption;
 import java.nio.file.attribute.BasicFileAttributes;
@@ -293,7 +294,7 @@ public final class Loader {
         boolean loaded = false;
         try {
             try {
-                sweepLeftovers(base, fileName, extraction.owner());
+                sweepLeftovers(base, fileName, extraction.owner(), extraction.directory());
             } catch (IOException | RuntimeException e) {
                 // Without knowing who we are nothing is provably ours; loading goes on.
             }
@@ -317,8 +318,8 @@ public final class Loader {
      * One JVM's extraction directory, owner-only, holding the library and a
      * lock file that this JVM keeps locked exclusively while the directory is
      * in use. The library is written only once the lock is held, so a
-     * directory holding the library whose lock can be taken belongs to a JVM
-     * that is gone.
+     * directory whose lock can be taken belongs to a JVM that is gone, or to
+     * one that has not locked it yet and will make another.
      */
     static final class Extraction {
         private final Path directory;
@@ -330,23 +331,44 @@ public final class Loader {
             this.lockChannel = lockChannel;
         }
 
+        /** How often a directory that a sweep took for dead before it was locked is made anew. */
+        private static final int ATTEMPTS = 5;
+
         static Extraction create(Path base) throws IOException {
-            Path directory = POSIX
-                    ? Files.createTempDirectory(base, DIRECTORY_PREFIX, ownerOnly("rwx------"))
-                    : Files.createTempDirectory(base, DIRECTORY_PREFIX);
-            FileChannel channel = null;
-            try {
-                Set<StandardOpenOption> options = Set.of(StandardOpenOption.CREATE_NEW, StandardOpenOption.WRITE);
+            for (int attempt = 1; ; attempt++) {
+                Path directory = POSIX
+                        ? Files.createTempDirectory(base, DIRECTORY_PREFIX, ownerOnly("rwx------"))
+                        : Files.createTempDirectory(base, DIRECTORY_PREFIX);
                 Path lock = directory.resolve(LOCK_FILE);
-                channel = POSIX ? FileChannel.open(lock, options, ownerOnly("rw-------"))
-                        : FileChannel.open(lock, options);
-                if (channel.tryLock() == null) throw new IOException("cannot lock " + lock);
-                return new Extraction(directory, channel);
-            } catch (IOException | RuntimeException e) {
-                if (channel != null) closeQuietly(channel);
-                deleteQuietly(directory.resolve(LOCK_FILE));
-                deleteQuietly(directory);
-                throw e;
+                FileChannel channel = null;
+                Extraction made = null;
+                try {
+                    Set<StandardOpenOption> options = Set.of(StandardOpenOption.CREATE_NEW, StandardOpenOption.WRITE);
+                    channel = POSIX ? FileChannel.open(lock, options, ownerOnly("rw-------"))
+                            : FileChannel.open(lock, options);
+                    // Until it is locked, a sweep (in another JVM, or another class loader of this
+                    // one) may take this directory for a dead JVM's and remove it, locking the file
+                    // first: the lock counts only if the file is still there once it is held.
+                    FileLock held;
+                    try {
+                        held = channel.tryLock();
+                    } catch (OverlappingFileLockException e) {
+                        held = null;  // that sweep is in this JVM
+                    }
+                    if (held != null && Files.exists(lock, LinkOption.NOFOLLOW_LINKS)) {
+                        made = new Extraction(directory, channel);
+                        return made;
+                    }
+                    if (attempt == ATTEMPTS) throw new IOException("cannot lock " + lock);
+                } catch (NoSuchFileException e) {
+                    if (attempt == ATTEMPTS) throw e;
+                } finally {
+                    if (made == null) {
+                        if (channel != null) closeQuietly(channel);
+                        deleteQuietly(lock);
+                        deleteQuietly(directory);
+                    }
+                }
             }
         }
 
@@ -382,16 +404,19 @@ public final class Loader {
 
     /**
      * Removes the extraction directories in {@code base} left by JVMs that
-     * have exited, and nothing else: only directories of ours (name prefix,
-     * owner, exactly the lock file and the library inside, no links), and
-     * only when their lock can be taken. Returns the directories removed.
+     * have ended, and nothing else: only real directories of ours (name
+     * prefix, owner, no links) holding nothing but our own plain files (the
+     * lock file, and the library, whole or cut short), each only once its lock
+     * is taken; and, holding nothing at all, those whose JVM ended before it
+     * made the lock file. {@code own} (this load's directory, or null) is
+     * left alone. Returns the directories removed.
      */
-    static List<Path> sweepLeftovers(Path base, String libraryFileName, UserPrincipal owner) {
+    static List<Path> sweepLeftovers(Path base, String libraryFileName, UserPrincipal owner, Path own) {
         List<Path> removed = new ArrayList<>();
         try (DirectoryStream<Path> entries = Files.newDirectoryStream(base,
                 entry -> entry.getFileName().toString().startsWith(DIRECTORY_PREFIX))) {
             for (Path directory : entries) {
-                if (removeIfDead(directory, libraryFileName, owner)) removed.add(directory);
+                if (!directory.equals(own) && removeIfDead(directory, libraryFileName, owner)) removed.add(directory);
             }
         } catch (IOException | RuntimeException e) {
             // A sweep that cannot finish leaves the rest to the next one.
@@ -404,7 +429,16 @@ public final class Loader {
 
     private static boolean removeIfDead(Path directory, String libraryFileName, UserPrincipal owner) {
         try {
-            if (!isOursAsExpected(directory, libraryFileName, owner)) return false;
+            Set<String> contents = ourContents(directory, libraryFileName, owner);
+            if (contents == null) return false;
+            if (contents.isEmpty()) {
+                // Its JVM ended before making the lock file, or is about to make it: such a
+                // JVM finds its directory gone and makes another. Only an empty one goes.
+                Files.delete(directory);
+                return true;
+            }
+            // The library is written only once the lock is held, and removed before it.
+            if (!contents.contains(LOCK_FILE)) return false;
             Path lock = directory.resolve(LOCK_FILE);
             FileChannel channel = FileChannel.open(lock, StandardOpenOption.WRITE, LinkOption.NOFOLLOW_LINKS);
             FileLock taken;
@@ -423,8 +457,9 @@ public final class Loader {
             }
             try (channel) {
                 if (taken == null) return false;  // held by a live JVM
-                Files.delete(directory.resolve(libraryFileName));
-                Files.delete(lock);
+                // Another sweep may have emptied it already, before this lock was taken.
+                Files.deleteIfExists(directory.resolve(libraryFileName));
+                Files.deleteIfExists(lock);
             }
             Files.delete(directory);
             return true;
@@ -433,28 +468,32 @@ public final class Loader {
         }
     }
 
-    /** A real directory (no link) owned by {@code owner}, holding our lock file and library as plain files. */
-    private static boolean isOursAsExpected(Path directory, String libraryFileName, UserPrincipal owner)
+    /**
+     * The names inside a real directory (no link) owned by {@code owner} if
+     * they are only our lock file and library, as plain files of the same
+     * owner; else null.
+     */
+    private static Set<String> ourContents(Path directory, String libraryFileName, UserPrincipal owner)
             throws IOException {
         BasicFileAttributes attributes =
                 Files.readAttributes(directory, BasicFileAttributes.class, LinkOption.NOFOLLOW_LINKS);
         if (!attributes.isDirectory() || !owner.equals(Files.getOwner(directory, LinkOption.NOFOLLOW_LINKS))) {
-            return false;
+            return null;
         }
         Set<String> expected = Set.of(LOCK_FILE, libraryFileName);
         Set<String> found = new HashSet<>();
         try (DirectoryStream<Path> entries = Files.newDirectoryStream(directory)) {
             for (Path entry : entries) {
                 String name = entry.getFileName().toString();
-                if (!expected.contains(name)) return false;
+                if (!expected.contains(name)) return null;
                 if (!Files.readAttributes(entry, BasicFileAttributes.class, LinkOption.NOFOLLOW_LINKS).isRegularFile()
                         || !owner.equals(Files.getOwner(entry, LinkOption.NOFOLLOW_LINKS))) {
-                    return false;
+                    return null;
                 }
                 found.add(name);
             }
         }
-        return found.equals(expected);
+        return found;
     }
 
     private static void deleteQuietly(Path path) {

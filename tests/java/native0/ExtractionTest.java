@@ -22,7 +22,12 @@ import java.nio.file.attribute.UserPrincipal;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.List;
+import java.util.Random;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.Future;
 import java.util.concurrent.TimeUnit;
+import java.util.concurrent.locks.LockSupport;
 import java.util.regex.Pattern;
 import java.util.stream.Collectors;
 import java.util.stream.Stream;
@@ -184,6 +189,116 @@ class ExtractionTest {
         assertEmpty(tmp);
     }
 
+    /** A child's output up to the line {@code until} (inclusive), or to its end. */
+    private static String readUntil(BufferedReader lines, String until) throws IOException {
+        StringBuilder output = new StringBuilder();
+        for (String line; (line = lines.readLine()) != null; ) {
+            output.append(line).append('\n');
+            if (line.equals(until)) break;
+        }
+        return output.toString();
+    }
+
+    /** Starts a waiting LoadingChild, kills it {@code delayNanos} after it says it begins to load, and returns all it printed. */
+    private static String loadAndKill(List<String> jvmOptions, long delayNanos) throws Exception {
+        Process child = new ProcessBuilder(childCommand(jvmOptions, "wait")).redirectErrorStream(true).start();
+        try {
+            BufferedReader lines = new BufferedReader(
+                    new InputStreamReader(child.getInputStream(), StandardCharsets.UTF_8));
+            String output = readUntil(lines, "loading");
+            if (delayNanos > 0) LockSupport.parkNanos(delayNanos);
+            // SIGKILL (no shutdown hook, no finally, no deleteOnExit), through the handle, which
+            // leaves the output open to be read to its end.
+            child.toHandle().destroyForcibly();
+            return output + readUntil(lines, null);
+        } finally {
+            child.destroyForcibly();
+            assertTrue(child.waitFor(60, TimeUnit.SECONDS));
+        }
+    }
+
+    /**
+     * JVMs killed at random instants of their load, two at a time in one folder, so that kills
+     * land in extraction, in removal and in another JVM's sweep, and sweeps race with loads:
+     * every JVM that got to the end loaded, and one more load leaves the folder empty.
+     */
+    @Test
+    void jvmsKilledAtRandomInstantsOfTheirLoadLeaveNothingTheNextLoadKeeps() throws Exception {
+        Path tmp = folder("tmp");
+        List<String> options = List.of("-Djava.io.tmpdir=" + tmp);
+        // The load's length here and now, from "loading" to "loaded", sets the span of the kills.
+        long span = 0;
+        for (int i = 0; i < 3; i++) {
+            Process child = new ProcessBuilder(childCommand(options, "wait")).redirectErrorStream(true).start();
+            try {
+                BufferedReader lines = new BufferedReader(
+                        new InputStreamReader(child.getInputStream(), StandardCharsets.UTF_8));
+                readUntil(lines, "loading");
+                long start = System.nanoTime();
+                String output = readUntil(lines, "loaded");
+                span = Math.max(span, System.nanoTime() - start);
+                assertTrue(output.endsWith("loaded\n"), output);
+            } finally {
+                child.destroyForcibly();
+                assertTrue(child.waitFor(60, TimeUnit.SECONDS));
+            }
+        }
+        long seed = Long.getLong("kill.seed", System.nanoTime());
+        Random random = new Random(seed);
+        final long kills = 100;
+        List<Long> delays = new ArrayList<>();
+        for (int i = 0; i < kills; i++) delays.add((long) (random.nextDouble() * span * 1.2));
+        ExecutorService lanes = Executors.newFixedThreadPool(2);
+        List<Future<String>> outputs = new ArrayList<>();
+        try {
+            for (long delay : delays) outputs.add(lanes.submit(() -> loadAndKill(options, delay)));
+            int beforeLoaded = 0;
+            for (Future<String> future : outputs) {
+                String output = future.get(120, TimeUnit.SECONDS);
+                assertFalse(output.contains("failed:"), output);
+                assertFalse(JNI_WARNING.matcher(output).find(), output);
+                if (!output.contains("loaded\n")) beforeLoaded++;
+            }
+            System.out.printf("kill test: seed %d (-Dkill.seed), load span %.1f ms, %d of %d kills before the "
+                    + "load ended%n", seed, span / 1e6, beforeLoaded, kills);
+            // Enough kills must land inside the load, or the test would prove little; a busy machine
+            // that loads faster than when the span was measured moves the rest past its end.
+            assertTrue(beforeLoaded >= kills / 10, beforeLoaded + " of " + kills + " kills landed in the load");
+        } finally {
+            lanes.shutdownNow();
+        }
+        // What the last kills left, for the log: each folder's contents.
+        try (Stream<Path> left = Files.list(tmp)) {
+            System.out.println("kill test: left for the last load: " + left.map(folder -> {
+                try {
+                    return folder.getFileName() + tree(folder).toString();
+                } catch (IOException e) {
+                    return folder.getFileName() + " " + e;
+                }
+            }).collect(Collectors.toList()));
+        }
+        String output = runChild(options);
+        assertTrue(mappedPath(output).startsWith(tmp + "/native_library-"), output);
+        assertEmpty(tmp);
+    }
+
+    /**
+     * Class loaders of one JVM loading at once, each its own copy: a sweep in one must not take
+     * another's fresh directory from under it, whether it has locked it yet or not.
+     */
+    @Test
+    void classLoadersLoadingAtOnceAllLoadAndLeaveNothing() throws Exception {
+        Path tmp = folder("tmp");
+        Process child = new ProcessBuilder(childCommand(ConcurrentLoaders.class, List.of("-Djava.io.tmpdir=" + tmp),
+                Path.of(toUri(Loader.class)).toString(), "8", "25")).redirectErrorStream(true).start();
+        child.getOutputStream().close();
+        String output = new String(child.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
+        assertEquals(0, child.waitFor(), output);
+        assertFalse(JNI_WARNING.matcher(output).find(), output);
+        assertEquals("loaded 200\n", JDK_NOTICE.matcher(output).replaceAll(""));
+        assertEmpty(tmp);
+    }
+
     /** A copy of the library jar without the library of one platform. */
     private Path jarWithout(String folder) throws IOException {
         Path copy = scratch.resolve("without-" + folder + ".jar");
@@ -275,7 +390,16 @@ class ExtractionTest {
         Path temp = folder("temp");
         Path elsewhere = folder("elsewhere");
 
+        // What a JVM killed at some instant of its load leaves: the lock and the library,
+        // the lock and a library cut short, the lock alone, the directory alone.
         Path dead = leftover(temp, "native_library-dead", dll);
+        Path cutShort = Files.createDirectory(temp.resolve("native_library-cut-short"));
+        Files.writeString(cutShort.resolve(Loader.LOCK_FILE), "");
+        Files.write(cutShort.resolve(dll), new byte[] {'M', 'Z'});
+        Path lockOnly = Files.createDirectory(temp.resolve("native_library-lock-only"));
+        Files.writeString(lockOnly.resolve(Loader.LOCK_FILE), "");
+        Path empty = Files.createDirectory(temp.resolve("native_library-empty"));
+
         Path live = leftover(temp, "native_library-live", dll);
         Path liveHere = leftover(temp, "native_library-live-here", dll);
         leftover(temp, "other_library-dead", dll);
@@ -286,11 +410,14 @@ class ExtractionTest {
         Path precious = Files.writeString(elsewhere.resolve("precious"), "keep");
         Path withSubdirectory = leftover(temp, "native_library-subdirectory", dll);
         Files.createDirectory(withSubdirectory.resolve("nested"));
+        Path withMore = leftover(temp, "native_library-with-more", dll);
+        Files.writeString(withMore.resolve("notes.txt"), "not ours to delete");
         Path linkedLibrary = Files.createDirectory(temp.resolve("native_library-linked-library"));
         Files.writeString(linkedLibrary.resolve(Loader.LOCK_FILE), "");
         Files.createSymbolicLink(linkedLibrary.resolve(dll), precious);
-        Path lockOnly = Files.createDirectory(temp.resolve("native_library-lock-only"));
-        Files.writeString(lockOnly.resolve(Loader.LOCK_FILE), "");
+        // A lock reached through a link could be another directory's, free while this one's JVM lives.
+        Path linkedLock = Files.createDirectory(temp.resolve("native_library-linked-lock"));
+        Files.createSymbolicLink(linkedLock.resolve(Loader.LOCK_FILE), target.resolve(Loader.LOCK_FILE));
         Path withoutLock = Files.createDirectory(temp.resolve("native_library-without-lock"));
         Files.writeString(withoutLock.resolve(dll), "library");
 
@@ -298,6 +425,16 @@ class ExtractionTest {
         UserPrincipal someoneElse = temp.getFileSystem().getUserPrincipalLookupService()
                 .lookupPrincipalByName(me.getName().equals("nobody") ? "root" : "nobody");
         assertNotEquals(me, someoneElse);
+        // Where this test may give files away, dead directories of a third user's, really theirs.
+        UserPrincipal third = temp.getFileSystem().getUserPrincipalLookupService().lookupPrincipalByName("daemon");
+        if (me.getName().equals("root")) {
+            Path theirs = leftover(temp, "native_library-theirs", dll);
+            for (Path path : List.of(theirs.resolve(dll), theirs.resolve(Loader.LOCK_FILE), theirs)) {
+                Files.setOwner(path, third);
+            }
+            Path theirsEmpty = Files.createDirectory(temp.resolve("native_library-theirs-empty"));
+            Files.setOwner(theirsEmpty, third);
+        }
         List<String> before = tree(scratch);
 
         // "live" is locked by another JVM, "live-here" by this one (as by another class loader).
@@ -310,11 +447,16 @@ class ExtractionTest {
                     new InputStreamReader(holder.getInputStream(), StandardCharsets.UTF_8));
             assertEquals("locked", holderOutput.readLine());
 
-            assertEquals(List.of(), Loader.sweepLeftovers(temp, dll, someoneElse));
+            assertEquals(List.of(), Loader.sweepLeftovers(temp, dll, someoneElse, null));
             assertEquals(before, tree(scratch));
 
-            assertEquals(List.of(dead), Loader.sweepLeftovers(temp, dll, me));
-            expected.removeIf(path -> path.startsWith("temp/native_library-dead"));
+            // The directory of this load itself is never its own leftover.
+            assertEquals(List.of(cutShort, empty, lockOnly), Loader.sweepLeftovers(temp, dll, me, dead).stream()
+                    .sorted().collect(Collectors.toList()));
+            assertEquals(List.of(dead), Loader.sweepLeftovers(temp, dll, me, null));
+            for (Path gone : List.of(dead, cutShort, lockOnly, empty)) {
+                expected.removeIf(path -> path.startsWith("temp/" + gone.getFileName()));
+            }
             assertEquals(expected, tree(scratch));
             assertEquals("keep", Files.readString(precious));
         } finally {
@@ -323,7 +465,7 @@ class ExtractionTest {
         }
 
         // Released, the live ones are dead now; the rest still do not qualify.
-        assertEquals(List.of(live, liveHere), Loader.sweepLeftovers(temp, dll, me).stream().sorted()
+        assertEquals(List.of(live, liveHere), Loader.sweepLeftovers(temp, dll, me, null).stream().sorted()
                 .collect(Collectors.toList()));
         expected.removeIf(path -> path.startsWith("temp/native_library-live"));
         assertEquals(expected, tree(scratch));

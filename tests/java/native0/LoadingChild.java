@@ -7,12 +7,17 @@ import java.nio.file.Path;
 /**
  * Started in a JVM of its own by the extraction tests: loads the library,
  * prints where it is mapped from and "loaded", and with the argument "wait"
- * stays alive until its standard input closes.
+ * says "loading" first and stays alive until its standard input closes.
  */
 final class LoadingChild {
     private LoadingChild() {}
 
     public static void main(String[] args) throws IOException, ClassNotFoundException {
+        boolean wait = args.length > 0 && args[0].equals("wait");
+        if (wait) {
+            System.out.println("loading");
+            System.out.flush();
+        }
         try {
             Class.forName("native0.Loader");
         } catch (UnsatisfiedLinkError e) {
@@ -24,7 +29,7 @@ final class LoadingChild {
         }
         System.out.println("loaded");
         System.out.flush();
-        if (args.length > 0 && args[0].equals("wait")) {
+        if (wait) {
             while (System.in.read() >= 0) {
                 // Only the test's kill or closing stdin ends this JVM.
             }

@@ -10,6 +10,7 @@
 #include "body_context.h"
 #include "body_types.h"
 #include "direct_call.h"
+#include "jdk.h"
 #include "local.h"
 #include "matching.h"
 #include "method_slots.h"
@@ -170,20 +171,12 @@ detail::Result<R> AtLine::call(const FastStaticMethod<R(jstring, P...)>& method,
 template <class T, class Self>
 detail::Result<T> AtLine::call(std::type_identity_t<Borrow<Self>> receiver, const FieldGetter<T, Self>& getter) {
   using Getter = FieldGetter<T, Self>;
-  int state = getter.state.load(std::memory_order_acquire);
-  if (state == Getter::Unknown) {
-    bool readable = getter.platform_known(f_.env());
-    if (readable) {
-      try {
-        f_.id(getter.field);
-      } catch (const JavaPending&) {
-        f_.env()->ExceptionClear();  // NoSuchFieldError: not the code we know
-        readable = false;
-      }
-    }
-    state = readable ? Getter::Read : Getter::Called;
-    getter.state.store(state, std::memory_order_release);
-  }
+  // A platform that lacks the field reads through the call.
+  const int state = decide_once(f_, getter.state, {&jdk::NoSuchFieldError}, Getter::Called, [&](BodyContext& f) {
+    if (!getter.platform_known(f.env())) return Getter::Called;
+    f.id(getter.field);
+    return Getter::Read;
+  });
   if (receiver != nullptr && state == Getter::Read) return get(receiver, getter.field);
   const MethodSlot<T(), Dispatch::Virtual, Self>& slow = getter;
   return call(receiver, slow);

@@ -65,6 +65,18 @@ const ClassRef::Fill* BodyContext::exact_class(jobject receiver, const ClassRef&
   return declared;
 }
 
+Local<jthrowable> BodyContext::take_pending_of(std::initializer_list<ClassRef*> classes) {
+  Local<jthrowable> caught = own(env_->ExceptionOccurred());
+  if (caught == nullptr) return caught;
+  env_->ExceptionClear();
+  for (ClassRef* clazz : classes) {
+    ClassForOperation resolved = class_for_operation(*clazz);
+    if (env_->IsInstanceOf(caught, resolved)) return caught;
+  }
+  env_->Throw(caught);
+  return Local<jthrowable>();
+}
+
 void AtLine::raise(const char* exception_class, const char* message) {
   throw_new(f_.env_, exception_class, message_at_line(message, line_).c_str());
   throw JavaPending{};

@@ -4,6 +4,8 @@
 
 #include <jni.h>
 
+#include <atomic>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -160,6 +162,10 @@ class BodyContext {
   bool guarded(ClassRef& exception_class, Region&& region) {
     return guarded(exception_class, std::forward<Region>(region), [](jthrowable) {});
   }
+
+  // After a JavaPending: the pending exception, taken (cleared) where it is
+  // of one of these classes; else null, and it stays pending.
+  Local<jthrowable> take_pending_of(std::initializer_list<ClassRef*> classes);
 
  private:
   friend class AtLine;
@@ -343,19 +349,30 @@ bool BodyContext::guarded(ClassRef& exception_class, Region&& region, Handler&& 
     region();
     return false;
   } catch (const JavaPending&) {
-    Local<jthrowable> caught = own(env_->ExceptionOccurred());
+    Local<jthrowable> caught = take_pending_of({&exception_class});
     if (caught == nullptr) throw;
-    env_->ExceptionClear();
-    ClassForOperation clazz = class_for_operation(exception_class);
-    const bool matches = env_->IsInstanceOf(caught, clazz);
-    if (!matches) {
-      env_->Throw(caught);
-      throw;
-    }
-    check();
     handler(caught.get());
     return true;
   }
+}
+
+// A fact about the virtual machine found out once, by asking it, and held in
+// `answer` (0 while undecided). A refusal of one of the expected classes
+// answers `refused` and is cleared; any other exception (an
+// OutOfMemoryError, a StackOverflowError) stays pending and unwinds the
+// caller, as it would the Java code, and the question is asked again later.
+template <class Ask>
+int decide_once(BodyContext& f, std::atomic<int>& answer, std::initializer_list<ClassRef*> refusals, int refused,
+                Ask&& ask) {
+  if (int known = answer.load(std::memory_order_acquire)) return known;
+  int decided = refused;
+  try {
+    decided = ask(f);
+  } catch (const JavaPending&) {
+    if (f.take_pending_of(refusals) == nullptr) throw;
+  }
+  answer.store(decided, std::memory_order_release);
+  return decided;
 }
 
 }  // namespace native0

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <string_view>
 
 #include "jvm.h"
 
@@ -65,6 +66,8 @@ class JniSpy {
   static int calls_into_java() { return calls_into_java_; }
   // Instance fields read, of int or object type.
   static int field_reads() { return field_reads_; }
+  // The next look-up of a field of this name fails with an OutOfMemoryError.
+  static void fail_next_lookup_of_field(const char* name) { failing_field_ = name; }
 
  private:
   static void note(JNIEnv* env) {
@@ -131,6 +134,13 @@ class JniSpy {
   }
   static jfieldID JNICALL GetFieldID(JNIEnv* env, jclass clazz, const char* name, const char* sig) {
     ++lookups_;
+    if (failing_field_ != nullptr && std::string_view(failing_field_) == name) {
+      failing_field_ = nullptr;
+      jclass oom = original_->FindClass(env, "java/lang/OutOfMemoryError");
+      original_->ThrowNew(env, oom, "Java heap space");
+      original_->DeleteLocalRef(env, oom);
+      return nullptr;
+    }
     return original_->GetFieldID(env, clazz, name, sig);
   }
   static jfieldID JNICALL GetStaticFieldID(JNIEnv* env, jclass clazz, const char* name, const char* sig) {
@@ -157,6 +167,7 @@ class JniSpy {
   static inline jniNativeInterface* original_ = nullptr;
   static inline jniNativeInterface patched_{};
   static inline int failing_call_ = 0;
+  static inline const char* failing_field_ = nullptr;
   static inline std::atomic<int> strings_made_{0};
   static inline std::atomic<int> calls_with_exception_pending_{0};
   static inline std::atomic<int> lookups_{0};

@@ -97,7 +97,7 @@ Local<jstring> AtLine::call(Matching& matcher, const Method<jstring(jint), jmatc
 
 Matching::Matching(AtLine at, Borrow<jpattern> pattern, Borrow<jstring> input, const FixedExpression* expression) {
   JNIEnv* env = at.context().env();
-  if (expression != nullptr && pattern != nullptr && input != nullptr && expression->is(env, pattern)) {
+  if (expression != nullptr && pattern != nullptr && input != nullptr && expression->is(at.context(), pattern)) {
     expression_ = expression;
     input_ = input;
     chars_.emplace(env, input.ref);

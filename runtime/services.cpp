@@ -178,6 +178,12 @@ void throw_new(JNIEnv* env, const char* exception_class, const char* message) {
   env->DeleteLocalRef(clazz);
 }
 
+jobject new_global_ref(JNIEnv* env, jobject ref) {
+  if (jobject global = env->NewGlobalRef(ref)) return global;
+  if (!env->ExceptionCheck()) throw_new(env, "java/lang/OutOfMemoryError", "native_library: no global reference left");
+  throw JavaPending{};
+}
+
 std::string message_at_line(const char* text, jint line) {
   // Widened first, so that the most negative line has an absolute value.
   const auto wide = static_cast<std::int64_t>(line);

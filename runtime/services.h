@@ -38,6 +38,14 @@ bool is_synchronized(JNIEnv* env, jclass clazz, jmethodID method, bool is_static
 // library raises every Java exception of its own making.
 void throw_new(JNIEnv* env, const char* exception_class, const char* message);
 
+// A global reference to ref (not null). A virtual machine that refuses one
+// has run out of memory: an OutOfMemoryError is raised and JavaPending thrown.
+jobject new_global_ref(JNIEnv* env, jobject ref);
+template <class T>
+T new_global_ref(JNIEnv* env, T ref) {
+  return static_cast<T>(new_global_ref(env, static_cast<jobject>(ref)));
+}
+
 // The message of a failure reported at a Java line: "\"text\" on line".
 std::string message_at_line(const char* text, jint line);
 

@@ -119,7 +119,7 @@ std::optional<jboolean> isValidInet4Address_from_characters(BodyContext& f, jreg
   Local<jobjectArray> patterns = f.at(88).get(ipv4Validator, RegexValidator_patterns);
   if (patterns == nullptr || f.at(88).length(patterns) != 1) return std::nullopt;
   Local<jpattern> pattern = f.at(88).aaload<jpattern>(patterns, 0);
-  if (pattern == nullptr || !InetAddressValidator_IPV4.is(f.env(), pattern)) return std::nullopt;
+  if (pattern == nullptr || !InetAddressValidator_IPV4.is(f, pattern)) return std::nullopt;
   const StringChars text = f.chars(address);
   std::u16string_view groups[4];
   if (!InetAddressValidator_IPV4.match(text.view(), groups)) return JNI_FALSE;

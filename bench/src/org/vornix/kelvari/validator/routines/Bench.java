@@ -37,6 +37,8 @@ import org.vornix.kelvari.validator.twin.TwinUrl;
  * Bench steady                         one JVM: every workload, native and twin interleaved
  * Bench once                           one cold JVM: load, registration and first calls
  * Bench scaling                        one JVM: UrlValidator.isValid throughput by thread count
+ * Bench validators ROUNDS              one JVM: isValidInet4Address on the first of 1,000 validators,
+ *                                      each with its own Pattern, and round-robin on all of them
  * Bench large                          one JVM: each entry point on a 1 MB input, native and twin
  * Bench counts                         one JVM with the jni_census agent: JNI calls, calls into Java
  *                                      and native entries per native call
@@ -61,6 +63,7 @@ public final class Bench {
             case "steady" -> steady(Integer.parseInt(args[1]));
             case "once" -> once();
             case "scaling" -> scaling();
+            case "validators" -> validators(Integer.parseInt(args[1]));
             case "large" -> large();
             case "counts" -> counts();
             default -> throw new IllegalArgumentException("unknown mode " + args[0]);
@@ -253,6 +256,40 @@ public final class Bench {
                 sides.forEach((side, body) -> System.out.printf(Locale.ROOT, "steady\t%s\t%s\t%.2f%n", w.name(), side,
                         batch(w, body)));
             }
+        }
+    }
+
+    // ---- one JVM: the number of validators ---------------------------------------
+
+    static final int VALIDATORS = 1000;
+
+    /**
+     * What the number of validators costs a call: each InetAddressValidator
+     * compiles its own Pattern, which the native side must take for the
+     * library's expression however many there are. The first validator
+     * against all of them in turn, the two sides alternating.
+     */
+    static void validators(int rounds) {
+        List<String> ips = corpus("ips.txt").stream().filter(ip -> ip.indexOf(':') < 0).toList();
+        List<InetAddressValidator> many = new ArrayList<>();
+        for (int i = 0; i < VALIDATORS; i++) many.add(new InetAddressValidator());
+        int[] next = {0};
+        // The twin's two sides show what touching 1,000 validators costs any code.
+        Map<String, Function<String, Object>> sides = new LinkedHashMap<>();
+        sides.put("first", many.get(0)::isValidInet4Address);
+        sides.put("in turn", ip -> many.get(next[0]++ % VALIDATORS).isValidInet4Address(ip));
+        sides.put("twin, first", ip -> TwinInet.isValidInet4Address(many.get(0), ip));
+        sides.put("twin, in turn", ip -> TwinInet.isValidInet4Address(many.get(next[0]++ % VALIDATORS), ip));
+        Workload w = new Workload("InetAddressValidator.isValidInet4Address", ips, null, null);
+        List<Double> warm = new ArrayList<>();
+        long start = System.nanoTime();
+        while (!settled(warm) && System.nanoTime() - start < WARMUP_LIMIT_NANOS) {
+            sides.values().forEach(side -> batch(w, side));
+            warm.add(batch(w, sides.get("in turn")));
+        }
+        for (int r = 0; r < rounds; r++) {
+            sides.forEach((side, body) -> System.out.printf(Locale.ROOT, "validators\t%s\t%.2f%n", side,
+                    batch(w, body)));
         }
     }
 
@@ -484,6 +521,7 @@ public final class Bench {
         Map<String, Map<String, List<Double>>> steady = new LinkedHashMap<>();
         Map<String, List<Double>> once = new LinkedHashMap<>();
         Map<String, Map<Integer, List<Double>>> scaling = new LinkedHashMap<>();
+        Map<String, List<Double>> validators = new LinkedHashMap<>();
         System.err.println("1 MB inputs");
         List<String[]> large = new ArrayList<>();
         for (String line : child(List.of("-Xss16m"), "large")) large.add(line.split("\t"));
@@ -498,6 +536,11 @@ public final class Bench {
             for (String line : child("once")) {
                 String[] f = line.split("\t");
                 once.computeIfAbsent(f[1], k -> new ArrayList<>()).add(Double.parseDouble(f[2]));
+            }
+            System.err.printf("JVM %d of %d: %d validators%n", fork, forks, VALIDATORS);
+            for (String line : child("validators", Integer.toString(rounds))) {
+                String[] f = line.split("\t");
+                validators.computeIfAbsent(f[1], k -> new ArrayList<>()).add(Double.parseDouble(f[2]));
             }
             System.err.printf("JVM %d of %d: scaling%n", fork, forks);
             for (String line : child("scaling")) {
@@ -558,6 +601,18 @@ public final class Bench {
             rows.add(String.format(Locale.ROOT, "    {\"workload\": \"%s\", \"native\": %.3f, \"twin\": %.3f, \"ratio\": %.2f}",
                     f[1], nativeMs, twinMs, nativeMs / twinMs));
             table.append(String.format(Locale.ROOT, "%-34s %11.2f %11.2f %7.2f%n", f[1], nativeMs, twinMs, nativeMs / twinMs));
+        }
+        json.append(String.join(",\n", rows)).append("\n  ],\n");
+        rows.clear();
+        json.append("  \"validators\": [\n");
+        table.append(String.format(Locale.ROOT, "%n%-52s %11s %9s%n", "isValidInet4Address, " + VALIDATORS
+                + " validators", "ns", "/ first"));
+        for (String side : List.of("first", "in turn", "twin, first", "twin, in turn")) {
+            double ns = median(validators.get(side));
+            double ofFirst = ns / median(validators.get(side.startsWith("twin") ? "twin, first" : "first"));
+            rows.add(String.format(Locale.ROOT, "    {\"side\": \"%s\", \"ns\": %s, \"of_first\": %.2f}", side,
+                    stats(validators.get(side)), ofFirst));
+            table.append(String.format(Locale.ROOT, "%-52s %11.0f %9.2f%n", side, ns, ofFirst));
         }
         json.append(String.join(",\n", rows)).append("\n  ],\n");
         rows.clear();

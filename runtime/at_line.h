@@ -116,8 +116,8 @@ class AtLine {
 
  private:
   Local<jobject> aaload_object(Borrow<jobjectArray> array, jint index);
-  [[noreturn]] void raise(const char* exception_class, const char* message);
-  [[noreturn]] void npe(const char* message) { raise("java/lang/NullPointerException", message); }
+  [[noreturn]] void raise(Thrown exception_class, const char* message);
+  [[noreturn]] void npe(const char* message) { raise(Thrown::NullPointerException, message); }
   template <class R, Dispatch D>
   [[noreturn]] void npe_for_call();
   template <class R, class... P, Dispatch D, class Self>
@@ -249,7 +249,7 @@ T AtLine::cast(Borrow<jobject> value, ClassRef& target) {
   if (value == nullptr) return nullptr;
   const bool instance = f_.env_->IsInstanceOf(value, f_.class_for_operation(target).get());
   f_.check();
-  if (!instance) raise("java/lang/ClassCastException", ("cannot cast to " + target.internal_name()).c_str());
+  if (!instance) raise(Thrown::ClassCastException, ("cannot cast to " + target.internal_name()).c_str());
   return static_cast<T>(value.ref);
 }
 

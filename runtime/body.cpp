@@ -33,7 +33,7 @@ int detail::reserve_entry_capacity(JNIEnv* env) noexcept {
   return capacity == kEntryCapacity ? kKeptLocals : 0;
 }
 
-void detail::raise_native_failure(JNIEnv* env, const char* exception_class, const char* what) noexcept {
+void detail::raise_native_failure(JNIEnv* env, Thrown exception_class, const char* what) noexcept {
   if (!env->ExceptionCheck()) throw_new(env, exception_class, what);
 }
 
@@ -77,7 +77,7 @@ Local<jthrowable> BodyContext::take_pending_of(std::initializer_list<ClassRef*> 
   return Local<jthrowable>();
 }
 
-void AtLine::raise(const char* exception_class, const char* message) {
+void AtLine::raise(Thrown exception_class, const char* message) {
   throw_new(f_.env_, exception_class, message_at_line(message, line_).c_str());
   throw JavaPending{};
 }
@@ -121,8 +121,8 @@ Local<jstring> Matching::group(AtLine at, jint n) {
   BodyContext& f = at.context();
   // As Matcher.group fails.
   if (!matched_ || n < 0 || n > expression_->group_count()) {
-    if (!matched_) throw_new(f.env(), "java/lang/IllegalStateException", "No match found");
-    else throw_new(f.env(), "java/lang/IndexOutOfBoundsException", ("No group " + std::to_string(n)).c_str());
+    if (!matched_) throw_new(f.env(), Thrown::IllegalStateException, "No match found");
+    else throw_new(f.env(), Thrown::IndexOutOfBoundsException, ("No group " + std::to_string(n)).c_str());
     throw JavaPending{};
   }
   const std::u16string_view whole = chars_->view();
@@ -142,8 +142,7 @@ class EmptyString final : public GlobalRefHolder {
     if (made == nullptr) throw JavaPending{};
     Local<jstring> interned(env, intern_jstring(env, made));
     if (interned == nullptr) throw JavaPending{};
-    auto global = static_cast<jstring>(env->NewGlobalRef(interned));
-    if (global == nullptr) throw std::bad_alloc();
+    const jstring global = new_global_ref(env, interned.get());
     jstring expected = nullptr;
     if (held_.compare_exchange_strong(expected, global, std::memory_order_acq_rel)) return global;
     env->DeleteGlobalRef(global);
@@ -205,13 +204,13 @@ void AtLine::iastore(Borrow<jintArray> array, jint index, jint value) {
 }
 
 Local<jobjectArray> AtLine::new_object_array(ClassRef& element_class, jint size) {
-  if (size < 0) raise("java/lang/NegativeArraySizeException", "ANEWARRAY array size < 0");
+  if (size < 0) raise(Thrown::NegativeArraySizeException, "ANEWARRAY array size < 0");
   ClassForOperation clazz = f_.class_for_operation(element_class);
   return f_.own_new(f_.env_->NewObjectArray(size, clazz, nullptr));
 }
 
 Local<jintArray> AtLine::new_int_array(jint size) {
-  if (size < 0) raise("java/lang/NegativeArraySizeException", "NEWARRAY Int array size < 0");
+  if (size < 0) raise(Thrown::NegativeArraySizeException, "NEWARRAY Int array size < 0");
   return f_.own_new(f_.env_->NewIntArray(size));
 }
 

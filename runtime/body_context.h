@@ -319,11 +319,7 @@ T BodyContext::get(const StaticConstant<T>& constant) {
   const StaticField<T>& field = constant;
   Local<T> value = get(field);
   if (value == nullptr) return nullptr;  // not set yet: nothing to hold
-  auto global = static_cast<T>(env_->NewGlobalRef(value));
-  if (global == nullptr) {
-    throw_new(env_, "java/lang/OutOfMemoryError", "native_library: no global reference left");
-    throw JavaPending{};
-  }
+  const T global = new_global_ref(env_, value.get());
   T expected = nullptr;
   if (!constant.held.compare_exchange_strong(expected, global)) {
     env_->DeleteGlobalRef(global);

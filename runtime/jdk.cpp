@@ -26,7 +26,9 @@ bool is_english(JNIEnv* env, jobject locale) {
 
 // A reference the reader knows as a String needs no question.
 bool is_string(JNIEnv* env, const StringChars& receiver, jobject object) {
-  return StringChars::known_string(receiver.reads(), object) || env->IsInstanceOf(object, string_class());
+  if (StringChars::known_string(receiver.reads(), object)) return true;
+  ClassForOperation string(env, String);
+  return env->IsInstanceOf(object, string);
 }
 
 // The receiver itself, as a new local reference: what Java returns when

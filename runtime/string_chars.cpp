@@ -7,6 +7,9 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+
+#include "services.h"
 
 namespace native0 {
 
@@ -111,8 +114,7 @@ const char16_t* long_string_chars(JNIEnv* env, Reads& r, jstring string, jsize s
   }
   char16_t* chars = room_for(r, static_cast<std::size_t>(size));
   env->GetStringRegion(string, 0, size, reinterpret_cast<jchar*>(chars));
-  jobject global = env->NewGlobalRef(string);
-  if (global == nullptr) throw std::bad_alloc();
+  const jobject global = new_global_ref(env, string);
   r.longs[r.long_count++] = {global, size, chars};
   return chars;
 }

@@ -88,9 +88,8 @@ bool TranslatedClass::intern_literals(JNIEnv* env) {
     jstring interned = intern_jstring(env, created);
     env->DeleteLocalRef(created);
     if (interned == nullptr) return false;
-    auto global = static_cast<jstring>(env->NewGlobalRef(interned));
+    const jstring global = new_global_ref(env, interned);
     env->DeleteLocalRef(interned);
-    if (global == nullptr || env->ExceptionCheck()) return false;
     literal->interned_.store(global, std::memory_order_release);
     if (literal->known_text_) StringChars::add_literal(global, literal->text_);
   }
@@ -179,7 +178,7 @@ jclass ClassRef::fill(JNIEnv* env, const Fill** fill, Load&& load) {
       }
       if (resolver_ == self) {
         guard.unlock();
-        throw_new(env, "java/lang/ClassCircularityError", internal_name().c_str());
+        throw_new(env, Thrown::ClassCircularityError, internal_name().c_str());
         throw JavaPending{};
       }
       if (fills_in_progress > 0) break;

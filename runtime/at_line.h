@@ -86,6 +86,11 @@ class AtLine {
   jint call(Matching& matcher, const Method<jint(), jmatcher>& group_count);
   Local<jstring> call(Matching& matcher, const Method<jstring(jint), jmatcher>& group, jint n);
 
+  // text.matches(regex) where regex is one of the library's expressions, a
+  // literal of the body: String is final, so the expression's own matcher
+  // decides, as the call would.
+  bool call(Borrow<jstring> text, const Method<jboolean(jstring), jstring>& matches, const FixedExpression& regex);
+
   // new C(args): AllocObject, then the constructor, non-virtually.
   template <class C, class... P>
   Local<C> construct(const Constructor<C(P...)>& constructor, detail::Arg<P>... args);

@@ -95,6 +95,12 @@ Local<jstring> AtLine::call(Matching& matcher, const Method<jstring(jint), jmatc
   return matcher.group(*this, n);
 }
 
+bool AtLine::call(Borrow<jstring> text, const Method<jboolean(jstring), jstring>&, const FixedExpression& regex) {
+  if (text == nullptr) npe_for_call<jboolean, Dispatch::Virtual>();
+  std::u16string_view groups[FixedExpression::kMostGroups];
+  return regex.match(f_.chars(text).view(), groups);
+}
+
 Matching::Matching(AtLine at, Borrow<jpattern> pattern, Borrow<jstring> input, const FixedExpression* expression) {
   JNIEnv* env = at.context().env();
   if (expression != nullptr && pattern != nullptr && input != nullptr && expression->is(at.context(), pattern)) {

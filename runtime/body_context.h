@@ -50,18 +50,18 @@ class BodyContext {
   explicit BodyContext(JNIEnv* env) : env_(env) {}
   // A body's context: `self` is its receiver (null for a static body), whose
   // class is known to be exactly `exact`'s class when that is not null.
-  // handoff is the thread's, as its entry found it: it counts what the native
-  // entry may still keep (see own_reachable), holds the thread's reads, and
-  // is what a body run directly from this one takes its arguments from.
+  // thread is the thread's context, as its entry found it: it counts what
+  // the native entry may still keep (see own_reachable), holds the thread's
+  // reads, and is what a body run directly from this one takes its
+  // arguments from.
   BodyContext(JNIEnv* env, jobject self, const ClassRef::Fill* exact, const FixedExpression* expected,
-              detail::DirectHandoff& handoff)
+              detail::ThreadContext& thread)
       : env_(env),
         self_(self),
         self_exact_(exact),
         expected_(expected),
-        handoff_(&handoff),
-        kept_left_(&handoff.kept_left),
-        reads_(handoff.string_reads) {}
+        thread_(&thread),
+        kept_left_(&thread.handoff.kept_left) {}
 
   // The expression of the field this body's receiver was read from, where
   // that field is declared with one (see Compiled); else null.
@@ -195,22 +195,19 @@ class BodyContext {
   const ClassRef::Fill* exact_class(jobject receiver, const ClassRef& owner);
 
   // Found when first needed by a context made outside a body.
-  StringChars::Reads& reads() {
-    if (reads_ == nullptr) reads_ = &StringChars::thread_reads();
-    return *reads_;
+  detail::ThreadContext& thread() {
+    if (thread_ == nullptr) thread_ = &detail::this_thread;
+    return *thread_;
   }
-  detail::DirectHandoff& handoff() {
-    if (handoff_ == nullptr) handoff_ = &detail::handoff;
-    return *handoff_;
-  }
+  StringChars::Reads& reads() { return thread().reads; }
+  detail::DirectHandoff& handoff() { return thread().handoff; }
 
   JNIEnv* env_;
   jobject self_ = nullptr;
   const ClassRef::Fill* self_exact_ = nullptr;
   const FixedExpression* expected_ = nullptr;
-  detail::DirectHandoff* handoff_ = nullptr;
+  detail::ThreadContext* thread_ = nullptr;
   int* kept_left_ = nullptr;
-  StringChars::Reads* reads_ = nullptr;
 };
 
 template <class Sig, Dispatch D, class Self>

@@ -81,7 +81,8 @@ class KeptAllowance {
 
 template <class R, class Body>
 R run_body(JNIEnv* env, jobject self, Body&& body) noexcept {
-  DirectHandoff& taken = handoff;
+  ThreadContext& thread = this_thread;
+  DirectHandoff& taken = thread.handoff;
   const bool direct = std::exchange(taken.entering, false);
   const ClassRef::Fill* exact = std::exchange(taken.exact, nullptr);
   const FixedExpression* expected = std::exchange(taken.expected, nullptr);
@@ -92,9 +93,8 @@ R run_body(JNIEnv* env, jobject self, Body&& body) noexcept {
     // library, reserves its own.
     const int keepable = direct ? 0 : reserve_entry_capacity(env);
     KeptAllowance allowance(taken.kept_left, direct, keepable);
-    if (taken.string_reads == nullptr) taken.string_reads = &StringChars::thread_reads();
-    StringChars::Entry strings(env, direct, *taken.string_reads);
-    BodyContext frame(env, self, exact, expected, taken);
+    StringChars::Entry strings(env, direct, thread.reads);
+    BodyContext frame(env, self, exact, expected, thread);
     if constexpr (std::is_void_v<R>) {
       body(frame);
       return;

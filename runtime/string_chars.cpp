@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "direct_call.h"
 #include "services.h"
 
 namespace native0 {
@@ -42,8 +43,6 @@ constexpr jsize kShortestRemembered = 1024;
 constexpr std::size_t kFirstReads = Reads::kFirstReads;
 constexpr std::size_t kFirstChars = Reads::kFirstChars;
 constexpr std::size_t kBlockChars = 8192;
-
-constinit thread_local Reads this_thread_reads{};
 
 Read* reads_begin(Reads& r) { return r.read_room == 0 ? r.first_reads : r.grown_reads; }
 
@@ -278,7 +277,7 @@ void StringChars::forget(Reads& r, jobject ref) noexcept {
   while (r.read_count > 0 && begin[r.read_count - 1].ref == nullptr) --r.read_count;
 }
 
-StringChars::Reads& StringChars::thread_reads() noexcept { return this_thread_reads; }
+StringChars::Reads& StringChars::thread_reads() noexcept { return detail::this_thread.reads; }
 
 void StringChars::Reads::forget_grown(JNIEnv* env) noexcept {
   for (std::size_t i = 0; i < long_count; ++i) env->DeleteGlobalRef(longs[i].global);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "direct_call.h"
 #include "services.h"
 #include "string_chars.h"
 #include "translated_classes.h"
@@ -17,13 +18,9 @@ namespace {
 GlobalRefHolder* holders = nullptr;
 std::atomic<CacheNode*> nodes{nullptr};
 
-// How many class fills the calling thread is inside: a loader may call back
-// into the library while it loads.
-thread_local int fills_in_progress = 0;
-
 struct FillInProgress {
-  FillInProgress() { ++fills_in_progress; }
-  ~FillInProgress() { --fills_in_progress; }
+  FillInProgress() { ++detail::this_thread.fills_in_progress; }
+  ~FillInProgress() { --detail::this_thread.fills_in_progress; }
 };
 
 }  // namespace
@@ -181,7 +178,7 @@ jclass ClassRef::fill(JNIEnv* env, const Fill** fill, Load&& load) {
         throw_new(env, Thrown::ClassCircularityError, internal_name().c_str());
         throw JavaPending{};
       }
-      if (fills_in_progress > 0) break;
+      if (detail::this_thread.fills_in_progress > 0) break;
       resolved_.wait(guard);
     }
   }

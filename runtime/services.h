@@ -36,16 +36,9 @@ bool is_synchronized(JNIEnv* env, jclass clazz, jmethodID method, bool is_static
 // held from the load on, so that raising one looks nothing up, not even
 // where memory has run out.
 enum class Thrown : int {
-  NullPointerException,
-  ClassCastException,
-  NegativeArraySizeException,
-  IllegalStateException,
-  IndexOutOfBoundsException,
-  IllegalArgumentException,
-  NoClassDefFoundError,
-  ClassCircularityError,
-  OutOfMemoryError,
-  Error,
+  NullPointerException, ClassCastException, NegativeArraySizeException, IllegalStateException,
+  IndexOutOfBoundsException, IllegalArgumentException, NoClassDefFoundError, ClassCircularityError,
+  OutOfMemoryError, Error
 };
 // Throws a new exception of that class with the message as it stands: how
 // the library raises every Java exception of its own making.

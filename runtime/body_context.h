@@ -24,6 +24,18 @@ namespace native0 {
 class AtLine;
 class FixedExpression;
 
+namespace detail {
+// The JNI look-up of a member's identifier, by the kind of its slot.
+template <class Sig, Dispatch D, class Self>
+constexpr auto lookup_of(const MethodSlot<Sig, D, Self>&) {
+  return D == Dispatch::Static ? &JNIEnv::GetStaticMethodID : &JNIEnv::GetMethodID;
+}
+template <class T, bool S, class Self>
+constexpr auto lookup_of(const FieldSlot<T, S, Self>&) {
+  return S ? &JNIEnv::GetStaticFieldID : &JNIEnv::GetFieldID;
+}
+}  // namespace detail
+
 // A class for one operation: borrowed from its cache where the class is
 // permanent, else a local reference of its own.
 class ClassForOperation {
@@ -118,16 +130,19 @@ class BodyContext {
   // A class reached by name, as a local reference of the body's.
   Local<jclass> new_local(ClassRef& clazz, const ClassRef::Fill** fill = nullptr) { return own(clazz.new_local(env_, fill)); }
 
-  template <class Sig, Dispatch D, class Self>
-  jmethodID id(const MethodSlot<Sig, D, Self>& method);
+  // A method's or a field's identifier, looked up once for its class.
+  template <class Slot>
+  auto id(const Slot& slot) {
+    // Every call and field access asks: the answer in hand is kept inline.
+    if (auto known = slot.id.get(slot.owner.current())) return known;
+    return look_up_member_id(slot, detail::lookup_of(slot));
+  }
 
   // The library's own C++ body of the method, if it is a native of a
   // translated class that is not synchronized and whose static initialiser
   // has run; else null.
   template <class Sig, Dispatch D, class Self>
   void* direct_body(const MethodSlot<Sig, D, Self>& method, jmethodID id);
-  template <class T, bool S, class Self>
-  jfieldID id(const FieldSlot<T, S, Self>& field);
 
   // Whether a call of the method would run the library's own body directly
   // (for an instance method: on a receiver of exactly its class).
@@ -173,12 +188,6 @@ class BodyContext {
   detail::Result<R> invoke(jobject target, jclass clazz, jmethodID id, A... args);
 
   template <class Slot, class Id>
-  Id member_id(const Slot& slot, Id (JNIEnv::*lookup)(jclass, const char*, const char*)) {
-    // Every call and field access asks: the answer in hand is kept inline.
-    if (Id id = slot.id.get(slot.owner.current())) return id;
-    return look_up_member_id(slot, lookup);
-  }
-  template <class Slot, class Id>
   [[gnu::noinline]] Id look_up_member_id(const Slot& slot, Id (JNIEnv::*lookup)(jclass, const char*, const char*));
   // direct_body's first time for a slot: its state once found.
   template <class Sig, Dispatch D, class Self>
@@ -209,16 +218,6 @@ class BodyContext {
   detail::ThreadContext* thread_ = nullptr;
   int* kept_left_ = nullptr;
 };
-
-template <class Sig, Dispatch D, class Self>
-jmethodID BodyContext::id(const MethodSlot<Sig, D, Self>& method) {
-  return member_id(method, D == Dispatch::Static ? &JNIEnv::GetStaticMethodID : &JNIEnv::GetMethodID);
-}
-
-template <class T, bool S, class Self>
-jfieldID BodyContext::id(const FieldSlot<T, S, Self>& field) {
-  return member_id(field, S ? &JNIEnv::GetStaticFieldID : &JNIEnv::GetFieldID);
-}
 
 // An identifier is looked up on the class its owner's cache holds, and used
 // only while the cache still holds that class.

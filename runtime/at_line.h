@@ -10,6 +10,7 @@
 #include "body_context.h"
 #include "body_types.h"
 #include "direct_call.h"
+#include "jdk.h"
 #include "local.h"
 #include "matching.h"
 #include "method_slots.h"
@@ -86,6 +87,11 @@ class AtLine {
   jint call(Matching& matcher, const Method<jint(), jmatcher>& group_count);
   Local<jstring> call(Matching& matcher, const Method<jstring(jint), jmatcher>& group, jint n);
 
+  // text.matches(regex) where regex is one of the library's expressions, a
+  // literal of the body: String is final, so the expression's own matcher
+  // decides, as the call would.
+  bool call(Borrow<jstring> text, const Method<jboolean(jstring), jstring>& matches, const FixedExpression& regex);
+
   // new C(args): AllocObject, then the constructor, non-virtually.
   template <class C, class... P>
   Local<C> construct(const Constructor<C(P...)>& constructor, detail::Arg<P>... args);
@@ -116,8 +122,8 @@ class AtLine {
 
  private:
   Local<jobject> aaload_object(Borrow<jobjectArray> array, jint index);
-  [[noreturn]] void raise(const char* exception_class, const char* message);
-  [[noreturn]] void npe(const char* message) { raise("java/lang/NullPointerException", message); }
+  [[noreturn]] void raise(Thrown exception_class, const char* message);
+  [[noreturn]] void npe(const char* message) { raise(Thrown::NullPointerException, message); }
   template <class R, Dispatch D>
   [[noreturn]] void npe_for_call();
   template <class R, class... P, Dispatch D, class Self>
@@ -171,20 +177,12 @@ detail::Result<R> AtLine::call(const FastMethod<R(jstring, P...), Dispatch::Stat
 template <class T, class Self>
 detail::Result<T> AtLine::call(std::type_identity_t<Borrow<Self>> receiver, const FieldGetter<T, Self>& getter) {
   using Getter = FieldGetter<T, Self>;
-  int state = shortcuts_on() ? getter.state.load(std::memory_order_acquire) : Getter::Called;
-  if (state == Getter::Unknown) {
-    bool readable = getter.platform_known(f_.env());
-    if (readable) {
-      try {
-        f_.id(getter.field);
-      } catch (const JavaPending&) {
-        f_.env()->ExceptionClear();  // NoSuchFieldError: not the code we know
-        readable = false;
-      }
-    }
-    state = readable ? Getter::Read : Getter::Called;
-    getter.state.store(state, std::memory_order_release);
-  }
+  // A platform that lacks the field reads through the call.
+  const int state = !shortcuts_on() ? Getter::Called : decide_once(f_, getter.state, {&jdk::NoSuchFieldError}, Getter::Called, [&](BodyContext& f) {
+    if (!getter.platform_known(f.env())) return Getter::Called;
+    f.id(getter.field);
+    return Getter::Read;
+  });
   if (receiver != nullptr && state == Getter::Read) return get(receiver, getter.field);
   const MethodSlot<T(), Dispatch::Virtual, Self>& slow = getter;
   return call(receiver, slow);
@@ -257,7 +255,7 @@ T AtLine::cast(Borrow<jobject> value, ClassRef& target) {
   if (value == nullptr) return nullptr;
   const bool instance = f_.env_->IsInstanceOf(value, f_.class_for_operation(target).get());
   f_.check();
-  if (!instance) raise("java/lang/ClassCastException", ("cannot cast to " + target.internal_name()).c_str());
+  if (!instance) raise(Thrown::ClassCastException, ("cannot cast to " + target.internal_name()).c_str());
   return static_cast<T>(value.ref);
 }
 

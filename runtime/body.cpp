@@ -33,7 +33,7 @@ int detail::reserve_entry_capacity(JNIEnv* env) noexcept {
   return capacity == kEntryCapacity ? kKeptLocals : 0;
 }
 
-void detail::raise_native_failure(JNIEnv* env, const char* exception_class, const char* what) noexcept {
+void detail::raise_native_failure(JNIEnv* env, Thrown exception_class, const char* what) noexcept {
   if (!env->ExceptionCheck()) throw_new(env, exception_class, what);
 }
 
@@ -65,7 +65,19 @@ const ClassRef::Fill* BodyContext::exact_class(jobject receiver, const ClassRef&
   return declared;
 }
 
-void AtLine::raise(const char* exception_class, const char* message) {
+Local<jthrowable> BodyContext::take_pending_of(std::initializer_list<ClassRef*> classes) {
+  Local<jthrowable> caught = own(env_->ExceptionOccurred());
+  if (caught == nullptr) return caught;
+  env_->ExceptionClear();
+  for (ClassRef* clazz : classes) {
+    ClassForOperation resolved = class_for_operation(*clazz);
+    if (env_->IsInstanceOf(caught, resolved)) return caught;
+  }
+  env_->Throw(caught);
+  return Local<jthrowable>();
+}
+
+void AtLine::raise(Thrown exception_class, const char* message) {
   throw_new(f_.env_, exception_class, message_at_line(message, line_).c_str());
   throw JavaPending{};
 }
@@ -83,10 +95,16 @@ Local<jstring> AtLine::call(Matching& matcher, const Method<jstring(jint), jmatc
   return matcher.group(*this, n);
 }
 
+bool AtLine::call(Borrow<jstring> text, const Method<jboolean(jstring), jstring>& matches, const FixedExpression& regex) {
+  if (!shortcuts_on()) return call(text, matches, regex.interned_text(f_.env()));
+  if (text == nullptr) npe_for_call<jboolean, Dispatch::Virtual>();
+  std::u16string_view groups[FixedExpression::kMostGroups];
+  return regex.match(f_.chars(text).view(), groups);
+}
+
 Matching::Matching(AtLine at, Borrow<jpattern> pattern, Borrow<jstring> input, const FixedExpression* expression) {
   JNIEnv* env = at.context().env();
-  if (shortcuts_on() && expression != nullptr && pattern != nullptr && input != nullptr &&
-      expression->is(env, pattern)) {
+  if (shortcuts_on() && expression != nullptr && pattern != nullptr && input != nullptr && expression->is(at.context(), pattern)) {
     expression_ = expression;
     input_ = input;
     chars_.emplace(env, input.ref);
@@ -110,8 +128,8 @@ Local<jstring> Matching::group(AtLine at, jint n) {
   BodyContext& f = at.context();
   // As Matcher.group fails.
   if (!matched_ || n < 0 || n > expression_->group_count()) {
-    if (!matched_) throw_new(f.env(), "java/lang/IllegalStateException", "No match found");
-    else throw_new(f.env(), "java/lang/IndexOutOfBoundsException", ("No group " + std::to_string(n)).c_str());
+    if (!matched_) throw_new(f.env(), Thrown::IllegalStateException, "No match found");
+    else throw_new(f.env(), Thrown::IndexOutOfBoundsException, ("No group " + std::to_string(n)).c_str());
     throw JavaPending{};
   }
   const std::u16string_view whole = chars_->view();
@@ -131,8 +149,7 @@ class EmptyString final : public GlobalRefHolder {
     if (made == nullptr) throw JavaPending{};
     Local<jstring> interned(env, intern_jstring(env, made));
     if (interned == nullptr) throw JavaPending{};
-    auto global = static_cast<jstring>(env->NewGlobalRef(interned));
-    if (global == nullptr) throw std::bad_alloc();
+    const jstring global = new_global_ref(env, interned.get());
     jstring expected = nullptr;
     if (held_.compare_exchange_strong(expected, global, std::memory_order_acq_rel)) return global;
     env->DeleteGlobalRef(global);
@@ -194,13 +211,13 @@ void AtLine::iastore(Borrow<jintArray> array, jint index, jint value) {
 }
 
 Local<jobjectArray> AtLine::new_object_array(ClassRef& element_class, jint size) {
-  if (size < 0) raise("java/lang/NegativeArraySizeException", "ANEWARRAY array size < 0");
+  if (size < 0) raise(Thrown::NegativeArraySizeException, "ANEWARRAY array size < 0");
   ClassForOperation clazz = f_.class_for_operation(element_class);
   return f_.own_new(f_.env_->NewObjectArray(size, clazz, nullptr));
 }
 
 Local<jintArray> AtLine::new_int_array(jint size) {
-  if (size < 0) raise("java/lang/NegativeArraySizeException", "NEWARRAY Int array size < 0");
+  if (size < 0) raise(Thrown::NegativeArraySizeException, "NEWARRAY Int array size < 0");
   return f_.own_new(f_.env_->NewIntArray(size));
 }
 

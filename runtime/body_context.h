@@ -4,6 +4,8 @@
 
 #include <jni.h>
 
+#include <atomic>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -22,6 +24,18 @@ namespace native0 {
 
 class AtLine;
 class FixedExpression;
+
+namespace detail {
+// The JNI look-up of a member's identifier, by the kind of its slot.
+template <class Sig, Dispatch D, class Self>
+constexpr auto lookup_of(const MethodSlot<Sig, D, Self>&) {
+  return D == Dispatch::Static ? &JNIEnv::GetStaticMethodID : &JNIEnv::GetMethodID;
+}
+template <class T, bool S, class Self>
+constexpr auto lookup_of(const FieldSlot<T, S, Self>&) {
+  return S ? &JNIEnv::GetStaticFieldID : &JNIEnv::GetFieldID;
+}
+}  // namespace detail
 
 // A class for one operation: borrowed from its cache where the class is
 // permanent, else a local reference of its own.
@@ -49,18 +63,18 @@ class BodyContext {
   explicit BodyContext(JNIEnv* env) : env_(env) {}
   // A body's context: `self` is its receiver (null for a static body), whose
   // class is known to be exactly `exact`'s class when that is not null.
-  // handoff is the thread's, as its entry found it: it counts what the native
-  // entry may still keep (see own_reachable), holds the thread's reads, and
-  // is what a body run directly from this one takes its arguments from.
+  // thread is the thread's context, as its entry found it: it counts what
+  // the native entry may still keep (see own_reachable), holds the thread's
+  // reads, and is what a body run directly from this one takes its
+  // arguments from.
   BodyContext(JNIEnv* env, jobject self, const ClassRef::Fill* exact, const FixedExpression* expected,
-              detail::DirectHandoff& handoff)
+              detail::ThreadContext& thread)
       : env_(env),
         self_(self),
         self_exact_(exact),
         expected_(expected),
-        handoff_(&handoff),
-        kept_left_(&handoff.kept_left),
-        reads_(handoff.string_reads) {}
+        thread_(&thread),
+        kept_left_(&thread.handoff.kept_left) {}
 
   // The expression of the field this body's receiver was read from, where
   // that field is declared with one (see Compiled); else null.
@@ -117,16 +131,19 @@ class BodyContext {
   // A class reached by name, as a local reference of the body's.
   Local<jclass> new_local(ClassRef& clazz, const ClassRef::Fill** fill = nullptr) { return own(clazz.new_local(env_, fill)); }
 
-  template <class Sig, Dispatch D, class Self>
-  jmethodID id(const MethodSlot<Sig, D, Self>& method);
+  // A method's or a field's identifier, looked up once for its class.
+  template <class Slot>
+  auto id(const Slot& slot) {
+    // Every call and field access asks: the answer in hand is kept inline.
+    if (auto known = slot.id.get(slot.owner.current())) return known;
+    return look_up_member_id(slot, detail::lookup_of(slot));
+  }
 
   // The library's own C++ body of the method, if it is a native of a
   // translated class that is not synchronized and whose static initialiser
   // has run; else null.
   template <class Sig, Dispatch D, class Self>
   void* direct_body(const MethodSlot<Sig, D, Self>& method, jmethodID id);
-  template <class T, bool S, class Self>
-  jfieldID id(const FieldSlot<T, S, Self>& field);
 
   // Whether a call of the method would run the library's own body directly
   // (for an instance method: on a receiver of exactly its class).
@@ -162,17 +179,15 @@ class BodyContext {
     return guarded(exception_class, std::forward<Region>(region), [](jthrowable) {});
   }
 
+  // After a JavaPending: the pending exception, taken (cleared) where it is
+  // of one of these classes; else null, and it stays pending.
+  Local<jthrowable> take_pending_of(std::initializer_list<ClassRef*> classes);
+
  private:
   friend class AtLine;
   template <class R, Dispatch D, class... A>
   detail::Result<R> invoke(jobject target, jclass clazz, jmethodID id, A... args);
 
-  template <class Slot, class Id>
-  Id member_id(const Slot& slot, Id (JNIEnv::*lookup)(jclass, const char*, const char*)) {
-    // Every call and field access asks: the answer in hand is kept inline.
-    if (Id id = slot.id.get(slot.owner.current())) return id;
-    return look_up_member_id(slot, lookup);
-  }
   template <class Slot, class Id>
   [[gnu::noinline]] Id look_up_member_id(const Slot& slot, Id (JNIEnv::*lookup)(jclass, const char*, const char*));
   // direct_body's first time for a slot: its state once found.
@@ -190,33 +205,20 @@ class BodyContext {
   const ClassRef::Fill* exact_class(jobject receiver, const ClassRef& owner);
 
   // Found when first needed by a context made outside a body.
-  StringChars::Reads& reads() {
-    if (reads_ == nullptr) reads_ = &StringChars::thread_reads();
-    return *reads_;
+  detail::ThreadContext& thread() {
+    if (thread_ == nullptr) thread_ = &detail::this_thread;
+    return *thread_;
   }
-  detail::DirectHandoff& handoff() {
-    if (handoff_ == nullptr) handoff_ = &detail::handoff;
-    return *handoff_;
-  }
+  StringChars::Reads& reads() { return thread().reads; }
+  detail::DirectHandoff& handoff() { return thread().handoff; }
 
   JNIEnv* env_;
   jobject self_ = nullptr;
   const ClassRef::Fill* self_exact_ = nullptr;
   const FixedExpression* expected_ = nullptr;
-  detail::DirectHandoff* handoff_ = nullptr;
+  detail::ThreadContext* thread_ = nullptr;
   int* kept_left_ = nullptr;
-  StringChars::Reads* reads_ = nullptr;
 };
-
-template <class Sig, Dispatch D, class Self>
-jmethodID BodyContext::id(const MethodSlot<Sig, D, Self>& method) {
-  return member_id(method, D == Dispatch::Static ? &JNIEnv::GetStaticMethodID : &JNIEnv::GetMethodID);
-}
-
-template <class T, bool S, class Self>
-jfieldID BodyContext::id(const FieldSlot<T, S, Self>& field) {
-  return member_id(field, S ? &JNIEnv::GetStaticFieldID : &JNIEnv::GetFieldID);
-}
 
 // An identifier is looked up on the class its owner's cache holds, and used
 // only while the cache still holds that class.
@@ -315,11 +317,7 @@ T BodyContext::get(const StaticConstant<T>& constant) {
   const StaticField<T>& field = constant;
   Local<T> value = get(field);
   if (value == nullptr) return nullptr;  // not set yet: nothing to hold
-  auto global = static_cast<T>(env_->NewGlobalRef(value));
-  if (global == nullptr) {
-    throw_new(env_, "java/lang/OutOfMemoryError", "native_library: no global reference left");
-    throw JavaPending{};
-  }
+  const T global = new_global_ref(env_, value.get());
   T expected = nullptr;
   if (!constant.held.compare_exchange_strong(expected, global)) {
     env_->DeleteGlobalRef(global);
@@ -345,19 +343,30 @@ bool BodyContext::guarded(ClassRef& exception_class, Region&& region, Handler&& 
     region();
     return false;
   } catch (const JavaPending&) {
-    Local<jthrowable> caught = own(env_->ExceptionOccurred());
+    Local<jthrowable> caught = take_pending_of({&exception_class});
     if (caught == nullptr) throw;
-    env_->ExceptionClear();
-    ClassForOperation clazz = class_for_operation(exception_class);
-    const bool matches = env_->IsInstanceOf(caught, clazz);
-    if (!matches) {
-      env_->Throw(caught);
-      throw;
-    }
-    check();
     handler(caught.get());
     return true;
   }
+}
+
+// A fact about the virtual machine found out once, by asking it, and held in
+// `answer` (0 while undecided). A refusal of one of the expected classes
+// answers `refused` and is cleared; any other exception (an
+// OutOfMemoryError, a StackOverflowError) stays pending and unwinds the
+// caller, as it would the Java code, and the question is asked again later.
+template <class Ask>
+int decide_once(BodyContext& f, std::atomic<int>& answer, std::initializer_list<ClassRef*> refusals, int refused,
+                Ask&& ask) {
+  if (int known = answer.load(std::memory_order_acquire)) return known;
+  int decided = refused;
+  try {
+    decided = ask(f);
+  } catch (const JavaPending&) {
+    if (f.take_pending_of(refusals) == nullptr) throw;
+  }
+  answer.store(decided, std::memory_order_release);
+  return decided;
 }
 
 }  // namespace native0

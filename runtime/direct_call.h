@@ -1,7 +1,7 @@
 // A call of a method whose body is the library's own runs that body as a
 // plain C++ call, without crossing into the virtual machine and back. The
-// caller and the body it runs hand each other what each knows through one
-// thread-local block.
+// caller and the body it runs hand each other what each knows through the
+// thread's context.
 #pragma once
 
 #include <jni.h>
@@ -42,11 +42,27 @@ struct DirectHandoff {
   // How many more references the current native entry may keep (see
   // BodyContext::own_reachable); each entry from the virtual machine has its own.
   int kept_left;
-  // What the thread's entries have read (see StringChars), found at its
-  // first entry, so that no later entry looks for it again.
-  StringChars::Reads* string_reads;
 };
-inline constinit thread_local DirectHandoff handoff{};
+
+// Everything the library keeps per thread, in its one thread-local block:
+// found once by each native entry and handed on (see BodyContext). Plain
+// data only: a thread-local object with a destructor would keep the library
+// from ever being unloaded.
+struct ThreadContext {
+  DirectHandoff handoff;
+  StringChars::Reads reads;
+  // How many class fills the thread is inside (see ClassRef::fill): a loader
+  // may call back into the library while it loads.
+  int fills_in_progress;
+  // The C++ ABI's exception globals, where the library carries its own C++
+  // runtime (see exception_state.cpp); zero is their empty state.
+  struct {
+    void* caught_exceptions;
+    unsigned int uncaught_exceptions;
+    void* propagating_exceptions;
+  } exception_globals;
+};
+inline constinit thread_local ThreadContext this_thread{};
 
 // Finds a method's own body (see BodyContext::direct_body); once per slot.
 void find_direct_body(JNIEnv* env, const DirectBody& direct, const ClassRef& owner, jclass clazz, jmethodID id,
@@ -86,7 +102,7 @@ Result<R> run_direct(DirectHandoff& handoff, JNIEnv* env, void* body, Receiver r
     unwind_if_direct_body_failed(handoff);
     if (returned != nullptr && !handoff.result_made) {
       jobject same = env->NewLocalRef(returned);
-      StringChars::same(*handoff.string_reads, returned, same);
+      StringChars::same(this_thread.reads, returned, same);
       returned = same;
     }
     return Local<R>(env, static_cast<R>(returned));

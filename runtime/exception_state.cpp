@@ -5,7 +5,9 @@
 // library and ends after the copy was unloaded (its class loader collected)
 // would run unmapped code, and every copy would use up one more of the
 // process's few keys. Defined here, the state is a plain thread-local block:
-// nothing runs when a thread ends and nothing is allocated per copy.
+// nothing runs when a thread ends and nothing is allocated per copy. It is a
+// part of the thread's context (ThreadContext), the library's one
+// thread-local block.
 // On macOS dyld never unloads an image that holds thread-locals, as this
 // block makes ours, so there only the saving of keys counts.
 //
@@ -15,15 +17,8 @@
 #include <version>
 
 #if defined(_LIBCPP_VERSION)
-namespace {
-struct ExceptionState {
-  void* caught_exceptions;
-  unsigned int uncaught_exceptions;
-  void* propagating_exceptions;
-};
-constinit thread_local ExceptionState exception_state{};
-}  // namespace
+#include "direct_call.h"
 
-extern "C" void* __cxa_get_globals() noexcept { return &exception_state; }
-extern "C" void* __cxa_get_globals_fast() noexcept { return &exception_state; }
+extern "C" void* __cxa_get_globals() noexcept { return &native0::detail::this_thread.exception_globals; }
+extern "C" void* __cxa_get_globals_fast() noexcept { return &native0::detail::this_thread.exception_globals; }
 #endif

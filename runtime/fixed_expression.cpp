@@ -1,82 +1,47 @@
 #include "fixed_expression.h"
 
-#include <thread>
-
 #include "body.h"
 #include "jdk.h"
 #include "string_chars.h"
 
 namespace native0 {
-namespace {
 
-std::atomic<int> next_stripe{0};
-constinit thread_local int reader_stripe = -1;
-
-int stripe_of_this_thread(int stripes) {
-  if (reader_stripe < 0) reader_stripe = next_stripe.fetch_add(1, std::memory_order_relaxed) % stripes;
-  return reader_stripe;
-}
-
-}  // namespace
-
-bool FixedExpression::is(JNIEnv* env, jpattern pattern) const {
-  if (known(env, pattern)) return true;
-  if (!verify(env, pattern)) return false;
-  remember(env, pattern);
+bool FixedExpression::is(BodyContext& f, jpattern pattern) const {
+  if (remembered(f.env(), pattern)) return true;
+  if (!verify(f, pattern)) return false;
+  remember(f.env(), pattern);
   return true;
 }
 
-bool FixedExpression::known(JNIEnv* env, jpattern pattern) const {
-  std::atomic<int>& readers = readers_[stripe_of_this_thread(kReaderStripes)].count;
-  readers.fetch_add(1, std::memory_order_seq_cst);
-  bool found = false;
-  for (const std::atomic<jweak>& slot : verified_) {
-    const jweak weak = slot.load(std::memory_order_seq_cst);
-    if (weak == nullptr) break;  // slots are taken in order and never emptied
-    if (env->IsSameObject(pattern, weak)) {
-      found = true;
-      break;
-    }
-  }
-  readers.fetch_sub(1, std::memory_order_release);
-  return found;
-}
-
-void FixedExpression::remember(JNIEnv* env, jpattern pattern) const {
-  // A cache: a thread that finds another remembering leaves it be.
-  std::unique_lock<std::mutex> guard(remember_lock_, std::try_to_lock);
-  if (!guard.owns_lock()) return;
-  std::atomic<jweak>* chosen = nullptr;
-  for (std::atomic<jweak>& slot : verified_) {
+bool FixedExpression::remembered(JNIEnv* env, jpattern pattern) const {
+  for (const std::atomic<jweak>& slot : remembered_) {
     const jweak weak = slot.load(std::memory_order_acquire);
-    if (weak == nullptr) {
-      if (chosen == nullptr) chosen = &slot;
-      break;
-    }
-    // Another thread may have verified the same pattern meanwhile.
-    if (env->IsSameObject(pattern, weak)) return;
-    if (chosen == nullptr && env->IsSameObject(weak, nullptr)) chosen = &slot;
+    if (weak == nullptr) return false;  // slots are filled in order
+    if (env->IsSameObject(pattern, weak)) return true;
   }
-  if (chosen == nullptr) return;
-  const jweak weak = env->NewWeakGlobalRef(pattern);
-  if (weak == nullptr) {
-    if (env->ExceptionCheck()) throw JavaPending{};
-    return;
-  }
-  const jweak replaced = chosen->exchange(weak, std::memory_order_seq_cst);
-  if (replaced == nullptr) return;
-  // A reader that loaded the replaced reference counted itself first.
-  for (ReaderStripe& stripe : readers_)
-    while (stripe.count.load(std::memory_order_acquire) != 0) std::this_thread::yield();
-  env->DeleteWeakGlobalRef(replaced);
+  return false;
 }
 
-// pattern.pattern() equals the text and pattern.flags() is 0.
-bool FixedExpression::verify(JNIEnv* env, jpattern pattern) const {
-  BodyContext f(env);
+// Threads that verified the same pattern at once leave it in one slot.
+void FixedExpression::remember(JNIEnv* env, jpattern pattern) const {
+  if (remembered_[kRemembered - 1].load(std::memory_order_acquire) != nullptr) return;
+  const jweak weak = env->NewWeakGlobalRef(pattern);
+  if (weak == nullptr) return;  // a memory, not a need
+  for (std::atomic<jweak>& slot : remembered_) {
+    jweak held = nullptr;
+    if (slot.compare_exchange_strong(held, weak, std::memory_order_acq_rel)) return;
+    if (env->IsSameObject(held, weak)) break;
+  }
+  env->DeleteWeakGlobalRef(weak);
+}
+
+// pattern.flags() is 0 and pattern.pattern() is this text.
+bool FixedExpression::verify(BodyContext& f, jpattern pattern) const {
+  JNIEnv* env = f.env();
   if (f.at(0).call(pattern, jdk::Pattern_flags) != 0) return false;
   Local<jstring> text = f.at(0).call(pattern, jdk::Pattern_pattern);
   if (text == nullptr) return false;
+  if (env->IsSameObject(text, interned_text(env))) return true;
   const StringChars chars = f.chars(text);
   if (static_cast<std::size_t>(chars.size()) != regex_.size()) return false;
   for (std::size_t i = 0; i < regex_.size(); ++i)
@@ -84,9 +49,23 @@ bool FixedExpression::verify(JNIEnv* env, jpattern pattern) const {
   return true;
 }
 
+jstring FixedExpression::interned_text(JNIEnv* env) const {
+  if (jstring held = interned_.load(std::memory_order_acquire)) return held;
+  BodyContext f(env);
+  const std::u16string wide(regex_.begin(), regex_.end());
+  Local<jstring> made = f.new_string(wide);
+  Local<jstring> interned = f.own_new(intern_jstring(env, made));
+  const jstring global = new_global_ref(env, interned.get());
+  jstring expected = nullptr;
+  if (interned_.compare_exchange_strong(expected, global, std::memory_order_acq_rel)) return global;
+  env->DeleteGlobalRef(global);
+  return expected;
+}
+
 void FixedExpression::release(JNIEnv* env) {
-  for (std::atomic<jweak>& slot : verified_)
+  for (std::atomic<jweak>& slot : remembered_)
     if (jweak weak = slot.exchange(nullptr)) env->DeleteWeakGlobalRef(weak);
+  if (jstring held = interned_.exchange(nullptr)) env->DeleteGlobalRef(held);
 }
 
 }  // namespace native0

@@ -1,19 +1,20 @@
 // A regular expression the library compiles itself, matched natively when
 // the Pattern in hand is verified to be exactly it (same text, no flags).
-// Patterns are immutable: a verified one is recognised by identity after.
+// Patterns are immutable: what is verified of one stays true.
 // A group that takes no part in a match is an absent view (a null data()).
 #pragma once
 
 #include <jni.h>
 
 #include <atomic>
-#include <mutex>
 #include <string_view>
 
 #include "jdk_types.h"
 #include "translated_class.h"
 
 namespace native0 {
+
+class BodyContext;
 
 class FixedExpression final : public GlobalRefHolder {
  public:
@@ -34,36 +35,32 @@ class FixedExpression final : public GlobalRefHolder {
   FixedExpression(std::string_view regex, GroupCount group_count, Match match)
       : regex_(regex), group_count_(group_count.value), match_(match) {}
 
-  // Whether pattern (not null) is this expression. A pattern seen before is
-  // known by identity while a slot holds it; any other is verified, which
-  // reads two fields where the platform's getters are known to return them.
-  bool is(JNIEnv* env, jpattern pattern) const;
+  // Whether pattern (not null) is this expression: its flags are 0 and its
+  // text is this one, the very interned String where it was compiled from the
+  // library's constant, else compared character by character. Costs the same
+  // however many validators hold a Pattern of it; the first few patterns
+  // verified are known by identity after.
+  bool is(BodyContext& f, jpattern pattern) const;
   int group_count() const { return group_count_; }
   bool match(std::u16string_view text, std::u16string_view* groups) const { return match_(text, groups); }
+  // The expression's text as an interned String, held until the unload.
+  jstring interned_text(JNIEnv* env) const;
 
  private:
-  bool verify(JNIEnv* env, jpattern pattern) const;
-  bool known(JNIEnv* env, jpattern pattern) const;
-  // Puts a verified pattern in a free slot, or in one whose pattern was
-  // collected, unless a slot holds it already.
+  bool remembered(JNIEnv* env, jpattern pattern) const;
+  bool verify(BodyContext& f, jpattern pattern) const;
   void remember(JNIEnv* env, jpattern pattern) const;
   void release(JNIEnv* env) override;
 
-  static constexpr int kSlots = 8;
-  // Threads that may be reading the slots, counted apart by thread so that
-  // the count costs them no contention. A slot's replaced reference is
-  // deleted only once every stripe has been seen empty after the swap.
-  static constexpr int kReaderStripes = 16;
-  struct alignas(64) ReaderStripe {
-    std::atomic<int> count{0};
-  };
+  // Filled once each and emptied only at the unload, so that a reader never
+  // meets a deleted reference: the singletons' patterns, in practice.
+  static constexpr int kRemembered = 2;
 
   std::string_view regex_;
   int group_count_;
   Match match_;
-  mutable std::atomic<jweak> verified_[kSlots] = {};
-  mutable std::mutex remember_lock_;
-  mutable ReaderStripe readers_[kReaderStripes];
+  mutable std::atomic<jweak> remembered_[kRemembered] = {};
+  mutable std::atomic<jstring> interned_{nullptr};
 };
 
 }  // namespace native0

@@ -6,25 +6,25 @@ namespace native0::jdk {
 
 namespace fast {
 
+// A security manager may refuse a property or a sample: then the calls.
+ClassRef SecurityException("java.lang.SecurityException");
+
 // The platform's feature release (17 of "17", "17.0.15" or "17-ea"), or 0
 // where it cannot be told.
 int feature_release(JNIEnv* env) {
-  static std::atomic<int> known{-1};
-  if (int answer = known.load(std::memory_order_acquire); answer >= 0) return answer;
+  static std::atomic<int> known{0};  // the release, or -1 where it cannot be told
   BodyContext f(env);
-  int release = 0;
-  try {
+  const int release = decide_once(f, known, {&SecurityException}, -1, [](BodyContext& f) {
+    int release = 0;
     Local<jstring> version = f.at(0).call(System_getProperty, f.new_string(u"java.version"));
     if (version != nullptr) {
       const StringChars text = f.chars(version);
       for (jsize i = 0; i < text.size() && i < 4 && text[i] >= u'0' && text[i] <= u'9'; ++i)
         release = release * 10 + (text[i] - u'0');
     }
-  } catch (const JavaPending&) {
-    env->ExceptionClear();  // a security manager may refuse: then the calls
-  }
-  known.store(release, std::memory_order_release);
-  return release;
+    return release > 0 ? release : -1;
+  });
+  return release > 0 ? release : 0;
 }
 
 namespace {
@@ -66,19 +66,11 @@ bool pattern_sample_agrees(BodyContext& f) {
 // Decided once per JVM, before the first field is read in place of a call:
 // on a release the suite verified, and where a sample's getters agree.
 bool fields_agree_once(JNIEnv* env, std::atomic<int>& known, bool (*sample_agrees)(BodyContext&)) {
-  if (int answer = known.load(std::memory_order_acquire)) return answer == 1;  // 0 unknown, 1 yes, 2 no
-  bool fields = false;
-  if (release_reads_fields(env)) {
-    BodyContext f(env);
-    try {
-      fields = sample_agrees(f);
-    } catch (const JavaPending&) {
-      env->ExceptionClear();  // a security manager may refuse, a field be missing: then the calls
-      fields = false;
-    }
-  }
-  known.store(fields ? 1 : 2, std::memory_order_release);
-  return fields;
+  BodyContext f(env);
+  constexpr int kAgree = 1, kDiffer = 2;
+  return decide_once(f, known, {&SecurityException, &NoSuchFieldError}, kDiffer, [&](BodyContext& f) {
+           return release_reads_fields(f.env()) && sample_agrees(f) ? kAgree : kDiffer;
+         }) == kAgree;
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ namespace native0::jdk {
 // letters certain (a Turkish locale lowers 'I' otherwise).
 inline ClassRef Locale{class_of<jlocale>};
 inline StaticConstant<jlocale> Locale_ENGLISH{Locale, "ENGLISH"};
+// String is final: its operations on values in hand are carried out natively
+// where the outcome is certain, else called.
+inline ClassRef String{"java.lang.String"};
 
 namespace fast {
 
@@ -37,7 +40,9 @@ inline bool is_english(JNIEnv* env, jobject locale) {
 
 // A reference the reader knows as a String needs no question.
 inline bool is_string(JNIEnv* env, const StringChars& receiver, jobject object) {
-  return StringChars::known_string(receiver.reads(), object) || env->IsInstanceOf(object, string_class());
+  if (StringChars::known_string(receiver.reads(), object)) return true;
+  ClassForOperation string(env, String);
+  return env->IsInstanceOf(object, string);
 }
 
 // The receiver itself, as a new local reference: what Java returns when
@@ -51,9 +56,6 @@ inline Local<jstring> same(JNIEnv* env, const StringChars& receiver) {
 }  // namespace fast
 
 // ---- java.lang ------------------------------------------------------------
-// String is final: its operations on values in hand are carried out natively
-// where the outcome is certain, else called.
-inline ClassRef String{"java.lang.String"};
 inline ClassRef StringArray{class_of<jstringArray>};
 
 namespace fast {

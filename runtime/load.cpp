@@ -28,15 +28,6 @@ struct CheckRefs {
   }
 };
 
-std::string utf(JNIEnv* env, jstring string) {
-  if (string == nullptr) return "null";
-  const char* chars = env->GetStringUTFChars(string, nullptr);
-  if (chars == nullptr) return {};
-  std::string text = chars;
-  env->ReleaseStringUTFChars(string, chars);
-  return text;
-}
-
 // Binds a class only when it is the translated class of that number: its
 // binary name, defined by the loader that defined native0.Loader. Anything
 // else (a primitive or array class, a look-alike, the right name in another
@@ -46,8 +37,8 @@ bool is_translated_class(JNIEnv* env, jclass library_class, jint class_number, j
   jstring name = class_name(env, clazz);
   held.refs[0] = name;
   if (env->ExceptionCheck()) return false;
-  const std::string actual = utf(env, name);
-  if (env->ExceptionCheck()) return false;
+  std::string actual = "null";
+  if (name != nullptr && !read_utf(env, name, actual)) return false;
   bool same_loader = false;
   if (actual == binary_name) {
     jobject loader = loader_of_class(env, clazz);
@@ -62,14 +53,14 @@ bool is_translated_class(JNIEnv* env, jclass library_class, jint class_number, j
   const std::string message = "class number " + std::to_string(class_number) + " is " + binary_name +
                               " of native0.Loader's class loader, not " + actual +
                               (actual == binary_name ? " of another class loader" : "");
-  throw_new(env, "java/lang/IllegalArgumentException", message.c_str());
+  throw_new(env, Thrown::IllegalArgumentException, message.c_str());
   return false;
 }
 
 void JNICALL registerNativesForClass(JNIEnv* env, jclass library_class, jint class_number, jclass clazz) {
   TranslatedClass* translated = TranslatedClass::numbered(class_number);
   if (translated == nullptr) {
-    throw_new(env, "java/lang/IllegalArgumentException",
+    throw_new(env, Thrown::IllegalArgumentException,
               ("no translated class has the number " + std::to_string(class_number)).c_str());
     return;
   }

@@ -45,7 +45,7 @@ constexpr R default_result() {
 int reserve_entry_capacity(JNIEnv* env) noexcept;
 
 // Turns a C++ failure into a Java one, unless a Java exception is pending.
-void raise_native_failure(JNIEnv* env, const char* exception_class, const char* what) noexcept;
+void raise_native_failure(JNIEnv* env, Thrown exception_class, const char* what) noexcept;
 
 // What the body returned, as the native hands it to Java: a Local is
 // released to the caller, a borrowed reference passes as it is (and a body
@@ -81,7 +81,8 @@ class KeptAllowance {
 
 template <class R, class Body>
 R run_body(JNIEnv* env, jobject self, Body&& body) noexcept {
-  DirectHandoff& taken = handoff;
+  ThreadContext& thread = this_thread;
+  DirectHandoff& taken = thread.handoff;
   const bool direct = std::exchange(taken.entering, false);
   const ClassRef::Fill* exact = std::exchange(taken.exact, nullptr);
   const FixedExpression* expected = std::exchange(taken.expected, nullptr);
@@ -92,9 +93,8 @@ R run_body(JNIEnv* env, jobject self, Body&& body) noexcept {
     // library, reserves its own.
     const int keepable = direct ? 0 : reserve_entry_capacity(env);
     KeptAllowance allowance(taken.kept_left, direct, keepable);
-    if (taken.string_reads == nullptr) taken.string_reads = &StringChars::thread_reads();
-    StringChars::Entry strings(env, direct, *taken.string_reads);
-    BodyContext frame(env, self, exact, expected, taken);
+    StringChars::Entry strings(env, direct, thread.reads);
+    BodyContext frame(env, self, exact, expected, thread);
     if constexpr (std::is_void_v<R>) {
       body(frame);
       return;
@@ -104,13 +104,13 @@ R run_body(JNIEnv* env, jobject self, Body&& body) noexcept {
   } catch (const JavaPending&) {
     // A step that unwinds has left its exception pending; should one ever
     // not have, the caller must still not take the default for an answer.
-    raise_native_failure(env, "java/lang/Error", "native_library: a native failed without raising an exception");
+    raise_native_failure(env, Thrown::Error, "native_library: a native failed without raising an exception");
   } catch (const std::bad_alloc&) {
-    raise_native_failure(env, "java/lang/OutOfMemoryError", "native_library: out of native memory");
+    raise_native_failure(env, Thrown::OutOfMemoryError, "native_library: out of native memory");
   } catch (const std::exception& e) {
-    raise_native_failure(env, "java/lang/Error", e.what());
+    raise_native_failure(env, Thrown::Error, e.what());
   } catch (...) {
-    raise_native_failure(env, "java/lang/Error", "native_library: unexpected native failure");
+    raise_native_failure(env, Thrown::Error, "native_library: unexpected native failure");
   }
   if (direct) taken.failed = true;
   return default_result<R>();

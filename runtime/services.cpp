@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "jdk_types.h"
 #include "translated_class.h"
@@ -10,10 +12,20 @@
 namespace native0 {
 namespace {
 
+constexpr const char* kThrownClasses[] = {
+    "java/lang/NullPointerException",      "java/lang/ClassCastException",
+    "java/lang/NegativeArraySizeException", "java/lang/IllegalStateException",
+    "java/lang/IndexOutOfBoundsException", "java/lang/IllegalArgumentException",
+    "java/lang/NoClassDefFoundError",      "java/lang/ClassCircularityError",
+    "java/lang/OutOfMemoryError",          "java/lang/Error",
+};
+constexpr int kThrownCount = static_cast<int>(std::size(kThrownClasses));
+static_assert(kThrownCount == static_cast<int>(Thrown::Error) + 1, "a class for each Thrown");
+
 // Written once by init_core_refs, during JNI_OnLoad, before any other entry of
-// the library can run; only read afterwards.
+// the library can run; only read afterwards. java.lang.String is not kept:
+// its members are, and the bodies reach the class through their ClassRef.
 struct CoreRefs {
-  jclass String = nullptr;
   jmethodID String_intern = nullptr;
   jclass Class = nullptr;
   jmethodID Class_getClassLoader = nullptr;
@@ -21,33 +33,44 @@ struct CoreRefs {
   jmethodID Class_forName = nullptr;
   jclass ClassLoader = nullptr;
   jmethodID ClassLoader_loadClass = nullptr;
-  jclass NoClassDefFoundError = nullptr;
   jmethodID NoClassDefFoundError_init = nullptr;
   jclass Throwable = nullptr;
   jmethodID Throwable_getMessage = nullptr;
   jmethodID Throwable_initCause = nullptr;
+  jclass thrown[kThrownCount] = {};
 };
 CoreRefs core;
 std::atomic<jweak> library_class{nullptr};
 
+jclass thrown_class(Thrown exception_class) { return core.thrown[static_cast<int>(exception_class)]; }
+
 // The core refs are given back with the rest when the library is unloaded.
 class CoreRefHolder final : public GlobalRefHolder {
   void release(JNIEnv* env) override {
-    for (jclass* clazz : {&core.String, &core.Class, &core.ClassLoader, &core.NoClassDefFoundError, &core.Throwable}) {
-      if (*clazz != nullptr) env->DeleteGlobalRef(*clazz);
-      *clazz = nullptr;
-    }
+    for (jclass* clazz : {&core.Class, &core.ClassLoader, &core.Throwable})
+      if (jclass held = std::exchange(*clazz, nullptr)) env->DeleteGlobalRef(held);
+    for (jclass& clazz : core.thrown)
+      if (jclass held = std::exchange(clazz, nullptr)) env->DeleteGlobalRef(held);
     if (jweak weak = library_class.exchange(nullptr)) env->DeleteWeakGlobalRef(weak);
   }
 } core_ref_holder;
 
+// A class looked up by name, as a local reference.
+struct FoundClass {
+  FoundClass(JNIEnv* env, const char* name) : env(env), local(env->FindClass(name)) {}
+  ~FoundClass() {
+    if (local != nullptr) env->DeleteLocalRef(local);
+  }
+  JNIEnv* env;
+  jclass local;
+};
+
 // FindClass, keep a global reference, delete the local one.
 bool keep_class(JNIEnv* env, const char* name, jclass& slot) {
-  jclass local = env->FindClass(name);
-  if (env->ExceptionCheck()) return false;
-  slot = static_cast<jclass>(env->NewGlobalRef(local));
-  env->DeleteLocalRef(local);
-  return slot != nullptr && !env->ExceptionCheck();
+  FoundClass found(env, name);
+  if (found.local == nullptr) return false;
+  slot = new_global_ref(env, found.local);
+  return true;
 }
 
 template <class Sig>
@@ -59,8 +82,10 @@ bool method(JNIEnv* env, jclass clazz, const char* name, jmethodID& slot) {
 }  // namespace
 
 void init_core_refs(JNIEnv* env) {
-  if (!keep_class(env, "java/lang/String", core.String)) return;
-  if (!method<jstring()>(env, core.String, "intern", core.String_intern)) return;
+  {
+    FoundClass string(env, "java/lang/String");
+    if (string.local == nullptr || !method<jstring()>(env, string.local, "intern", core.String_intern)) return;
+  }
   if (!keep_class(env, "java/lang/Class", core.Class)) return;
   if (!method<jclassloader()>(env, core.Class, "getClassLoader", core.Class_getClassLoader)) return;
   if (!method<jstring()>(env, core.Class, "getName", core.Class_getName)) return;
@@ -69,14 +94,14 @@ void init_core_refs(JNIEnv* env) {
   if (env->ExceptionCheck()) return;
   if (!keep_class(env, "java/lang/ClassLoader", core.ClassLoader)) return;
   if (!method<jclass(jstring)>(env, core.ClassLoader, "loadClass", core.ClassLoader_loadClass)) return;
-  if (!keep_class(env, "java/lang/NoClassDefFoundError", core.NoClassDefFoundError)) return;
-  if (!method<void(jstring)>(env, core.NoClassDefFoundError, "<init>", core.NoClassDefFoundError_init)) return;
+  for (int i = 0; i < kThrownCount; ++i)
+    if (!keep_class(env, kThrownClasses[i], core.thrown[i])) return;
+  if (!method<void(jstring)>(env, thrown_class(Thrown::NoClassDefFoundError), "<init>", core.NoClassDefFoundError_init))
+    return;
   if (!keep_class(env, "java/lang/Throwable", core.Throwable)) return;
   if (!method<jstring()>(env, core.Throwable, "getMessage", core.Throwable_getMessage)) return;
   if (!method<jthrowable(jthrowable)>(env, core.Throwable, "initCause", core.Throwable_initCause)) return;
 }
-
-jclass string_class() { return core.String; }
 
 jclass resolve_class(JNIEnv* env, jobject loader, jstring name) {
   // Without a loader, as the bootstrap loader resolves: Class.forName with null.
@@ -86,11 +111,8 @@ jclass resolve_class(JNIEnv* env, jobject loader, jstring name) {
   if (!env->ExceptionCheck()) {
     if (loaded != nullptr) return static_cast<jclass>(loaded);
     // A loader that answers null has not found the class.
-    const char* chars = env->GetStringUTFChars(name, nullptr);
-    if (chars == nullptr) return nullptr;
-    const std::string text = chars;
-    env->ReleaseStringUTFChars(name, chars);
-    throw_new(env, "java/lang/NoClassDefFoundError", text.c_str());
+    std::string text;
+    if (read_utf(env, name, text)) throw_new(env, Thrown::NoClassDefFoundError, text.c_str());
     return nullptr;
   }
 
@@ -101,7 +123,7 @@ jclass resolve_class(JNIEnv* env, jobject loader, jstring name) {
     env->DeleteLocalRef(cause);
     return nullptr;
   }
-  jobject error = env->NewObject(core.NoClassDefFoundError, core.NoClassDefFoundError_init, message);
+  jobject error = env->NewObject(thrown_class(Thrown::NoClassDefFoundError), core.NoClassDefFoundError_init, message);
   if (!env->ExceptionCheck()) {
     jobject ignored = env->CallObjectMethod(error, core.Throwable_initCause, cause);
     if (env->ExceptionCheck()) {
@@ -140,7 +162,7 @@ bool library_loader(JNIEnv* env, jobject& loader) {
   jweak weak = library_class.load(std::memory_order_acquire);
   jobject clazz = weak != nullptr ? env->NewLocalRef(weak) : nullptr;
   if (clazz == nullptr) {
-    throw_new(env, "java/lang/IllegalStateException", "native_library: no library class to resolve names with");
+    throw_new(env, Thrown::IllegalStateException, "native_library: no library class to resolve names with");
     return false;
   }
   loader = loader_of_class(env, static_cast<jclass>(clazz));
@@ -168,11 +190,28 @@ bool is_synchronized(JNIEnv* env, jclass clazz, jmethodID method, bool is_static
   return (modifiers & kSynchronized) != 0;
 }
 
-void throw_new(JNIEnv* env, const char* exception_class, const char* message) {
-  jclass clazz = env->FindClass(exception_class);
-  if (clazz == nullptr) return;
-  env->ThrowNew(clazz, message);
-  env->DeleteLocalRef(clazz);
+void throw_new(JNIEnv* env, Thrown exception_class, const char* message) {
+  if (jclass clazz = thrown_class(exception_class)) {
+    env->ThrowNew(clazz, message);
+    return;
+  }
+  // Only where the load failed before the classes were held.
+  FoundClass found(env, kThrownClasses[static_cast<int>(exception_class)]);
+  if (found.local != nullptr) env->ThrowNew(found.local, message);
+}
+
+bool read_utf(JNIEnv* env, jstring string, std::string& text) {
+  const char* chars = env->GetStringUTFChars(string, nullptr);
+  if (chars == nullptr) return false;
+  text = chars;
+  env->ReleaseStringUTFChars(string, chars);
+  return true;
+}
+
+jobject new_global_ref(JNIEnv* env, jobject ref) {
+  if (jobject global = env->NewGlobalRef(ref)) return global;
+  if (!env->ExceptionCheck()) throw_new(env, Thrown::OutOfMemoryError, "native_library: no global reference left");
+  throw JavaPending{};
 }
 
 std::string message_at_line(const char* text, jint line) {

@@ -24,8 +24,6 @@ void set_library_class(JNIEnv* env, jclass clazz);
 // bootstrap loader; false with an exception pending when there is none.
 bool library_loader(JNIEnv* env, jobject& loader);
 
-// java.lang.String, held since the load (a global reference).
-jclass string_class();
 // Class.getName(), e.g. "int" or "[Ljava.lang.String;".
 jstring class_name(JNIEnv* env, jclass clazz);
 jobject loader_of_class(JNIEnv* env, jclass clazz);
@@ -34,9 +32,30 @@ jstring intern_jstring(JNIEnv* env, jstring string);
 // Whether the method is declared synchronized (through reflection).
 bool is_synchronized(JNIEnv* env, jclass clazz, jmethodID method, bool is_static);
 
-// Throws a new exception_class with the message as it stands: how the
-// library raises every Java exception of its own making.
-void throw_new(JNIEnv* env, const char* exception_class, const char* message);
+// The exceptions the library raises of its own making. Their classes are
+// held from the load on, so that raising one looks nothing up, not even
+// where memory has run out.
+enum class Thrown : int {
+  NullPointerException, ClassCastException, NegativeArraySizeException, IllegalStateException,
+  IndexOutOfBoundsException, IllegalArgumentException, NoClassDefFoundError, ClassCircularityError,
+  OutOfMemoryError, Error
+};
+// Throws a new exception of that class with the message as it stands: how
+// the library raises every Java exception of its own making.
+void throw_new(JNIEnv* env, Thrown exception_class, const char* message);
+
+// The characters of a String as modified UTF-8, for the names and settings
+// the load path reads (a body reads through StringChars): false, with an
+// exception pending, where the virtual machine could not give them.
+bool read_utf(JNIEnv* env, jstring string, std::string& text);
+
+// A global reference to ref (not null). A virtual machine that refuses one
+// has run out of memory: an OutOfMemoryError is raised and JavaPending thrown.
+jobject new_global_ref(JNIEnv* env, jobject ref);
+template <class T>
+T new_global_ref(JNIEnv* env, T ref) {
+  return static_cast<T>(new_global_ref(env, static_cast<jobject>(ref)));
+}
 
 // The message of a failure reported at a Java line: "\"text\" on line".
 std::string message_at_line(const char* text, jint line);

@@ -1,6 +1,9 @@
 #include "shortcut.h"
 
 #include <atomic>
+#include <string>
+
+#include "services.h"
 
 #include "signature.h"
 
@@ -16,13 +19,10 @@ void read_shortcut_switch(JNIEnv* env) {
                                : static_cast<jstring>(env->CallStaticObjectMethod(system, get_property, name));
   // A security manager may refuse the read: the shortcuts then stay on.
   if (env->ExceptionCheck()) env->ExceptionClear();
+  std::string text;
   if (value != nullptr) {
-    if (const char* text = env->GetStringUTFChars(value, nullptr)) {
-      off = std::string_view(text) == "off";
-      env->ReleaseStringUTFChars(value, text);
-    } else {
-      env->ExceptionClear();
-    }
+    if (read_utf(env, value, text)) off = text == "off";
+    else env->ExceptionClear();
   }
   for (jobject local : {static_cast<jobject>(value), static_cast<jobject>(name), static_cast<jobject>(system)})
     if (local != nullptr) env->DeleteLocalRef(local);

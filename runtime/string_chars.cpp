@@ -7,6 +7,10 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+
+#include "direct_call.h"
+#include "services.h"
 
 namespace native0 {
 
@@ -39,8 +43,6 @@ constexpr jsize kShortestRemembered = 1024;
 constexpr std::size_t kFirstReads = Reads::kFirstReads;
 constexpr std::size_t kFirstChars = Reads::kFirstChars;
 constexpr std::size_t kBlockChars = 8192;
-
-constinit thread_local Reads this_thread_reads{};
 
 Read* reads_begin(Reads& r) { return r.read_room == 0 ? r.first_reads : r.grown_reads; }
 
@@ -111,8 +113,7 @@ const char16_t* long_string_chars(JNIEnv* env, Reads& r, jstring string, jsize s
   }
   char16_t* chars = room_for(r, static_cast<std::size_t>(size));
   env->GetStringRegion(string, 0, size, reinterpret_cast<jchar*>(chars));
-  jobject global = env->NewGlobalRef(string);
-  if (global == nullptr) throw std::bad_alloc();
+  const jobject global = new_global_ref(env, string);
   r.longs[r.long_count++] = {global, size, chars};
   return chars;
 }
@@ -276,7 +277,7 @@ void StringChars::forget(Reads& r, jobject ref) noexcept {
   while (r.read_count > 0 && begin[r.read_count - 1].ref == nullptr) --r.read_count;
 }
 
-StringChars::Reads& StringChars::thread_reads() noexcept { return this_thread_reads; }
+StringChars::Reads& StringChars::thread_reads() noexcept { return detail::this_thread.reads; }
 
 void StringChars::Reads::forget_grown(JNIEnv* env) noexcept {
   for (std::size_t i = 0; i < long_count; ++i) env->DeleteGlobalRef(longs[i].global);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "direct_call.h"
 #include "services.h"
 #include "string_chars.h"
 #include "translated_classes.h"
@@ -17,13 +18,9 @@ namespace {
 GlobalRefHolder* holders = nullptr;
 std::atomic<CacheNode*> nodes{nullptr};
 
-// How many class fills the calling thread is inside: a loader may call back
-// into the library while it loads.
-thread_local int fills_in_progress = 0;
-
 struct FillInProgress {
-  FillInProgress() { ++fills_in_progress; }
-  ~FillInProgress() { --fills_in_progress; }
+  FillInProgress() { ++detail::this_thread.fills_in_progress; }
+  ~FillInProgress() { --detail::this_thread.fills_in_progress; }
 };
 
 }  // namespace
@@ -82,9 +79,8 @@ bool TranslatedClass::intern_literals(JNIEnv* env) {
     jstring interned = intern_jstring(env, created);
     env->DeleteLocalRef(created);
     if (interned == nullptr) return false;
-    auto global = static_cast<jstring>(env->NewGlobalRef(interned));
+    const jstring global = new_global_ref(env, interned);
     env->DeleteLocalRef(interned);
-    if (global == nullptr || env->ExceptionCheck()) return false;
     literal->interned_.store(global, std::memory_order_release);
     if (literal->known_text_) StringChars::add_literal(global, literal->text_);
   }
@@ -173,10 +169,10 @@ jclass ClassRef::fill(JNIEnv* env, const Fill** fill, Load&& load) {
       }
       if (resolver_ == self) {
         guard.unlock();
-        throw_new(env, "java/lang/ClassCircularityError", internal_name().c_str());
+        throw_new(env, Thrown::ClassCircularityError, internal_name().c_str());
         throw JavaPending{};
       }
-      if (fills_in_progress > 0) break;
+      if (detail::this_thread.fills_in_progress > 0) break;
       resolved_.wait(guard);
     }
   }

@@ -14,7 +14,7 @@
 #   BENCH_FORKS (2), BENCH_WARMUPS (3), BENCH_ITERATIONS (5): JMH's forks and
 #     its warm-up and measured iterations of one second, per benchmark
 #   BENCH_JDKS: the JDK homes to compare (default: the build's JDK, then Temurin 25)
-#   BENCH_PARTS: which of "per-call large cold threads census vthreads" (default: all)
+#   BENCH_PARTS: which of "per-call validators large cold threads census vthreads" (default: all)
 #     to measure anew; the report takes the others' last results from the folder
 #   BENCH_SMOKE=1: one short iteration of one benchmark on the first JDK, and nothing else
 #
@@ -63,13 +63,14 @@ if [ "${BENCH_SMOKE:-0}" = 1 ]; then
 fi
 
 settings=(-f "${BENCH_FORKS:-2}" -wi "${BENCH_WARMUPS:-3}" -i "${BENCH_ITERATIONS:-5}" -w 1s -r 1s)
-parts=" ${BENCH_PARTS:-per-call large cold threads census vthreads} "
+parts=" ${BENCH_PARTS:-per-call validators large cold threads census vthreads} "
 first=${jdks[0]}
 if [[ $parts == *" per-call "* ]]; then
   for jdk in "${jdks[@]}"; do
     jmh_run "$jdk" "jmh-per-call-$(release "$jdk").json" PerCall "${settings[@]}" -prof gc
   done
 fi
+[[ $parts != *" validators "* ]] || jmh_run "$first" jmh-validators.json Validators "${settings[@]}"
 [[ $parts != *" large "* ]] || jmh_run "$first" jmh-large.json LargeInput "${settings[@]}"
 [[ $parts != *" cold "* ]] || jmh_run "$first" jmh-cold.json ColdStart
 if [[ $parts == *" threads "* ]]; then

@@ -47,8 +47,7 @@ class TldTable final : public GlobalRefHolder {
   // class's loader, and identity against a strong reference is the cheaper
   // test.
   void remember(JNIEnv* env, jobjectArray array) {
-    jobject global = env->NewGlobalRef(array);
-    if (global == nullptr || env->ExceptionCheck()) throw JavaPending{};
+    const jobject global = new_global_ref(env, array);
     if (jobject previous = array_.exchange(global)) env->DeleteGlobalRef(previous);
   }
   bool is(JNIEnv* env, jobjectArray array) const {

@@ -91,15 +91,15 @@ jint small_decimal(std::u16string_view digits) {
 }
 
 // parts[1].matches("\\d{1,3}"): without flags \d is [0-9].
-bool is_prefix_length(std::u16string_view text) {
+FixedExpression PREFIX_LENGTH(PREFIX_LENGTH_REGEX.text(), 0, [](std::u16string_view text, std::u16string_view*) {
   return !text.empty() && text.size() <= 3 && std::all_of(text.begin(), text.end(), char_scan::ascii_digit);
-}
+});
 
 // parts[1].matches("[^\\s/%]+"): without flags \s is [ \t\n\x0B\f\r]; any
 // other code point (a lone surrogate included) is one the class takes.
-bool is_zone_id(std::u16string_view text) {
+FixedExpression ZONE(ZONE_REGEX.text(), 0, [](std::u16string_view text, std::u16string_view*) {
   return !text.empty() && char_scan::find_any(text, u" \t\n\x0B\f\r/%") == std::u16string_view::npos;
-}
+});
 
 // The shortcut of isValidInet4Address: its steps from
 //   String[] groups = ipv4Validator.match(inet4Address);   // 88
@@ -115,7 +115,7 @@ std::optional<jboolean> isValidInet4Address_from_characters(BodyContext& f, jreg
   Local<jobjectArray> patterns = f.at(88).get(ipv4Validator, RegexValidator_patterns);
   if (patterns == nullptr || f.at(88).length(patterns) != 1) return std::nullopt;
   Local<jpattern> pattern = f.at(88).aaload<jpattern>(patterns, 0);
-  if (pattern == nullptr || !InetAddressValidator_IPV4.is(f.env(), pattern)) return std::nullopt;
+  if (pattern == nullptr || !InetAddressValidator_IPV4.is(f, pattern)) return std::nullopt;
   const StringChars text = f.chars(address);
   std::u16string_view groups[4];
   if (!InetAddressValidator_IPV4.match(text.view(), groups)) return JNI_FALSE;
@@ -128,8 +128,8 @@ std::optional<jboolean> isValidInet4Address_from_characters(BodyContext& f, jreg
 
 // The shortcut of isValidInet6Address: the whole method from the address's
 // characters. Every step but the IPv4 tail's check is a final String method,
-// a match of one of its two literal expressions (is_prefix_length,
-// is_zone_id), Integer.parseInt of digits the first allows or of at most four
+// a match of one of its two literal expressions (PREFIX_LENGTH, ZONE),
+// Integer.parseInt of digits the first allows or of at most four
 // ASCII hexadecimal digits, or a list of the method's own making: the
 // characters decide them all. The one call an override could see is still
 // made, in its place:
@@ -147,11 +147,11 @@ std::optional<jboolean> isValidInet6Address_from_characters(BodyContext& f, jine
   if (char_scan::find_any(whole, u"/%:.") == std::u16string_view::npos) return JNI_FALSE;
   std::vector<std::u16string_view> parts = split_on(whole, u'/', true);
   if (parts.size() > kMaxParts) return JNI_FALSE;
-  if (parts.size() == kMaxParts && (!is_prefix_length(parts[1]) || small_decimal(parts[1]) > kMaxPrefixLength))
+  if (parts.size() == kMaxParts && (!PREFIX_LENGTH.match(parts[1], nullptr) || small_decimal(parts[1]) > kMaxPrefixLength))
     return JNI_FALSE;
   parts = split_on(parts[0], u'%', true);
   if (parts.size() > kMaxParts) return JNI_FALSE;
-  if (parts.size() == kMaxParts && !is_zone_id(parts[1])) return JNI_FALSE;
+  if (parts.size() == kMaxParts && !ZONE.match(parts[1], nullptr)) return JNI_FALSE;
   const std::u16string_view address = parts[0];
 
   const std::size_t first_double = char_scan::find(address, u"::");
@@ -320,7 +320,7 @@ jboolean JNICALL isValidInet6Address(JNIEnv* env, jinetaddressvalidator self, js
     Local<jobjectArray> parts = f.at(131).call(inet6Address, String_split_limit, SLASH, jint{-1});
     if (f.at(132).length(parts) > kMaxParts) return JNI_FALSE;
     if (f.at(135).length(parts) == kMaxParts) {
-      if (!f.at(136).call(f.at(136).aaload<jstring>(parts, 1), String_matches, PREFIX_LENGTH_REGEX)) return JNI_FALSE;
+      if (!f.at(136).call(f.at(136).aaload<jstring>(parts, 1), String_matches, PREFIX_LENGTH)) return JNI_FALSE;
       const jint bits = f.at(137).call(Integer_parseInt, f.at(137).aaload<jstring>(parts, 1));
       if (bits < 0 || bits > kMaxPrefixLength) return JNI_FALSE;
     }
@@ -328,7 +328,7 @@ jboolean JNICALL isValidInet6Address(JNIEnv* env, jinetaddressvalidator self, js
     if (f.at(147).length(parts) > kMaxParts) {
       return JNI_FALSE;
     } else if (f.at(149).length(parts) == kMaxParts) {
-      if (!f.at(152).call(f.at(152).aaload<jstring>(parts, 1), String_matches, ZONE_REGEX)) return JNI_FALSE;
+      if (!f.at(152).call(f.at(152).aaload<jstring>(parts, 1), String_matches, ZONE)) return JNI_FALSE;
     }
     const Local<jstring> address = f.at(156).aaload<jstring>(parts, 0);
     const bool containsCompressedZeroes = f.at(157).call(address, String_contains, DOUBLE_COLON);

@@ -224,23 +224,23 @@ TEST_F(BodyTest, KeptReferencesStayWithinTheEntrysAllowance) {
   static StaticField<Instance<"java.util.Comparator">> order(String, "CASE_INSENSITIVE_ORDER");
   // A native method's own local frame, as the virtual machine gives it.
   ASSERT_EQ(e->PushLocalFrame(16), JNI_OK);
-  const int outside = detail::handoff.kept_left;
+  const int outside = detail::this_thread.handoff.kept_left;
   jint nested_left = -1;
   jint read = native_body<jint>(e, [&](BodyContext& f) {
     jint count = 0;
     // Far past the allowance: what is not kept is deleted, or the frame
     // would outgrow its capacity, which -Xcheck:jni reports.
     for (int i = 0; i < 5000; ++i) count += f.get(order) != nullptr;
-    const int left = detail::handoff.kept_left;
+    const int left = detail::this_thread.handoff.kept_left;
     // A nested entry (Java calling the library again) has an allowance of
     // its own, and this one gets its own back.
-    native_body<void>(e, [&](BodyContext& inner) { nested_left = detail::handoff.kept_left; });
-    EXPECT_EQ(detail::handoff.kept_left, left);
+    native_body<void>(e, [&](BodyContext& inner) { nested_left = detail::this_thread.handoff.kept_left; });
+    EXPECT_EQ(detail::this_thread.handoff.kept_left, left);
     return count;
   });
   EXPECT_EQ(read, 5000);
   EXPECT_EQ(nested_left, detail::kKeptLocals);
-  EXPECT_EQ(detail::handoff.kept_left, outside);
+  EXPECT_EQ(detail::this_thread.handoff.kept_left, outside);
   e->PopLocalFrame(nullptr);
 }
 

@@ -611,6 +611,70 @@ TEST_F(FastPathTest, EachGetterReadAsAFieldAnswersAsItsCall) {
   }
 }
 
+
+// A decision about the platform clears only the refusal it expects: any
+// other exception stays pending, unwinds the body and leaves the decision to
+// a later call, which then holds.
+ClassRef NoSuchFieldErrorClass("java.lang.NoSuchFieldError");
+
+void raise_in(JNIEnv* env, const char* exception_class) {
+  jclass clazz = env->FindClass(exception_class);
+  env->ThrowNew(clazz, "raised while deciding");
+  env->DeleteLocalRef(clazz);
+  throw JavaPending{};
+}
+
+TEST_F(FastPathTest, ADecisionClearsOnlyTheRefusalItExpects) {
+  struct Case {
+    const char* raised;
+    const char* outcome;
+    int answer_after;
+  } cases[] = {
+      {"java/lang/OutOfMemoryError", "throws java.lang.OutOfMemoryError: raised while deciding", 0},
+      {"java/lang/StackOverflowError", "throws java.lang.StackOverflowError: raised while deciding", 0},
+      {"java/lang/NoSuchFieldError", "2", 2},
+      {nullptr, "1", 1},
+  };
+  for (const Case& c : cases) {
+    std::atomic<int> answer{0};
+    const Outcome first = run(nullptr, [&](BodyContext& f) {
+      return std::to_string(decide_once(f, answer, {&NoSuchFieldErrorClass}, 2, [&](BodyContext& g) {
+        if (c.raised != nullptr) raise_in(g.env(), c.raised);
+        return 1;
+      }));
+    });
+    EXPECT_EQ(first, Outcome{c.outcome}) << (c.raised ? c.raised : "nothing raised");
+    EXPECT_EQ(answer.load(), c.answer_after) << (c.raised ? c.raised : "nothing raised");
+    // Asked again, the undecided one decides; a decided one is not asked.
+    const Outcome again = run(nullptr, [&](BodyContext& f) {
+      return std::to_string(decide_once(f, answer, {&NoSuchFieldErrorClass}, 2, [](BodyContext&) { return 1; }));
+    });
+    EXPECT_EQ(again, Outcome{std::to_string(c.answer_after == 0 ? 1 : c.answer_after)});
+  }
+}
+
+// The probe of a field getter: a fault while it looks the field up reaches
+// the caller as the call would have let it, and the next call decides for good.
+FieldGetter<jstring> authority_probed(jdk::URI, "getRawAuthority", "()Ljava/lang/String;", "authority",
+                                      "Ljava/lang/String;", any_platform);
+
+TEST_F(FastPathTest, AFaultWhileProbingAGetterStaysPendingAndIsNotRecorded) {
+  jobject uri = new_instance(e, "java.net.URI", "(Ljava/lang/String;)V", str(u"http://user@example.com/"));
+  held.push_back(uri);
+  auto authority = [&](BodyContext& f) {
+    Local<jstring> value = f.at(3).call(uri, authority_probed);
+    return to_string(e, value);
+  };
+  {
+    JniSpy spy;
+    JniSpy::fail_next_lookup_of_field("authority");
+    EXPECT_EQ(run(uri, authority), Outcome{"throws java.lang.OutOfMemoryError: Java heap space"});
+    EXPECT_EQ(authority_probed.state.load(), FieldGetter<jstring>::Unknown);
+  }
+  EXPECT_EQ(run(uri, authority), Outcome{"user@example.com"});
+  EXPECT_EQ(authority_probed.state.load(), FieldGetter<jstring>::Read);
+}
+
 // The JDK the gtests embed is one whose URI and Pattern fields the library reads.
 TEST_F(FastPathTest, GettersOfThisJdkAreSeenToReturnTheirFields) {
   EXPECT_TRUE(jdk::fast::uri_getters_return_fields(e));

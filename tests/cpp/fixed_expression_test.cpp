@@ -1,6 +1,7 @@
 // Which Patterns a FixedExpression takes for its own, and what knowing one
 // costs: none verified by a call into Java on the platforms whose getters
-// are read as fields; those it remembers known again without verifying.
+// are read as fields, each of any number verified by the same two reads, and
+// the few it remembers known again without verifying.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -18,7 +19,7 @@ using namespace native0;
 namespace {
 
 constexpr char kRegex[] = "^(a+)b$";
-constexpr int kSlots = 8;  // as many as FixedExpression remembers
+constexpr int kSlots = 2;  // as many as FixedExpression remembers
 
 bool a_then_b(std::u16string_view text, std::u16string_view* groups) {
   if (text.size() < 2 || text.back() != u'b' || text.find_first_not_of(u'a') != text.size() - 1) return false;
@@ -32,7 +33,8 @@ FixedExpression warmed{kRegex, 1, a_then_b};
 FixedExpression told_apart{kRegex, 1, a_then_b};
 FixedExpression eight{kRegex, 1, a_then_b};
 FixedExpression thousand{kRegex, 1, a_then_b};
-FixedExpression reused{kRegex, 1, a_then_b};
+FixedExpression collected_first{kRegex, 1, a_then_b};
+FixedExpression from_constant{kRegex, 1, a_then_b};
 constexpr int kRaces = 20;
 FixedExpression raced[kRaces] = {
     {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b},
@@ -52,10 +54,17 @@ class FixedExpressionTest : public ::testing::Test {
     e->DeleteLocalRef(warm);
   }
 
-  jobject compile(const char* regex, jint flags = 0) {
+  // A String of its own, as a pattern built at run time has, or the
+  // interned one a constant's Pattern holds.
+  jobject compile(const char* regex, jint flags = 0, bool interned = false) {
     jclass pattern = find(e, "java.util.regex.Pattern");
     jmethodID compile = e->GetStaticMethodID(pattern, "compile", "(Ljava/lang/String;I)Ljava/util/regex/Pattern;");
     jstring text = e->NewStringUTF(regex);
+    if (interned) {
+      jstring made = text;
+      text = intern_jstring(e, made);
+      e->DeleteLocalRef(made);
+    }
     jobject compiled = e->CallStaticObjectMethod(pattern, compile, text, flags);
     EXPECT_FALSE(e->ExceptionCheck());
     e->DeleteLocalRef(text);
@@ -63,8 +72,22 @@ class FixedExpressionTest : public ::testing::Test {
     return compiled;
   }
 
+  // In a frame of its own, as a native's call has: what the entry keeps for
+  // its return to free is freed.
   bool is(const FixedExpression& expression, jobject pattern) {
-    return native_body<jboolean>(e, [&](BodyContext& f) { return expression.is(f.env(), static_cast<jpattern>(pattern)); });
+    e->PushLocalFrame(16);
+    const bool taken =
+        native_body<jboolean>(e, [&](BodyContext& f) { return expression.is(f, static_cast<jpattern>(pattern)); });
+    e->PopLocalFrame(nullptr);
+    return taken;
+  }
+
+  // The expression's first verification interns its text, once: done here
+  // on a pattern of other text, which it neither takes nor remembers.
+  void prime(const FixedExpression& expression) {
+    jobject other = compile("x");
+    EXPECT_FALSE(is(expression, other));
+    e->DeleteLocalRef(other);
   }
 
   // Patterns verified (fields read or calls made) while each is asked twice.
@@ -74,6 +97,7 @@ class FixedExpressionTest : public ::testing::Test {
     bool all_taken;
   };
   Costs ask_twice(const FixedExpression& expression, const std::vector<jobject>& patterns) {
+    prime(expression);
     Costs costs{0, 0, true};
     {
       JniSpy spy;
@@ -90,10 +114,10 @@ class FixedExpressionTest : public ::testing::Test {
     return costs;
   }
 
-  std::vector<jobject> compile_many(int count) {
+  std::vector<jobject> compile_many(int count, bool interned = false) {
     std::vector<jobject> patterns;
     for (int i = 0; i < count; ++i) {
-      jobject local = compile(kRegex);
+      jobject local = compile(kRegex, 0, interned);
       patterns.push_back(e->NewGlobalRef(local));
       e->DeleteLocalRef(local);
     }
@@ -112,15 +136,18 @@ TEST_F(FixedExpressionTest, TakesOnlyItsOwnTextWithoutFlags) {
     const char* regex;
     jint flags;
     bool taken;
+    bool interned = false;
   } cases[] = {
       {kRegex, 0, true},
+      {kRegex, 0, true, true},
       {"^(a+)b$|(?s:.*)", 0, false},  // longer, starting with it
       {"^(a+)b", 0, false},           // shorter
       {"^(a+)c$", 0, false},          // same length
       {kRegex, 2 /* CASE_INSENSITIVE */, false},
+      {kRegex, 2 /* CASE_INSENSITIVE */, false, true},
   };
   for (const Case& c : cases) {
-    jobject pattern = compile(c.regex, c.flags);
+    jobject pattern = compile(c.regex, c.flags, c.interned);
     EXPECT_EQ(is(told_apart, pattern), c.taken) << c.regex << " flags " << c.flags;
     EXPECT_EQ(is(told_apart, pattern), c.taken) << c.regex << " flags " << c.flags << ", asked again";
     e->DeleteLocalRef(pattern);
@@ -136,22 +163,43 @@ TEST_F(FixedExpressionTest, AsManyAsItsSlotsAreKnownAgainWithoutVerifying) {
   drop(patterns);
 }
 
-TEST_F(FixedExpressionTest, AThousandPatternsAreEachTakenWithoutCallingJava) {
+// Past the remembered ones, each pattern costs its two field reads, the
+// thousandth as the third: no memory to outgrow, none searched.
+TEST_F(FixedExpressionTest, AThousandPatternsAreEachTakenAtTheSameCost) {
   std::vector<jobject> patterns = compile_many(1000);
   const Costs costs = ask_twice(thousand, patterns);
   EXPECT_TRUE(costs.all_taken);
+  EXPECT_EQ(costs.first_round, 2 * 1000);
+  EXPECT_EQ(costs.second_round, 2 * (1000 - kSlots));
   drop(patterns);
 }
 
-TEST_F(FixedExpressionTest, ACollectedPatternsSlotIsTakenByANewOne) {
+// A pattern compiled from the library's constant holds the interned String:
+// it is known by that String's identity, its characters never read.
+TEST_F(FixedExpressionTest, APatternOfTheConstantIsVerifiedWithoutReadingItsText) {
+  std::vector<jobject> patterns = compile_many(kSlots + 3, true);
+  prime(from_constant);
+  JniSpy spy;
+  for (jobject pattern : patterns) EXPECT_TRUE(is(from_constant, pattern));
+  EXPECT_EQ(JniSpy::strings_read(), 0);
+  EXPECT_EQ(JniSpy::calls_into_java(), 0);
+  drop(patterns);
+}
+
+// The remembered slots are never emptied while the library is loaded, so no
+// reader can meet a deleted reference: once their patterns are collected,
+// every pattern is verified, and still taken.
+TEST_F(FixedExpressionTest, PatternsAfterTheRememberedOnesAreCollectedAreStillTaken) {
   std::vector<jobject> first = compile_many(kSlots);
-  EXPECT_EQ(ask_twice(reused, first).second_round, 0);
+  EXPECT_EQ(ask_twice(collected_first, first).second_round, 0);
   std::vector<jobject> watchers;
   for (jobject pattern : first) watchers.push_back(watch(e, pattern));
   drop(first);
   for (jobject watcher : watchers) ASSERT_TRUE(collected(e, watcher));
   std::vector<jobject> second = compile_many(kSlots);
-  EXPECT_EQ(ask_twice(reused, second).second_round, 0) << "a collected pattern's slot stayed taken";
+  const Costs costs = ask_twice(collected_first, second);
+  EXPECT_TRUE(costs.all_taken);
+  EXPECT_EQ(costs.second_round, 2 * kSlots);
   drop(second);
 }
 
@@ -168,7 +216,7 @@ TEST_F(FixedExpressionTest, RacingThreadsRememberAPatternOnce) {
         JNIEnv* te = env();
         ready.fetch_add(1);
         while (ready.load() < 4) std::this_thread::yield();
-        if (!native_body<jboolean>(te, [&](BodyContext& f) { return fresh.is(f.env(), static_cast<jpattern>(patterns[0])); })) all_taken = false;
+        if (!native_body<jboolean>(te, [&](BodyContext& f) { return fresh.is(f, static_cast<jpattern>(patterns[0])); })) all_taken = false;
         vm()->DetachCurrentThread();
       });
     for (std::thread& thread : threads) thread.join();

@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <type_traits>
 #include <utility>
+#include <string_view>
 
 #include "jvm.h"
 
@@ -29,6 +30,7 @@ class JniSpy {
     strings_read_ = 0;
     calls_into_java_ = 0;
     field_reads_ = 0;
+    classes_found_ = 0;
     EXPECT_EQ(vm()->GetEnv(reinterpret_cast<void**>(&jvmti_), JVMTI_VERSION_1_2), JNI_OK);
     EXPECT_EQ(jvmti_->GetJNIFunctionTable(&original_), JVMTI_ERROR_NONE);
     patched_ = *original_;
@@ -41,6 +43,7 @@ class JniSpy {
     patched_.GetMethodID = GetMethodID;
     patched_.GetStaticMethodID = GetStaticMethodID;
     patched_.GetFieldID = GetFieldID;
+    patched_.FindClass = FindClass;
     patched_.GetStaticFieldID = GetStaticFieldID;
     patched_.GetStringRegion = GetStringRegion;
     patched_.GetStringLength = GetStringLength;
@@ -70,6 +73,10 @@ class JniSpy {
   static int calls_into_java() { return calls_into_java_; }
   // Instance fields read, of int or object type.
   static int field_reads() { return field_reads_; }
+  // FindClass calls.
+  static int classes_found() { return classes_found_; }
+  // The next look-up of a field of this name fails with an OutOfMemoryError.
+  static void fail_next_lookup_of_field(const char* name) { failing_field_ = name; }
 
  private:
   static void note(JNIEnv* env) {
@@ -131,6 +138,10 @@ class JniSpy {
     note(env);
     return original_->RegisterNatives(env, clazz, methods, count);
   }
+  static jclass JNICALL FindClass(JNIEnv* env, const char* name) {
+    ++classes_found_;
+    return original_->FindClass(env, name);
+  }
   static jmethodID JNICALL GetMethodID(JNIEnv* env, jclass clazz, const char* name, const char* sig) {
     ++lookups_;
     return original_->GetMethodID(env, clazz, name, sig);
@@ -141,6 +152,13 @@ class JniSpy {
   }
   static jfieldID JNICALL GetFieldID(JNIEnv* env, jclass clazz, const char* name, const char* sig) {
     ++lookups_;
+    if (failing_field_ != nullptr && std::string_view(failing_field_) == name) {
+      failing_field_ = nullptr;
+      jclass oom = original_->FindClass(env, "java/lang/OutOfMemoryError");
+      original_->ThrowNew(env, oom, "Java heap space");
+      original_->DeleteLocalRef(env, oom);
+      return nullptr;
+    }
     return original_->GetFieldID(env, clazz, name, sig);
   }
   static jfieldID JNICALL GetStaticFieldID(JNIEnv* env, jclass clazz, const char* name, const char* sig) {
@@ -167,6 +185,7 @@ class JniSpy {
   static inline jniNativeInterface* original_ = nullptr;
   static inline jniNativeInterface patched_{};
   static inline int failing_call_ = 0;
+  static inline const char* failing_field_ = nullptr;
   static inline std::atomic<int> strings_made_{0};
   static inline std::atomic<int> calls_with_exception_pending_{0};
   static inline std::atomic<int> lookups_{0};
@@ -174,6 +193,7 @@ class JniSpy {
   static inline std::atomic<int> strings_read_{0};
   static inline std::atomic<int> calls_into_java_{0};
   static inline std::atomic<int> field_reads_{0};
+  static inline std::atomic<int> classes_found_{0};
 };
 
 }  // namespace testing_jvm

@@ -2,7 +2,9 @@
 
 #include <climits>
 #include <thread>
+#include <utility>
 
+#include "jni_spy.h"
 #include "jvm.h"
 #include "runtime/local.h"
 #include "runtime/services.h"
@@ -18,7 +20,7 @@ struct Raised {
   std::string message;
 };
 
-Raised raise(const char* exception_class, const char* text, jint line) {
+Raised raise(native0::Thrown exception_class, const char* text, jint line) {
   JNIEnv* e = env();
   // As an operation at a line raises its failure.
   native0::throw_new(e, exception_class, native0::message_at_line(text, line).c_str());
@@ -44,17 +46,42 @@ TEST(ThrowNew, AtLineQuotesTheTextAndAppendsTheLine) {
       {"", 1, "\"\" on 1"},
   };
   for (const Case& c : cases) {
-    Raised raised = raise("java/lang/NullPointerException", c.text, c.line);
+    Raised raised = raise(native0::Thrown::NullPointerException, c.text, c.line);
     EXPECT_EQ(raised.exception_class, "java.lang.NullPointerException") << c.text;
     EXPECT_EQ(raised.message, c.expected);
   }
   EXPECT_EQ(std::string("\"INVOKESPECIAL Void npe\" on 7").size(), 29u);
 }
 
-TEST(ThrowNew, UnknownExceptionClassLeavesTheLookupFailurePending) {
-  Raised raised = raise("no/such/Failure", "text", 1);
-  EXPECT_EQ(raised.exception_class, "java.lang.NoClassDefFoundError");
-  EXPECT_EQ(raised.message, "no/such/Failure");
+// Each class of the library's own exceptions is raised from the class held
+// since the load: raising looks nothing up, so it works where memory is out.
+TEST(ThrowNew, EachClassIsRaisedWithoutALookUp) {
+  using native0::Thrown;
+  const std::pair<Thrown, const char*> cases[] = {
+      {Thrown::NullPointerException, "java.lang.NullPointerException"},
+      {Thrown::ClassCastException, "java.lang.ClassCastException"},
+      {Thrown::NegativeArraySizeException, "java.lang.NegativeArraySizeException"},
+      {Thrown::IllegalStateException, "java.lang.IllegalStateException"},
+      {Thrown::IndexOutOfBoundsException, "java.lang.IndexOutOfBoundsException"},
+      {Thrown::IllegalArgumentException, "java.lang.IllegalArgumentException"},
+      {Thrown::NoClassDefFoundError, "java.lang.NoClassDefFoundError"},
+      {Thrown::ClassCircularityError, "java.lang.ClassCircularityError"},
+      {Thrown::OutOfMemoryError, "java.lang.OutOfMemoryError"},
+      {Thrown::Error, "java.lang.Error"},
+  };
+  JNIEnv* e = env();
+  for (const auto& [thrown, expected] : cases) {
+    {
+      JniSpy spy;
+      native0::throw_new(e, thrown, "text");
+      EXPECT_EQ(JniSpy::classes_found(), 0) << expected;
+    }
+    jthrowable pending = take_exception(e);
+    ASSERT_NE(pending, nullptr) << expected;
+    EXPECT_EQ(class_name(e, pending), expected);
+    EXPECT_EQ(message(e, pending), "text");
+    e->DeleteLocalRef(pending);
+  }
 }
 
 TEST(LoaderOfClass, BootstrapClassHasNoLoaderAndNoException) {

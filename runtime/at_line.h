@@ -178,11 +178,13 @@ template <class T, class Self>
 detail::Result<T> AtLine::call(std::type_identity_t<Borrow<Self>> receiver, const FieldGetter<T, Self>& getter) {
   using Getter = FieldGetter<T, Self>;
   // A platform that lacks the field reads through the call.
-  const int state = !shortcuts_on() ? Getter::Called : decide_once(f_, getter.state, {&jdk::NoSuchFieldError}, Getter::Called, [&](BodyContext& f) {
-    if (!getter.platform_known(f.env())) return Getter::Called;
-    f.id(getter.field);
-    return Getter::Read;
-  });
+  const int state = !shortcuts_on() ? Getter::Called
+                                     : decide_once(f_, getter.state, {&jdk::NoSuchFieldError}, Getter::Called,
+                                                   [&](BodyContext& f) {
+                                                     if (!getter.platform_known(f.env())) return Getter::Called;
+                                                     f.id(getter.field);
+                                                     return Getter::Read;
+                                                   });
   if (receiver != nullptr && state == Getter::Read) return get(receiver, getter.field);
   const MethodSlot<T(), Dispatch::Virtual, Self>& slow = getter;
   return call(receiver, slow);

@@ -208,7 +208,6 @@ inline Constructor<jthrowable(jstring)> IllegalArgumentException_init{IllegalArg
 inline ClassRef IllegalStateException{"java.lang.IllegalStateException"};
 inline Constructor<jthrowable(jstring)> IllegalStateException_init{IllegalStateException};
 inline ClassRef NumberFormatException{"java.lang.NumberFormatException"};
-inline ClassRef NoSuchFieldError{"java.lang.NoSuchFieldError"};
 
 // ---- java.io --------------------------------------------------------------
 inline ClassRef PrintStream{class_of<jprintstream>};

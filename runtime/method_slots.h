@@ -45,6 +45,11 @@ struct FastMethod : detail::FastShape<Sig, D>::Slot {
       : detail::FastShape<Sig, D>::Slot(owner, name), fast(fast) {}
 };
 
+namespace jdk {
+// What a platform without the field answers when its identifier is asked.
+inline ClassRef NoSuchFieldError{"java.lang.NoSuchFieldError"};
+}  // namespace jdk
+
 // A getter of a final platform class that hands back one of its fields as
 // it stands (java.net.URI's getRawAuthority and the like). Where the platform
 // is known to do exactly that (platform_known, asked once), the field is read

@@ -81,11 +81,13 @@ def self_check(bom, jar_sha256, libraries):
     for component in stripped["components"]:
         component["properties"] = [p for p in component.get("properties", []) if not p["name"].endswith("c-library")]
     assert faults(stripped, jar_sha256, libraries), "a library without its C library must fail"
-    orphaned = copy.deepcopy(bom)
-    for dependency in orphaned["dependencies"]:
-        if dependency["ref"] == path:
-            dependency["dependsOn"] = []
-    assert faults(orphaned, jar_sha256, libraries), "a library without what built it must fail"
+    # The host's own build (the sanitizer's) depends on nothing the document
+    # names; the fault is planted on a library that does.
+    built = [d for d in bom["dependencies"] if d["ref"] in libraries and d.get("dependsOn")]
+    if built:
+        orphaned = copy.deepcopy(bom)
+        next(d for d in orphaned["dependencies"] if d["ref"] == built[0]["ref"])["dependsOn"] = []
+        assert faults(orphaned, jar_sha256, libraries), "a library without what built it must fail"
 
 
 def main(argv):

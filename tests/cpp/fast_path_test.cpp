@@ -655,8 +655,7 @@ TEST_F(FastPathTest, ADecisionClearsOnlyTheRefusalItExpects) {
 
 // The probe of a field getter: a fault while it looks the field up reaches
 // the caller as the call would have let it, and the next call decides for good.
-FieldGetter<jstring> authority_probed(jdk::URI, "getRawAuthority", "()Ljava/lang/String;", "authority",
-                                      "Ljava/lang/String;", any_platform);
+FieldGetter<jstring> authority_probed(jdk::URI, "getRawAuthority", "authority", any_platform);
 
 TEST_F(FastPathTest, AFaultWhileProbingAGetterStaysPendingAndIsNotRecorded) {
   jobject uri = new_instance(e, "java.net.URI", "(Ljava/lang/String;)V", str(u"http://user@example.com/"));

@@ -94,7 +94,7 @@ class BodyContext {
   // Takes over a new local reference.
   template <class T>
   Local<T> own(T ref) {
-    return Local<T>(env_, ref);
+    return Local<T>(env_, fresh(ref));
   }
   // Takes over the reference a JNI function made (a new String or array, an
   // array element). Each gives null when it fails, so a reference in hand is
@@ -113,7 +113,15 @@ class BodyContext {
   Local<T> own_reachable(T ref) {
     if (kept_left_ == nullptr || *kept_left_ == 0) return own(ref);
     --*kept_left_;
-    return Local<T>::kept(ref);
+    return Local<T>::kept(fresh(ref));
+  }
+  // A new reference may take the value of one deleted in this entry: what
+  // was read through that one is forgotten. Only a jstring or a jobject can
+  // name a String.
+  template <class T>
+  T fresh(T ref) {
+    if constexpr (std::is_same_v<T, jstring> || std::is_same_v<T, jobject>) StringChars::forget(reads(), ref);
+    return ref;
   }
 
   // The characters of a String in hand (not null), through the one reader: a

@@ -528,6 +528,36 @@ TEST(StringChars, AReferenceDeletedIsForgotten) {
   EXPECT_EQ(wrong, 0);
 }
 
+// A native entered inside another receives references of its own, one of
+// which may take the value of a reference its outer entry read through and
+// deleted: it reads its own String, not what the outer entry read.
+TEST(StringChars, ANestedEntryMistakesNoneOfItsReferencesForAnOuterOne) {
+  JNIEnv* e = env();
+  resolve_through_application_loader(e);
+  constexpr int kStrings = 200;
+  int wrong = 0;
+  bool reused = false;
+  native_body<void>(e, [&](BodyContext& f) {
+    std::vector<jobject> outer_refs;
+    for (int i = 0; i < kStrings; ++i) {
+      {
+        Local<jstring> outer = f.own(e->NewStringUTF(("o" + std::to_string(i)).c_str()));  // as long as the nested one
+        outer_refs.push_back(outer.get());
+        if (f.chars(outer).size() == 0) ++wrong;
+      }
+      const std::string text = "n" + std::to_string(i);
+      jstring argument = e->NewStringUTF(text.c_str());  // as the virtual machine hands it over
+      reused = reused || std::find(outer_refs.begin(), outer_refs.end(), argument) != outer_refs.end();
+      native_body<void>(e, [&](BodyContext& nested) {
+        if (nested.chars(argument).view() != std::u16string(text.begin(), text.end())) ++wrong;
+      });
+      e->DeleteLocalRef(argument);
+    }
+  });
+  EXPECT_TRUE(reused) << "no reference value came back: the test shows nothing";
+  EXPECT_EQ(wrong, 0);
+}
+
 // java.net.URI's getters read as fields where the platform is known to hand
 // them back, and called where it is not or the field is not there; all three
 // answer alike.

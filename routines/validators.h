@@ -8,6 +8,11 @@
 
 #include <jni.h>
 
+#include <algorithm>
+#include <string_view>
+
+#include "runtime/char_scan.h"
+#include "runtime/fixed_expression.h"
 #include "runtime/jdk_types.h"
 #include "runtime/translated_classes.h"
 
@@ -53,15 +58,15 @@ using jregexvalidator = Instance<binary_names::RegexValidator>;
 using jarraytype = Instance<binary_names::ArrayType>;
 
 // The library's own expressions that its Pattern and RegexValidator fields
-// are declared with, each defined, with its native twin, beside the bodies
-// of the class that compiles it.
-extern FixedExpression UrlValidator_SCHEME;
-extern FixedExpression UrlValidator_AUTHORITY;
-extern FixedExpression UrlValidator_PATH;
-extern FixedExpression UrlValidator_QUERY;
-extern FixedExpression InetAddressValidator_IPV4;
-extern FixedExpression DomainValidator_DOMAIN_NAME;
-extern FixedExpression DomainValidator_HOST_NAME;
+// are declared with, each beside its field with its native matcher, which
+// decides as Matcher.matches() does for the whole text. Without flags
+// \p{Alpha}, \p{Alnum}, \d, \w and \S are the ASCII classes; matches() takes
+// the whole text, so $ is its end.
+namespace matchers {
+using char_scan::ascii_alnum;
+using char_scan::ascii_letter;
+using char_scan::ascii_digit;
+}  // namespace matchers
 
 // DomainValidator$1: the switch map over ArrayType.
 inline ClassRef DomainValidator_1{translated::DomainValidator_1};
@@ -119,6 +124,51 @@ inline StaticField<jstringArray> DomainValidator_genericTLDsMinus{DomainValidato
 inline StaticField<jstringArray> DomainValidator_localTLDsMinus{DomainValidator, "localTLDsMinus"};
 inline StaticField<jstringArray> DomainValidator_localTLDsPlus{DomainValidator, "localTLDsPlus"};
 inline Field<jboolean, jdomainvalidator> DomainValidator_allowLocal{DomainValidator, "allowLocal"};
+// The expressions of domainRegex and hostnameRegex as the Java constructors
+// compile them.
+namespace matchers {
+#define LABEL "[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?"
+#define TOP_LABEL "[A-Za-z](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?"
+inline constexpr char kDomainNameRegex[] = "^(?:" LABEL "\\.)+(" TOP_LABEL ")\\.?$";
+inline constexpr char kHostNameRegex[] = "^" LABEL "\\.?$";
+#undef LABEL
+#undef TOP_LABEL
+
+// LABEL, or TOP_LABEL when `top`: 1 to 63 letters, digits and hyphens, no
+// hyphen first or last; TOP_LABEL begins with a letter.
+inline bool is_label(std::u16string_view label, bool top) {
+  if (label.empty() || label.size() > 63) return false;
+  if (!(top ? ascii_letter(label.front()) : ascii_alnum(label.front())) || !ascii_alnum(label.back())) return false;
+  return std::all_of(label.begin(), label.end(), [](char16_t c) { return ascii_alnum(c) || c == u'-'; });
+}
+
+// The text without one trailing dot (\.?$). A label holds no dot, so where
+// the text ends in one, only \.? can have taken it.
+inline std::u16string_view without_trailing_dot(std::u16string_view text) {
+  return !text.empty() && text.back() == u'.' ? text.substr(0, text.size() - 1) : text;
+}
+}  // namespace matchers
+
+// Two or more labels: every one but the last a LABEL followed by a dot, the
+// last a TOP_LABEL (group 1).
+inline FixedExpression DomainValidator_DOMAIN_NAME{matchers::kDomainNameRegex, 1, [](std::u16string_view text,
+                                                                                     std::u16string_view* groups) {
+  using namespace matchers;
+  const std::u16string_view name = without_trailing_dot(text);
+  const std::size_t last_dot = name.rfind(u'.');
+  if (last_dot == std::u16string_view::npos || !is_label(name.substr(last_dot + 1), true)) return false;
+  for (std::size_t begin = 0; begin <= last_dot;) {
+    const std::size_t dot = name.find(u'.', begin);
+    if (!is_label(name.substr(begin, dot - begin), false)) return false;
+    begin = dot + 1;
+  }
+  groups[0] = name.substr(last_dot + 1);
+  return true;
+}};
+inline FixedExpression DomainValidator_HOST_NAME{matchers::kHostNameRegex, 0, [](std::u16string_view text,
+                                                                                 std::u16string_view*) {
+  return matchers::is_label(matchers::without_trailing_dot(text), false);
+}};
 inline Field<Compiled<jregexvalidator>, jdomainvalidator> DomainValidator_domainRegex{DomainValidator, "domainRegex", DomainValidator_DOMAIN_NAME};
 inline Field<Compiled<jregexvalidator>, jdomainvalidator> DomainValidator_hostnameRegex{DomainValidator, "hostnameRegex", DomainValidator_HOST_NAME};
 inline Field<jstringArray, jdomainvalidator> DomainValidator_mycountryCodeTLDsMinus{DomainValidator, "mycountryCodeTLDsMinus"};
@@ -142,6 +192,23 @@ inline PrivateMethod<jstring(jstring), jdomainvalidator> DomainValidator_chompLe
 inline ClassRef InetAddressValidator{translated::InetAddressValidator};
 inline Constructor<jinetaddressvalidator()> InetAddressValidator_init{InetAddressValidator};
 inline StaticField<jinetaddressvalidator> InetAddressValidator_VALIDATOR{InetAddressValidator, "VALIDATOR"};
+// The expression of ipv4Validator as the Java constructor compiles it: four
+// groups of one to three digits, joined by dots.
+inline FixedExpression InetAddressValidator_IPV4{R"re(^(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})$)re", 4,
+                                                 [](std::u16string_view text, std::u16string_view* groups) {
+                                                   for (int group = 0; group < 4; ++group) {
+                                                     std::size_t digits = 0;
+                                                     while (digits < text.size() && matchers::ascii_digit(text[digits])) ++digits;
+                                                     if (digits < 1 || digits > 3) return false;
+                                                     groups[group] = text.substr(0, digits);
+                                                     text.remove_prefix(digits);
+                                                     if (group < 3) {
+                                                       if (text.empty() || text.front() != u'.') return false;
+                                                       text.remove_prefix(1);
+                                                     }
+                                                   }
+                                                   return text.empty();
+                                                 }};
 inline Field<Compiled<jregexvalidator>, jinetaddressvalidator> InetAddressValidator_ipv4Validator{InetAddressValidator, "ipv4Validator", InetAddressValidator_IPV4};
 inline StaticMethod<jinetaddressvalidator()> InetAddressValidator_getInstance{InetAddressValidator, "getInstance"};
 inline Method<jboolean(jstring), jinetaddressvalidator> InetAddressValidator_isValidInet4Address{InetAddressValidator, "isValidInet4Address"};
@@ -157,6 +224,73 @@ inline Method<jstringArray(jstring), jregexvalidator> RegexValidator_match{Regex
 inline ClassRef UrlValidator{translated::UrlValidator};
 inline Constructor<jurlvalidator()> UrlValidator_init{UrlValidator};
 inline Method<jboolean(jstring), jurlvalidator> UrlValidator_isValid{UrlValidator, "isValid"};
+// The expressions of the four Pattern fields, as the static initialiser
+// compiles them from its literals.
+namespace matchers {
+inline bool ipv6_char(char16_t c) { return ascii_alnum(c) ? (c <= u'9' || (c | 0x20) <= u'f') : c == u':' || c == u'.'; }
+inline bool user_char(char16_t c) {
+  constexpr std::u16string_view kPunctuation = u"_~!$&'()*+,;=";
+  return ascii_alnum(c) || (c >= u'%' && c <= u'.') || kPunctuation.find(c) != std::u16string_view::npos;
+}
+inline bool host_char(char16_t c) { return ascii_alnum(c) || c == u'-' || c == u'.'; }
+}  // namespace matchers
+
+inline FixedExpression UrlValidator_SCHEME{R"re(^\p{Alpha}[\p{Alnum}\+\-\.]*)re", 0, [](std::u16string_view text,
+                                                                                 std::u16string_view*) {
+  return !text.empty() && matchers::ascii_letter(text[0]) && std::all_of(text.begin() + 1, text.end(), [](char16_t c) {
+           return matchers::ascii_alnum(c) || c == u'+' || c == u'-' || c == u'.';
+         });
+}};
+// Its groups: 1 a bracketed IPv6 address, 2 the host (after any user
+// information), 3 the port, 4 the rest. Nothing in it takes a line
+// terminator, and (.*)? takes any other rest, so a text without one always
+// matches and one with one never does; each part is then the longest run of
+// its class, as the greedy engine leaves it.
+inline FixedExpression UrlValidator_AUTHORITY{
+    R"re((?:\[([0-9a-fA-F:.]+)\]|(?:(?:[a-zA-Z0-9%-._~!$&'()*+,;=]+(?::[a-zA-Z0-9%-._~!$&'()*+,;=]*)?@)?([\p{Alnum}\-\.]*)))(?::(\d*))?(.*)?)re",
+    4, [](std::u16string_view text, std::u16string_view* groups) {
+      using namespace matchers;
+      if (text.find_first_of(u"\n\r\u0085\u2028\u2029") != std::u16string_view::npos) return false;
+      const auto run = [&](std::size_t from, auto in_class) {
+        std::size_t to = from;
+        while (to < text.size() && in_class(text[to])) ++to;
+        return to;
+      };
+      std::size_t at = 0;
+      const std::size_t address_end = text.starts_with(u'[') ? run(1, ipv6_char) : 0;
+      if (address_end > 1 && address_end < text.size() && text[address_end] == u']') {
+        groups[0] = text.substr(1, address_end - 1);
+        groups[1] = {};
+        at = address_end + 1;
+      } else {
+        // [user[:password]@]host
+        std::size_t user_end = run(0, user_char);
+        if (user_end > 0 && user_end < text.size() && text[user_end] == u':') user_end = run(user_end + 1, user_char);
+        if (user_end > 0 && user_end < text.size() && text[user_end] == u'@') at = user_end + 1;
+        const std::size_t host_end = run(at, host_char);
+        groups[0] = {};
+        groups[1] = text.substr(at, host_end - at);
+        at = host_end;
+      }
+      groups[2] = {};
+      if (at < text.size() && text[at] == u':') {
+        const std::size_t port_end = run(at + 1, ascii_digit);
+        groups[2] = text.substr(at + 1, port_end - at - 1);
+        at = port_end;
+      }
+      groups[3] = text.substr(at);
+      return true;
+    }};
+inline FixedExpression UrlValidator_PATH{R"re(^(/[-\w:@&?=+,.!/~*'%$_;\(\)]*)?$)re", 0, [](std::u16string_view text,
+                                                                                  std::u16string_view*) {
+  constexpr std::u16string_view kPunctuation = u"-:@&?=+,.!/~*'%$_;()";
+  return text.empty() || (text[0] == u'/' && std::all_of(text.begin() + 1, text.end(), [&](char16_t c) {
+                            return matchers::ascii_alnum(c) || kPunctuation.find(c) != std::u16string_view::npos;
+                          }));
+}};
+inline FixedExpression UrlValidator_QUERY{R"re(^(\S*)$)re", 0, [](std::u16string_view text, std::u16string_view*) {
+  return text.find_first_of(u" \t\n\x0B\f\r") == std::u16string_view::npos;
+}};
 inline StaticField<Compiled<jpattern>> UrlValidator_SCHEME_PATTERN{UrlValidator, "SCHEME_PATTERN", UrlValidator_SCHEME};
 inline StaticField<Compiled<jpattern>> UrlValidator_AUTHORITY_PATTERN{UrlValidator, "AUTHORITY_PATTERN", UrlValidator_AUTHORITY};
 inline StaticField<Compiled<jpattern>> UrlValidator_PATH_PATTERN{UrlValidator, "PATH_PATTERN", UrlValidator_PATH};

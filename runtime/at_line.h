@@ -97,7 +97,9 @@ class AtLine {
   Local<C> construct(const Constructor<C(P...)>& constructor, detail::Arg<P>... args);
 
   template <class T, class Self>
-  detail::Result<T> get(std::type_identity_t<Borrow<Self>> object, const FieldSlot<T, false, Self>& field);
+  detail::Result<T> get(std::type_identity_t<Borrow<Self>> object, const FieldSlot<T, false, Self>& field) {
+    return f_.get(field, object.ref, this);
+  }
 
   jint length(Borrow<jarray> array);
   // An element, typed as the array's element type (String[] elements as jstring).
@@ -121,6 +123,7 @@ class AtLine {
   BodyContext& context() const { return f_; }
 
  private:
+  friend class BodyContext;
   Local<jobject> aaload_object(Borrow<jobjectArray> array, jint index);
   [[noreturn]] void raise(Thrown exception_class, const char* message);
   [[noreturn]] void npe(const char* message) { raise(Thrown::NullPointerException, message); }
@@ -233,12 +236,25 @@ Local<C> AtLine::construct(const Constructor<C(P...)>& constructor, detail::Arg<
   return object;
 }
 
-template <class T, class Self>
-detail::Result<T> AtLine::get(std::type_identity_t<Borrow<Self>> object, const FieldSlot<T, false, Self>& field) {
-  jfieldID id = f_.id(field);
-  if (object == nullptr)
-    npe((std::string("GETFIELD ") + detail::kind_word<typename detail::JavaType<T>::type>() + " npe").c_str());
-  return f_.value_of(field, object.ref, id);
+template <class T, bool S, class Self>
+detail::Result<T> BodyContext::get(const FieldSlot<T, S, Self>& field, jobject object, AtLine* at) {
+  using J = typename detail::JavaType<T>::type;
+  jfieldID id = this->id(field);
+  ClassForOperation clazz = S ? class_for_operation(field.owner) : ClassForOperation();
+  if (!S && object == nullptr) at->npe((std::string("GETFIELD ") + detail::kind_word<J>() + " npe").c_str());
+  JNIEnv* e = env_;
+  if constexpr (detail::is_reference<J>) {
+    Local<J> value = own_reachable(static_cast<J>(S ? e->GetStaticObjectField(clazz, id) : e->GetObjectField(object, id)));
+    if constexpr (detail::is_compiled<T>) return T(std::move(value), field.expression);
+    else return value;
+  } else if constexpr (std::is_same_v<J, jboolean>) {
+    return S ? e->GetStaticBooleanField(clazz, id) : e->GetBooleanField(object, id);
+  } else if constexpr (std::is_same_v<J, jint>) {
+    return S ? e->GetStaticIntField(clazz, id) : e->GetIntField(object, id);
+  } else {
+    static_assert(std::is_same_v<J, jlong>, "unsupported field type");
+    return S ? e->GetStaticLongField(clazz, id) : e->GetLongField(object, id);
+  }
 }
 
 template <class T>

@@ -41,6 +41,7 @@ constexpr auto lookup_of(const FieldSlot<T, S, Self>&) {
 // permanent, else a local reference of its own.
 class ClassForOperation {
  public:
+  ClassForOperation() : ref_(nullptr) {}  // none: an instance field's read
   ClassForOperation(JNIEnv* env, ClassRef& clazz) {
     bool local = false;
     ref_ = clazz.for_operation(env, local);
@@ -93,7 +94,7 @@ class BodyContext {
   // Takes over a new local reference.
   template <class T>
   Local<T> own(T ref) {
-    return Local<T>(env_, ref);
+    return Local<T>(env_, fresh(ref));
   }
   // Takes over the reference a JNI function made (a new String or array, an
   // array element). Each gives null when it fails, so a reference in hand is
@@ -112,7 +113,15 @@ class BodyContext {
   Local<T> own_reachable(T ref) {
     if (kept_left_ == nullptr || *kept_left_ == 0) return own(ref);
     --*kept_left_;
-    return Local<T>::kept(ref);
+    return Local<T>::kept(fresh(ref));
+  }
+  // A new reference may take the value of one deleted in this entry: what
+  // was read through that one is forgotten. Only a jstring or a jobject can
+  // name a String.
+  template <class T>
+  T fresh(T ref) {
+    if constexpr (std::is_same_v<T, jstring> || std::is_same_v<T, jobject>) StringChars::forget(reads(), ref);
+    return ref;
   }
 
   // The characters of a String in hand (not null), through the one reader: a
@@ -157,8 +166,12 @@ class BodyContext {
     return runs_directly(method) && exact_class(receiver, method.owner) != nullptr;
   }
 
-  template <class T>
-  detail::Result<T> get(const StaticField<T>& field);
+  // GETSTATIC, or GETFIELD of object as AtLine::get reads it, whose line a
+  // null object fails at once the field is resolved. Reading a field with
+  // its own identifier cannot throw; what a reference field holds stays
+  // reachable while the native runs.
+  template <class T, bool S, class Self>
+  detail::Result<T> get(const FieldSlot<T, S, Self>& field, jobject object = nullptr, AtLine* at = nullptr);
   // Borrowed: the held global reference.
   template <class T>
   T get(const StaticConstant<T>& constant);
@@ -193,12 +206,6 @@ class BodyContext {
   // direct_body's first time for a slot: its state once found.
   template <class Sig, Dispatch D, class Self>
   [[gnu::noinline]] int look_up_direct_body(const MethodSlot<Sig, D, Self>& method, jmethodID id);
-  // A field's value as the body takes it, from the object that holds it or,
-  // for a static field, its class. Reading a field with its own identifier
-  // cannot throw; what a reference field holds stays reachable while the
-  // native runs.
-  template <class T, bool S, class Self>
-  detail::Result<T> value_of(const FieldSlot<T, S, Self>& field, jobject holder, jfieldID id);
 
   // Whether the receiver's class is exactly owner's. The receiver's own
   // handle stays valid for the whole body, so its answer is kept.
@@ -282,32 +289,6 @@ detail::Result<R> BodyContext::invoke(jobject target, jclass clazz, jmethodID id
 #undef NATIVE0_CALL
     check();
     return result;
-  }
-}
-
-template <class T>
-detail::Result<T> BodyContext::get(const StaticField<T>& field) {
-  jfieldID field_id = id(field);
-  ClassForOperation clazz = class_for_operation(field.owner);
-  return value_of(field, clazz.get(), field_id);
-}
-
-template <class T, bool S, class Self>
-detail::Result<T> BodyContext::value_of(const FieldSlot<T, S, Self>& field, jobject holder, jfieldID id) {
-  using J = typename detail::JavaType<T>::type;
-  JNIEnv* e = env_;
-  const auto clazz = static_cast<jclass>(holder);
-  if constexpr (detail::is_reference<J>) {
-    Local<J> value = own_reachable(static_cast<J>(S ? e->GetStaticObjectField(clazz, id) : e->GetObjectField(holder, id)));
-    if constexpr (detail::is_compiled<T>) return T(std::move(value), field.expression);
-    else return value;
-  } else if constexpr (std::is_same_v<J, jboolean>) {
-    return S ? e->GetStaticBooleanField(clazz, id) : e->GetBooleanField(holder, id);
-  } else if constexpr (std::is_same_v<J, jint>) {
-    return S ? e->GetStaticIntField(clazz, id) : e->GetIntField(holder, id);
-  } else {
-    static_assert(std::is_same_v<J, jlong>, "unsupported field type");
-    return S ? e->GetStaticLongField(clazz, id) : e->GetLongField(holder, id);
   }
 }
 

@@ -32,7 +32,7 @@ class FixedExpression final : public GlobalRefHolder {
   // does, groups[0 .. group_count) receive groups 1 to group_count.
   using Match = bool (*)(std::u16string_view text, std::u16string_view* groups);
 
-  FixedExpression(std::string_view regex, GroupCount group_count, Match match)
+  FixedExpression(const char* regex, GroupCount group_count, Match match)
       : regex_(regex), group_count_(group_count.value), match_(match) {}
 
   // Whether pattern (not null) is this expression: its flags are 0 and its
@@ -42,6 +42,8 @@ class FixedExpression final : public GlobalRefHolder {
   // verified are known by identity after.
   bool is(BodyContext& f, jpattern pattern) const;
   int group_count() const { return group_count_; }
+  // The expression's text, for the literal the Java code compiles it from.
+  const char* text() const { return regex_.data(); }
   bool match(std::u16string_view text, std::u16string_view* groups) const { return match_(text, groups); }
   // The expression's text as an interned String, held until the unload.
   jstring interned_text(JNIEnv* env) const;

@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "signature.h"
-#include "string_chars.h"
 
 namespace native0 {
 
@@ -64,14 +63,7 @@ class Local {
   T release() noexcept { return std::exchange(ref_, nullptr); }
 
   void reset() noexcept {
-    if (ref_ != nullptr && env_ != nullptr) {
-      // What was read through the reference names nothing once it is gone.
-      // Only a String's reference is read through, and only a jstring or a
-      // jobject can name a String.
-      if constexpr (std::is_same_v<T, jstring> || std::is_same_v<T, jobject>)
-        StringChars::forget(StringChars::thread_reads(), ref_);
-      env_->DeleteLocalRef(ref_);
-    }
+    if (ref_ != nullptr && env_ != nullptr) env_->DeleteLocalRef(ref_);
     ref_ = nullptr;
   }
 

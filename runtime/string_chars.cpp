@@ -49,8 +49,8 @@ Read* reads_begin(Reads& r) { return r.read_room == 0 ? r.first_reads : r.grown_
 // The entry's record for ref, newest first; null where there is none.
 Read* read_of(Reads& r, jobject ref) {
   if (ref == nullptr) return nullptr;
-  Read* begin = reads_begin(r);
-  for (Read* at = begin + r.read_count; at != begin;)
+  Read* const begin = reads_begin(r);
+  for (Read* at = begin + r.read_count; at != begin + r.first_visible;)
     if ((--at)->ref == ref) return at;
   return nullptr;
 }
@@ -274,7 +274,7 @@ void StringChars::forget(Reads& r, jobject ref) noexcept {
   if (r.read_count == 0) return;
   if (Read* read = read_of(r, ref)) read->ref = nullptr;
   Read* begin = reads_begin(r);
-  while (r.read_count > 0 && begin[r.read_count - 1].ref == nullptr) --r.read_count;
+  while (r.read_count > r.first_visible && begin[r.read_count - 1].ref == nullptr) --r.read_count;
 }
 
 StringChars::Reads& StringChars::thread_reads() noexcept { return detail::this_thread.reads; }

@@ -6,7 +6,7 @@
 //     length alike, and never asked;
 //   - during a native entry, whatever was read through a reference (an
 //     argument, a field's value, a result) is remembered by that reference
-//     until the reference is deleted, so that the bodies it runs directly,
+//     until its value comes back as a new reference, so that the bodies it runs directly,
 //     which get the same references, read nothing again; a String the
 //     library makes, or hands back unchanged under a new reference, is known
 //     the same way;
@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace native0 {
 
@@ -64,7 +65,7 @@ class StringChars {
 
   // What the runtime tells the reader. `made` was just made of these
   // characters; `same` is a new reference to what `original` names; `ref`
-  // is about to be deleted (its value may then name another object).
+  // is a new reference, whose value may have named another object before.
   static void made(Reads& reads, jstring made, std::u16string_view text);
   static void same(Reads& reads, jobject original, jobject same);
   static void forget(Reads& reads, jobject ref) noexcept;
@@ -93,6 +94,7 @@ class StringChars {
     bool run_directly_;
     bool outermost_;
     std::size_t outer_reads_;
+    std::size_t outer_visible_;
   };
 
  private:
@@ -133,6 +135,11 @@ struct StringChars::Reads {
 
   int entries_open;
   std::size_t read_count;
+  // The records of the open entry begin here. A native entry nested in
+  // another receives new references only, in a frame of its own: what its
+  // outer entries read is no help to it, and a value they deleted may come
+  // back as one of its references, so it sees none of their records.
+  std::size_t first_visible;
   std::size_t read_room;  // 0: the first reads in use
   Read* grown_reads;
   std::size_t long_count;
@@ -152,15 +159,17 @@ struct StringChars::Reads {
 // Every body opens one, a body run directly too: the entry's bookkeeping is
 // a few counts, kept here where every body inlines it.
 inline StringChars::Entry::Entry(JNIEnv* env, bool run_directly, Reads& reads)
-    : env_(env), reads_(reads), run_directly_(run_directly), outermost_(false), outer_reads_(0) {
+    : env_(env), reads_(reads), run_directly_(run_directly), outermost_(false), outer_reads_(0), outer_visible_(0) {
   if (run_directly_) return;
   outermost_ = reads_.entries_open++ == 0;
   outer_reads_ = reads_.read_count;
+  outer_visible_ = std::exchange(reads_.first_visible, outer_reads_);
 }
 
 inline StringChars::Entry::~Entry() {
   if (run_directly_) return;
   --reads_.entries_open;
+  reads_.first_visible = outer_visible_;
   if (!outermost_) {
     if (reads_.read_count > outer_reads_) reads_.read_count = outer_reads_;
     return;

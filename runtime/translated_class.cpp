@@ -132,20 +132,16 @@ jclass ClassRef::load(JNIEnv* env, jobject loader) {
   return loaded;
 }
 
-jclass ClassRef::new_local(JNIEnv* env, const Fill** fill) {
+jclass ClassRef::new_local(JNIEnv* env, const Fill** fill, std::optional<jobject> through) {
   if (jclass cached = new_local_if_filled(env, fill)) return cached;
   return this->fill(env, fill, [&]() -> jclass {
+    if (through || is_array()) return load(env, through.value_or(nullptr));
     jobject loader = nullptr;
-    if (!is_array() && !library_loader(env, loader)) return nullptr;
+    if (!library_loader(env, loader)) return nullptr;
     jclass loaded = load(env, loader);
     if (loader != nullptr) env->DeleteLocalRef(loader);
     return loaded;
   });
-}
-
-jclass ClassRef::new_local_through(JNIEnv* env, jobject loader, const Fill** fill) {
-  if (jclass cached = new_local_if_filled(env, fill)) return cached;
-  return this->fill(env, fill, [&] { return load(env, loader); });
 }
 
 // One thread resolves the class while the others wait for it, so that racing

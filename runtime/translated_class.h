@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -206,9 +207,11 @@ class ClassRef final : public GlobalRefHolder {
     requires signature::is_instance<T> || signature::is_object_array<T>
   explicit ClassRef(ClassOf<T>) : name_(name_of<T>()) {}
 
-  // A new local reference to the class, resolving it if needed. Unwinds with
-  // the loading failure pending. `fill` receives the node the class came from.
-  jclass new_local(JNIEnv* env, const Fill** fill = nullptr);
+  // A new local reference to the class, resolving it if needed through
+  // `loader` (null: the bootstrap loader), the library's own where none is
+  // given. Unwinds with the loading failure pending. `fill` receives the
+  // node the class came from.
+  jclass new_local(JNIEnv* env, const Fill** fill = nullptr, std::optional<jobject> loader = std::nullopt);
   // For one operation: the weak reference itself where the class is
   // permanent (borrowed: `local` is false), else a new local reference.
   jclass for_operation(JNIEnv* env, bool& local) {
@@ -216,8 +219,6 @@ class ClassRef final : public GlobalRefHolder {
     local = current == nullptr || !current->permanent;
     return local ? new_local(env) : static_cast<jclass>(current->clazz);
   }
-  // The same through a given loader (null: the bootstrap loader).
-  jclass new_local_through(JNIEnv* env, jobject loader, const Fill** fill = nullptr);
 
   // The current fill; null before the first use.
   const Fill* current() const { return fill_.load(std::memory_order_acquire); }

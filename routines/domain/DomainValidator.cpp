@@ -97,63 +97,6 @@ static_assert(std::all_of(tld::kGeneric.begin(), tld::kGeneric.end(),
                               [](std::string_view label) { return label.size() <= kLongestLabel; }),
               "a label is longer than a DNS label may be");
 
-// The expressions of domainRegex and hostnameRegex as the Java constructors
-// compile them, matched natively where the pattern in hand is verified to be
-// one of them (no flags: the classes are ASCII; matches() takes the whole
-// text, so $ is its end).
-#define LABEL "[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?"
-#define TOP_LABEL "[A-Za-z](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?"
-constexpr std::string_view kDomainNameRegex = "^(?:" LABEL "\\.)+(" TOP_LABEL ")\\.?$";
-constexpr std::string_view kHostNameRegex = "^" LABEL "\\.?$";
-#undef LABEL
-#undef TOP_LABEL
-
-using char_scan::ascii_alnum;
-using char_scan::ascii_letter;
-
-// LABEL, or TOP_LABEL when `top`: 1 to 63 letters, digits and hyphens, no
-// hyphen first or last; TOP_LABEL begins with a letter.
-bool is_label(std::u16string_view label, bool top) {
-  if (label.empty() || label.size() > 63) return false;
-  if (!(top ? ascii_letter(label.front()) : ascii_alnum(label.front())) || !ascii_alnum(label.back())) return false;
-  return std::all_of(label.begin(), label.end(), [](char16_t c) { return ascii_alnum(c) || c == u'-'; });
-}
-
-// The text without one trailing dot (\.?$). A label holds no dot, so where
-// the text ends in one, only \.? can have taken it.
-std::u16string_view without_trailing_dot(std::u16string_view text) {
-  return !text.empty() && text.back() == u'.' ? text.substr(0, text.size() - 1) : text;
-}
-
-}  // namespace
-
-// The fields domainRegex and hostnameRegex are declared with these
-// (validators.h).
-namespace validators {
-
-// Two or more labels: every one but the last a LABEL followed by a dot, the
-// last a TOP_LABEL (group 1).
-FixedExpression DomainValidator_DOMAIN_NAME(kDomainNameRegex, 1, [](std::u16string_view text,
-                                                                     std::u16string_view* groups) {
-  const std::u16string_view name = without_trailing_dot(text);
-  const std::size_t last_dot = name.rfind(u'.');
-  if (last_dot == std::u16string_view::npos || !is_label(name.substr(last_dot + 1), true)) return false;
-  for (std::size_t begin = 0; begin <= last_dot;) {
-    const std::size_t dot = name.find(u'.', begin);
-    if (!is_label(name.substr(begin, dot - begin), false)) return false;
-    begin = dot + 1;
-  }
-  groups[0] = name.substr(last_dot + 1);
-  return true;
-});
-FixedExpression DomainValidator_HOST_NAME(kHostNameRegex, 0, [](std::u16string_view text, std::u16string_view*) {
-  return is_label(without_trailing_dot(text), false);
-});
-
-}  // namespace validators
-
-namespace {
-
 // What each case number of the switch map designates: the class-level
 // override array (cases 1 to 6) or table (7 to 10), and the instance override
 // array (1 to 6) with the line that reads it in getOverrides.

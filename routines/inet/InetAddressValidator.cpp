@@ -40,35 +40,6 @@ constexpr jint kIpv4TailGroups = 2;
 
 bool is_hex_digit(jchar c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-}  // namespace
-
-namespace validators {
-
-// The expression of ipv4Validator as the Java constructor compiles it,
-// matched natively where the pattern in hand is verified to be it (no
-// flags: \d is [0-9]; matches() takes the whole text, so $ is its end):
-// four groups of one to three digits, joined by dots. The field is
-// declared with it (validators.h).
-FixedExpression InetAddressValidator_IPV4(R"re(^(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})$)re", 4,
-                     [](std::u16string_view text, std::u16string_view* groups) {
-                       for (int group = 0; group < 4; ++group) {
-                         std::size_t digits = 0;
-                         while (digits < text.size() && text[digits] >= u'0' && text[digits] <= u'9') ++digits;
-                         if (digits < 1 || digits > 3) return false;
-                         groups[group] = text.substr(0, digits);
-                         text.remove_prefix(digits);
-                         if (group < 3) {
-                           if (text.empty() || text.front() != u'.') return false;
-                           text.remove_prefix(1);
-                         }
-                       }
-                       return text.empty();
-                     });
-
-}  // namespace validators
-
-namespace {
-
 // String.split on one plain character: the parts, trailing empty ones
 // dropped unless kept (a negative limit); no separator: the text whole.
 std::vector<std::u16string_view> split_on(std::u16string_view text, char16_t separator, bool keep_trailing) {

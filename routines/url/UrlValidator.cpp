@@ -20,85 +20,10 @@ TranslatedClass& klass = translated::UrlValidator;
 Literal EMPTY(klass, "");
 Literal COLON(klass, ":");
 Literal HTTP(klass, "http");
-Literal AUTHORITY_REGEX(klass, R"re((?:\[([0-9a-fA-F:.]+)\]|(?:(?:[a-zA-Z0-9%-._~!$&'()*+,;=]+(?::[a-zA-Z0-9%-._~!$&'()*+,;=]*)?@)?([\p{Alnum}\-\.]*)))(?::(\d*))?(.*)?)re");
-Literal PATH_REGEX(klass, R"re(^(/[-\w:@&?=+,.!/~*'%$_;\(\)]*)?$)re");
-Literal SCHEME_REGEX(klass, R"re(^\p{Alpha}[\p{Alnum}\+\-\.]*)re");
-Literal QUERY_REGEX(klass, R"re(^(\S*)$)re");
-
-}  // namespace
-
-// The four expressions, matched natively as Matcher.matches() decides for
-// the whole text (no flags: \p{Alpha}, \p{Alnum}, \w and \S are the ASCII
-// classes). The Pattern fields are declared with them (validators.h).
-namespace validators {
-namespace {
-using char_scan::ascii_alnum;
-using char_scan::ascii_letter;
-
-bool ipv6_char(char16_t c) { return ascii_alnum(c) ? (c <= u'9' || (c | 0x20) <= u'f') : c == u':' || c == u'.'; }
-bool user_char(char16_t c) {
-  constexpr std::u16string_view kPunctuation = u"_~!$&'()*+,;=";
-  return ascii_alnum(c) || (c >= u'%' && c <= u'.') || kPunctuation.find(c) != std::u16string_view::npos;
-}
-bool host_char(char16_t c) { return ascii_alnum(c) || c == u'-' || c == u'.'; }
-bool digit(char16_t c) { return c >= u'0' && c <= u'9'; }
-}  // namespace
-
-FixedExpression UrlValidator_SCHEME(SCHEME_REGEX.text(), 0, [](std::u16string_view text, std::u16string_view*) {
-  return !text.empty() && ascii_letter(text[0]) && std::all_of(text.begin() + 1, text.end(), [](char16_t c) {
-           return ascii_alnum(c) || c == u'+' || c == u'-' || c == u'.';
-         });
-});
-FixedExpression UrlValidator_PATH(PATH_REGEX.text(), 0, [](std::u16string_view text, std::u16string_view*) {
-  constexpr std::u16string_view kPunctuation = u"-:@&?=+,.!/~*'%$_;()";
-  return text.empty() || (text[0] == u'/' && std::all_of(text.begin() + 1, text.end(), [&](char16_t c) {
-                            return ascii_alnum(c) || kPunctuation.find(c) != std::u16string_view::npos;
-                          }));
-});
-FixedExpression UrlValidator_QUERY(QUERY_REGEX.text(), 0, [](std::u16string_view text, std::u16string_view*) {
-  return text.find_first_of(u" \t\n\x0B\f\r") == std::u16string_view::npos;
-});
-// AUTHORITY_REGEX, natively, with its groups: 1 a bracketed IPv6 address,
-// 2 the host (after any user information), 3 the port, 4 the rest. Nothing
-// in it takes a line terminator, and (.*)? takes any other rest, so a text
-// without one always matches and one with one never does; each part is
-// then the longest run of its class, as the greedy engine leaves it.
-FixedExpression UrlValidator_AUTHORITY(AUTHORITY_REGEX.text(), 4, [](std::u16string_view text,
-                                                                      std::u16string_view* groups) {
-  if (text.find_first_of(u"\n\r\u0085\u2028\u2029") != std::u16string_view::npos) return false;
-  const auto run = [&](std::size_t from, auto in_class) {
-    std::size_t to = from;
-    while (to < text.size() && in_class(text[to])) ++to;
-    return to;
-  };
-  std::size_t at = 0;
-  const std::size_t address_end = text.starts_with(u'[') ? run(1, ipv6_char) : 0;
-  if (address_end > 1 && address_end < text.size() && text[address_end] == u']') {
-    groups[0] = text.substr(1, address_end - 1);
-    groups[1] = {};
-    at = address_end + 1;
-  } else {
-    // [user[:password]@]host
-    std::size_t user_end = run(0, user_char);
-    if (user_end > 0 && user_end < text.size() && text[user_end] == u':') user_end = run(user_end + 1, user_char);
-    if (user_end > 0 && user_end < text.size() && text[user_end] == u'@') at = user_end + 1;
-    const std::size_t host_end = run(at, host_char);
-    groups[0] = {};
-    groups[1] = text.substr(at, host_end - at);
-    at = host_end;
-  }
-  groups[2] = {};
-  if (at < text.size() && text[at] == u':') {
-    const std::size_t port_end = run(at + 1, digit);
-    groups[2] = text.substr(at + 1, port_end - at - 1);
-    at = port_end;
-  }
-  groups[3] = text.substr(at);
-  return true;
-});
-}  // namespace validators
-
-namespace {
+Literal AUTHORITY_REGEX(klass, UrlValidator_AUTHORITY.text());
+Literal PATH_REGEX(klass, UrlValidator_PATH.text());
+Literal SCHEME_REGEX(klass, UrlValidator_SCHEME.text());
+Literal QUERY_REGEX(klass, UrlValidator_QUERY.text());
 Literal HTTPS(klass, "https");
 Literal FILE(klass, "file");
 Literal FTP(klass, "ftp");

@@ -352,7 +352,7 @@ namespace {
 TEST_F(BodyTest, OnlyPermanentClassesAreLentWithoutALocalReference) {
   static ClassRef elsewhere("Throwaway");
   jobject isolating = new_instance(e, "IsolatingLoader", "()V");
-  jclass pinned = elsewhere.new_local_through(e, isolating);
+  jclass pinned = elsewhere.new_local(e, nullptr, isolating);
   ASSERT_NE(pinned, nullptr);
   native_body<void>(e, [&](BodyContext& f) {
     ClassForOperation string = f.class_for_operation(String);

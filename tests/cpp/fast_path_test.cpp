@@ -502,30 +502,51 @@ TEST(StringChars, EachStringIsAskedOncePerEntryAndALiteralNever) {
   e->DeleteLocalRef(other);
 }
 
-// What was read through a reference is forgotten when the reference is
+// What was read through a reference names nothing once the reference is
 // deleted: the virtual machine hands the same value out again for other
-// strings, and each must read as itself.
+// strings, to the same entry (a result its body takes over) or to a native
+// entered inside it (an argument, in a frame of its own), and each must
+// read as itself.
 TEST(StringChars, AReferenceDeletedIsForgotten) {
   JNIEnv* e = env();
   resolve_through_application_loader(e);
   constexpr int kStrings = 200;
-  int wrong = 0;
-  bool reused = false;
-  native_body<void>(e, [&](BodyContext& f) {
-    std::vector<jobject> seen;
-    for (int i = 0; i < kStrings; ++i) {
-      const std::string text = "s" + std::to_string(i);
-      Local<jstring> made = f.own(e->NewStringUTF(text.c_str()));
-      reused = reused || std::find(seen.begin(), seen.end(), made.get()) != seen.end();
-      seen.push_back(made.get());
-      const std::u16string expected(text.begin(), text.end());
-      if (f.at(1).call(made, jdk::String_length) != static_cast<jint>(text.size()) ||
-          f.chars(made).view() != expected)
-        ++wrong;
-    }
-  });
-  EXPECT_TRUE(reused) << "no reference value came back: the test shows nothing";
-  EXPECT_EQ(wrong, 0);
+  for (const bool nested : {false, true}) {
+    SCOPED_TRACE(nested ? "handed to a nested entry" : "taken over in the same entry");
+    int wrong = 0;
+    bool reused = false;
+    native_body<void>(e, [&](BodyContext& f) {
+      std::vector<jobject> seen;
+      for (int i = 0; i < kStrings; ++i) {
+        const std::string text = "s" + std::to_string(i);
+        const std::u16string expected(text.begin(), text.end());
+        const auto reads_as_itself = [&](BodyContext& body, jstring string) {
+          return body.at(1).call(string, jdk::String_length) == static_cast<jint>(text.size()) &&
+                 body.chars(string).view() == expected;
+        };
+        if (!nested) {
+          Local<jstring> made = f.own(e->NewStringUTF(text.c_str()));
+          reused = reused || std::find(seen.begin(), seen.end(), made.get()) != seen.end();
+          seen.push_back(made.get());
+          if (!reads_as_itself(f, made)) ++wrong;
+          continue;
+        }
+        {
+          Local<jstring> outer = f.own(e->NewStringUTF(("o" + std::to_string(i)).c_str()));  // as long as text
+          seen.push_back(outer.get());
+          if (f.chars(outer).size() != static_cast<jsize>(text.size())) ++wrong;
+        }
+        jstring argument = e->NewStringUTF(text.c_str());
+        reused = reused || std::find(seen.begin(), seen.end(), argument) != seen.end();
+        native_body<void>(e, [&](BodyContext& inner) {
+          if (!reads_as_itself(inner, argument)) ++wrong;
+        });
+        e->DeleteLocalRef(argument);
+      }
+    });
+    EXPECT_TRUE(reused) << "no reference value came back: the test shows nothing";
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 // java.net.URI's getters read as fields where the platform is known to hand

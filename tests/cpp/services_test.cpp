@@ -229,7 +229,7 @@ TEST(ClassRefCache, TwoRacingThreadsLoadTheClassOnce) {
   jobject results[2] = {nullptr, nullptr};
   auto resolve = [&](int i) {
     JNIEnv* thread_env = env();
-    jclass pinned = array_list.new_local_through(thread_env, counting);
+    jclass pinned = array_list.new_local(thread_env, nullptr, counting);
     results[i] = thread_env->NewGlobalRef(pinned);
     thread_env->DeleteLocalRef(pinned);
     vm()->DetachCurrentThread();
@@ -242,7 +242,7 @@ TEST(ClassRefCache, TwoRacingThreadsLoadTheClassOnce) {
   ASSERT_NE(results[0], nullptr);
   EXPECT_TRUE(e->IsSameObject(results[0], results[1]));
   EXPECT_NE(array_list.cached(), nullptr);
-  jclass again = array_list.new_local_through(e, counting);
+  jclass again = array_list.new_local(e, nullptr, counting);
   EXPECT_TRUE(e->IsSameObject(again, results[0]));
   EXPECT_EQ(load_count(e, counting), 1) << "a filled slot must not load again";
   e->DeleteLocalRef(again);
@@ -254,7 +254,7 @@ TEST(ClassRefCache, RefillsAfterTheCollectorClearedTheClass) {
   JNIEnv* e = env();
 
   jobject loader = new_instance(e, "IsolatingLoader", "()V");
-  jclass first = throwaway.new_local_through(e, loader);
+  jclass first = throwaway.new_local(e, nullptr, loader);
   ASSERT_NE(first, nullptr);
   jweak first_slot = throwaway.cached();
   e->DeleteLocalRef(first);
@@ -268,7 +268,7 @@ TEST(ClassRefCache, RefillsAfterTheCollectorClearedTheClass) {
   ASSERT_TRUE(cleared) << "the throw-away class was never unloaded";
 
   jobject second_loader = new_instance(e, "IsolatingLoader", "()V");
-  jclass second = throwaway.new_local_through(e, second_loader);
+  jclass second = throwaway.new_local(e, nullptr, second_loader);
   ASSERT_NE(second, nullptr);
   EXPECT_FALSE(e->ExceptionCheck());
   EXPECT_NE(throwaway.cached(), first_slot);
@@ -281,7 +281,7 @@ TEST(ClassRefCache, FailedLoadCachesNothing) {
   JNIEnv* e = env();
   static ClassRef missing("no.such.Missing");
   jobject loader = new_instance(e, "CountingLoader", "(Ljava/lang/ClassLoader;)V", nullptr);
-  EXPECT_THROW(missing.new_local_through(e, loader), native0::JavaPending);
+  EXPECT_THROW(missing.new_local(e, nullptr, loader), native0::JavaPending);
   jthrowable pending = take_exception(e);
   ASSERT_NE(pending, nullptr);
   EXPECT_EQ(class_name(e, pending), "java.lang.NoClassDefFoundError");

@@ -23,7 +23,8 @@ It fails on:
   - one C++ name defined twice (in two files' anonymous namespaces, say);
   - one Java class with two ClassRefs;
   - one member (its class, name and C++ signature) with two slots;
-  - an `extern` declaration of a ClassRef or a slot: a member is declared
+  - an `extern` declaration of a ClassRef, a slot or a FixedExpression: a
+    member, or the expression a field is declared with, is declared
     once, as an inline variable, never declared again where it is defined;
   - a JNI descriptor written by hand as a string literal ("(I)Z",
     "[Ljava/lang/String;", "Ljava/net/URI;"): descriptors are derived from
@@ -49,7 +50,7 @@ SLOTS = ("Method|StaticMethod|PrivateMethod|InterfaceMethod|Constructor|Field|St
          "FieldGetter|StaticConstant")
 DEFINITION = re.compile(r"^(?:(?:inline|static|const)\s+)*(ClassRef|(?:" + SLOTS + r")\s*<.*?>)\s+(\w+)\s*(\[\w*\])?\s*=?\s*[({](.*)$",
                         re.S)
-EXTERN = re.compile(r"^\s*extern\s+(?:ClassRef|(?:" + SLOTS + r")\s*<)", re.M)
+EXTERN = re.compile(r"^\s*extern\s+(?:(?:const\s+)?(?:ClassRef|FixedExpression)\b|(?:" + SLOTS + r")\s*<)", re.M)
 STRING = re.compile(r'"((?:[^"\\]|\\.)*)"')
 # A namespace holding no braces, and a class name constant in it.
 FLAT_NAMESPACE = re.compile(r"\bnamespace\s+(\w+)\s*\{([^{}]*)\}")
@@ -333,10 +334,10 @@ SAMPLES = [
                  'inline ClassRef V{binary_names::V};',
       "routines/v.cpp": 'namespace { ClassRef Own(validators::binary_names::V); }'}, 2),
     # Descriptors by hand, and a member declared again as extern.
-    ({"runtime/a.h": 'extern ClassRef S;\nextern Method<jint(), jstring> S_length;\n'
+    ({"runtime/a.h": 'extern ClassRef S;\nextern Method<jint(), jstring> S_length;\nextern FixedExpression E;\n'
                      'const Native n[] = {{"isValid", "(Ljava/lang/String;)Z", body}};\n'
                      'const char* a = "[Ljava/lang/String;"; const char* b = "()V"; const char* c = "Ljava/net/URI;";\n'
-                     'const char* fine = "I"; const char* also = "(a)(b)";'}, 6),
+                     'const char* fine = "I"; const char* also = "(a)(b)";'}, 7),
 ]
 
 

@@ -169,9 +169,14 @@ class BodyContext {
   // GETSTATIC, or GETFIELD of object as AtLine::get reads it, whose line a
   // null object fails at once the field is resolved. Reading a field with
   // its own identifier cannot throw; what a reference field holds stays
-  // reachable while the native runs.
+  // reachable while the native runs. An object's field has no form without
+  // the line: it is read through f.at(N).get.
+  template <class T, class Self>
+  detail::Result<T> get(const FieldSlot<T, true, Self>& field) {
+    return get(field, nullptr, nullptr);
+  }
   template <class T, bool S, class Self>
-  detail::Result<T> get(const FieldSlot<T, S, Self>& field, jobject object = nullptr, AtLine* at = nullptr);
+  detail::Result<T> get(const FieldSlot<T, S, Self>& field, jobject object, AtLine* at);
   // Borrowed: the held global reference.
   template <class T>
   T get(const StaticConstant<T>& constant);

@@ -295,5 +295,5 @@ if(NOT NATIVE_LIBRARY_SANITIZE)
   add_test(NAME signatures_checked_at_compile_time
            COMMAND ${CMAKE_COMMAND} -DCXX=${CMAKE_CXX_COMPILER} -DSOURCE=${CMAKE_CURRENT_LIST_DIR}/compile_fail/cases.cpp
                    "-DINCLUDES=${CMAKE_SOURCE_DIR};${CMAKE_SOURCE_DIR}/runtime;${JDK_HOME}/include;${JDK_HOME}/include/linux"
-                   -DCASES=18 -P ${CMAKE_CURRENT_LIST_DIR}/compile_fail/check.cmake)
+                   -DCASES=19 -P ${CMAKE_CURRENT_LIST_DIR}/compile_fail/check.cmake)
 endif()

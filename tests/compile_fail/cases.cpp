@@ -32,6 +32,8 @@ bool matched(BodyContext& f, jstring s) {
   Matching matcher = f.at(1).call(f.get(compiled), jdk::Pattern_matcher, s);
   return f.at(1).call(matcher, jdk::Matcher_matches);
 }
+Field<jstring, juri> authority(String, "authority");
+Local<jstring> held(BodyContext& f, juri uri) { return f.at(1).get(uri, authority); }
 // The registry in its class numbers.
 NumberedClass<0> first("First");
 NumberedClass<1> second("Second");
@@ -112,4 +114,8 @@ FixedExpression expression("(a)(b)(c)(d)(e)", FixedExpression::kMostGroups + 1,
 NumberedClass<0> first("First");
 NumberedClass<1> second("Second");
 constexpr auto table = in_class_numbers(second, first);
+#elif CASE == 19
+// An object's field read without the line its null object fails at.
+Field<jstring, juri> authority(String, "authority");
+Local<jstring> use(BodyContext& f, juri uri) { return f.get(authority, uri); }
 #endif

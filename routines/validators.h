@@ -13,8 +13,8 @@
 
 #include "runtime/char_scan.h"
 #include "runtime/fixed_expression.h"
-#include "runtime/jdk_types.h"
-#include "runtime/translated_classes.h"
+#include "runtime/signature.h"
+#include "runtime/translated_class.h"
 
 namespace native0::validators {
 

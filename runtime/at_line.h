@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "body_context.h"
-#include "body_types.h"
 #include "direct_call.h"
 #include "jdk.h"
 #include "local.h"

@@ -11,7 +11,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "body_types.h"
 #include "direct_call.h"
 #include "local.h"
 #include "method_slots.h"

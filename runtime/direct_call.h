@@ -9,7 +9,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "body_types.h"
 #include "local.h"
 #include "string_chars.h"
 #include "translated_class.h"

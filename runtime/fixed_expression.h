@@ -9,7 +9,7 @@
 #include <atomic>
 #include <string_view>
 
-#include "jdk_types.h"
+#include "signature.h"
 #include "translated_class.h"
 
 namespace native0 {

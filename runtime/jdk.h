@@ -12,8 +12,8 @@
 
 #include "body.h"
 #include "char_scan.h"
-#include "jdk_types.h"
 #include "method_slots.h"
+#include "signature.h"
 #include "string_chars.h"
 #include "translated_class.h"
 

@@ -73,10 +73,6 @@ class Local {
   T ref_ = nullptr;
 };
 
-}  // namespace native0
-
-namespace native0 {
-
 // A reference an operation borrows for its duration: a raw reference the
 // body was given (an argument, an interned literal), or one a Local holds,
 // a temporary one included (it lives to the end of the full expression).
@@ -120,5 +116,17 @@ class Returned {
   T ref_ = nullptr;
   bool made_ = false;
 };
+
+// The C++ types a body's operations take and give for each JNI type: a
+// reference result is a Local the body owns, a reference argument is
+// borrowed.
+namespace detail {
+template <class R>
+constexpr bool is_reference = std::is_pointer_v<R>;
+template <class R>
+using Result = std::conditional_t<is_reference<R>, Local<R>, R>;
+template <class P>
+using Arg = std::conditional_t<is_reference<P>, Borrow<P>, P>;
+}  // namespace detail
 
 }  // namespace native0

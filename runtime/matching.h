@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "fixed_expression.h"
-#include "jdk_types.h"
 #include "local.h"
+#include "signature.h"
 #include "string_chars.h"
 #include "translated_class.h"
 

@@ -7,8 +7,8 @@
 #include <atomic>
 #include <optional>
 
-#include "body_types.h"
-#include "jdk_types.h"
+#include "local.h"
+#include "signature.h"
 #include "string_chars.h"
 #include "translated_class.h"
 

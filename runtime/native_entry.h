@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "body_context.h"
-#include "body_types.h"
 #include "direct_call.h"
 #include "local.h"
 #include "string_chars.h"

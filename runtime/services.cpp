@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "jdk_types.h"
+#include "signature.h"
 #include "translated_class.h"
 
 namespace native0 {

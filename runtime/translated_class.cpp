@@ -7,7 +7,6 @@
 #include "direct_call.h"
 #include "services.h"
 #include "string_chars.h"
-#include "translated_classes.h"
 
 namespace native0 {
 namespace {

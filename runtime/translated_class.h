@@ -113,6 +113,21 @@ class NumberedClass final : public TranslatedClass {
   explicit NumberedClass(const char* binary_name) : TranslatedClass(binary_name) {}
 };
 
+// The registry of the translated classes, as a table indexed by class
+// number: listed each once, in their numbers from 0, else the build stops
+// here. The library's is written once, beside the classes
+// (routines/validators.h); the runtime's own tests supply a table of theirs.
+template <int... N>
+consteval std::array<TranslatedClass*, sizeof...(N)> in_class_numbers(NumberedClass<N>&... classes) {
+  int number = 0;
+  for (int declared : {N...})
+    if (declared != number++) throw "the translated classes are listed each once, in their class numbers";
+  return {&classes...};
+}
+// The registry, which registration (TranslatedClass::numbered) reads;
+// defined beside the classes, not in the runtime.
+std::span<TranslatedClass* const> translated_classes();
+
 // Gives a class its natives table; declared after the bodies.
 struct NativesTable {
   template <std::size_t N>
@@ -316,10 +331,6 @@ struct MethodSlot;
 
 template <class R, class... P, Dispatch D, class Self>
 struct MethodSlot<R(P...), D, Self> {
-  using Result = R;
-  using Receiver = Self;
-  static constexpr Dispatch dispatch = D;
-
   ClassRef& owner;
   const char* name;
   const char* descriptor;
@@ -344,7 +355,6 @@ template <class Sig>
 struct Constructor;
 template <class C, class... P>
 struct Constructor<C(P...)> : MethodSlot<void(P...), Dispatch::Special, C> {
-  using Made = C;
   explicit Constructor(ClassRef& owner) : MethodSlot<void(P...), Dispatch::Special, C>(owner, "<init>") {}
 };
 
@@ -365,6 +375,8 @@ template <class T>
 struct JavaType<Compiled<T>> {
   using type = T;
 };
+template <class T>
+constexpr bool is_compiled = !std::is_same_v<T, typename JavaType<T>::type>;
 }  // namespace detail
 
 // A field identifier slot of a field of type T, on receivers of type Self.
@@ -373,8 +385,6 @@ struct JavaType<Compiled<T>> {
 // on what it holds may then be matched natively.
 template <class T, bool IsStatic, class Self = jobject>
 struct FieldSlot {
-  using Type = T;
-  using Receiver = Self;
   ClassRef& owner;
   const char* name;
   const char* descriptor;
@@ -384,7 +394,7 @@ struct FieldSlot {
   FieldSlot(ClassRef& owner, const char* name)
       : owner(owner), name(name), descriptor(signature::descriptor<typename detail::JavaType<T>::type>) {}
   FieldSlot(ClassRef& owner, const char* name, const FixedExpression& expression)
-    requires(!std::is_same_v<T, typename detail::JavaType<T>::type>)
+    requires detail::is_compiled<T>
       : FieldSlot(owner, name) {
     this->expression = &expression;
   }

@@ -5,7 +5,7 @@
 #include "runtime/body.h"
 #include "runtime/fixed_expression.h"
 #include "runtime/jdk.h"
-#include "runtime/translated_classes.h"
+#include "runtime/translated_class.h"
 
 using namespace native0;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "jni_spy.h"
 #include "jvm.h"
-#include "runtime/translated_classes.h"
+#include "runtime/translated_class.h"
 
 using namespace testing_jvm;
 using native0::TranslatedClass;

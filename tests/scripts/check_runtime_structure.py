@@ -8,7 +8,7 @@ lines:    no file in runtime/ is over 500 lines, so that no header grows back
           into one holding every mechanism.
 includes: no #include in runtime/ reaches into routines/. The runtime builds
           and is tested without the routines; it knows them only through the
-          registration table they define (runtime/translated_classes.h
+          registration table they define (runtime/translated_class.h
           declares it, the link supplies it). An include is followed as the
           compiler would: beside the including file, then from the source
           root and runtime/, the build's include directories.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "local.h"
 #include "services.h"
 #include "shortcut.h"
 #include "translated_class.h"
@@ -71,6 +72,22 @@ void JNICALL registerNativesForClass(JNIEnv* env, jclass library_class, jint cla
   } catch (...) {
     // Only an allocation can fail here; what it left pending stands.
   }
+}
+
+// The test switch of shortcut.h, read through the virtual machine: the
+// library reads no environment of its own.
+void read_shortcut_switch(JNIEnv* env) {
+  Local<jclass> system(env, env->FindClass("java/lang/System"));
+  jmethodID get_property =
+      system == nullptr ? nullptr : env->GetStaticMethodID(system, "getProperty", signature::descriptor<jstring(jstring)>);
+  Local<jstring> name(env, get_property == nullptr ? nullptr : env->NewStringUTF("native_library.shortcuts"));
+  Local<jstring> value(env, name == nullptr ? nullptr
+                                            : static_cast<jstring>(env->CallStaticObjectMethod(system, get_property, name.get())));
+  // A security manager may refuse the read: the shortcuts then stay on.
+  if (env->ExceptionCheck()) env->ExceptionClear();
+  std::string text;
+  if (value != nullptr && !read_utf(env, value, text)) env->ExceptionClear();
+  detail::shortcuts.store(text != "off", std::memory_order_relaxed);
 }
 
 // Runs when this copy of the library is unloaded, which the virtual machine

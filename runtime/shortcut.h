@@ -4,38 +4,30 @@
 // the body it short-cuts and taken through take_shortcut.
 //
 // One test switch, the system property native_library.shortcuts=off, read
-// once when the library is loaded (through the virtual machine: the library
-// reads no environment of its own), runs every body exactly as its Java
-// does: with it, shortcuts_on() is false, and each fast path checks it at
-// its entry and makes the real call instead. That covers the shortcuts, a
+// once when the library is loaded (load.cpp), runs every body exactly as its
+// Java does: with it, shortcuts_on() is false, and each fast path checks it
+// at its entry and makes the real call instead. That covers the shortcuts, a
 // field read in place of a getter (FieldGetter), native matching of the
 // library's own expressions (Matching), the native String and Integer
-// methods (FastMethod, FastStaticMethod), the library's own bodies run as
-// C++ calls (direct_body) and the TLD tables searched natively. The
-// differential and call-order fuzzers run both ways, and the JNI census
-// checks that with it every call a literal body makes reaches Java.
+// methods (FastMethod), the library's own bodies run as C++ calls
+// (direct_body) and the TLD tables searched natively. The differential and
+// call-order fuzzers run both ways, and the JNI census checks that with it
+// every call a literal body makes reaches Java.
 #pragma once
-
-#include <jni.h>
 
 #include <atomic>
 #include <optional>
-#include <string_view>
 #include <utility>
 
 namespace native0 {
 
-inline constexpr const char* kShortcutSwitch = "native_library.shortcuts";
-
 namespace detail {
-// Written once, while the library is loaded and before any native is bound.
+// Written once, from JNI_OnLoad, before any native is bound.
 inline constinit std::atomic<bool> shortcuts{true};
 }  // namespace detail
 
 // False where the test switch turned every fast path off.
 inline bool shortcuts_on() { return detail::shortcuts.load(std::memory_order_relaxed); }
-// Reads the switch; called once, from JNI_OnLoad.
-void read_shortcut_switch(JNIEnv* env);
 
 template <class Shortcut, class... A>
 auto take_shortcut(Shortcut&& shortcut, A&&... args) -> decltype(shortcut(std::forward<A>(args)...)) {

@@ -19,6 +19,19 @@ std::atomic<jint> granted_capacity{detail::kEntryCapacity};
 // JNI's promise to every native, granted without asking.
 constexpr jint kPromisedCapacity = 16;
 constexpr jint kCapacityStep = 16;
+
+// Asked through reflection; where it cannot be told, the method counts as
+// synchronized, so that its call stays the virtual machine's.
+bool is_synchronized(JNIEnv* env, jclass clazz, jmethodID method, bool is_static) {
+  constexpr jint kSynchronized = 0x20;
+  Local<jobject> reflected(env, env->ToReflectedMethod(clazz, method, is_static ? JNI_TRUE : JNI_FALSE));
+  if (reflected == nullptr || env->ExceptionCheck()) return true;
+  Local<jclass> executable(env, env->GetObjectClass(reflected));
+  jmethodID get_modifiers = env->GetMethodID(executable, "getModifiers", signature::descriptor<jint()>);
+  if (env->ExceptionCheck()) return true;
+  const jint modifiers = env->CallIntMethod(reflected, get_modifiers);
+  return env->ExceptionCheck() || (modifiers & kSynchronized) != 0;
+}
 }  // namespace
 
 int detail::reserve_entry_capacity(JNIEnv* env) noexcept {

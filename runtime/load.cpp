@@ -19,34 +19,20 @@ constexpr jint kVersion = JNI_VERSION_1_8;
 
 std::atomic<JavaVM*> loaded_into{nullptr};
 
-// Local references of one registration check, deleted on every path.
-struct CheckRefs {
-  JNIEnv* env;
-  jobject refs[4] = {};
-  ~CheckRefs() {
-    for (jobject ref : refs)
-      if (ref != nullptr) env->DeleteLocalRef(ref);
-  }
-};
-
 // Binds a class only when it is the translated class of that number: its
 // binary name, defined by the loader that defined native0.Loader. Anything
 // else (a primitive or array class, a look-alike, the right name in another
 // loader) would let the bodies use identifiers on objects they do not fit.
 bool is_translated_class(JNIEnv* env, jclass library_class, jint class_number, jclass clazz, const char* binary_name) {
-  CheckRefs held{env};
-  jstring name = class_name(env, clazz);
-  held.refs[0] = name;
+  Local<jstring> name(env, class_name(env, clazz));
   if (env->ExceptionCheck()) return false;
   std::string actual = "null";
   if (name != nullptr && !read_utf(env, name, actual)) return false;
   bool same_loader = false;
   if (actual == binary_name) {
-    jobject loader = loader_of_class(env, clazz);
-    held.refs[1] = loader;
+    Local<jobject> loader(env, loader_of_class(env, clazz));
     if (env->ExceptionCheck()) return false;
-    jobject library_loader = loader_of_class(env, library_class);
-    held.refs[2] = library_loader;
+    Local<jobject> library_loader(env, loader_of_class(env, library_class));
     if (env->ExceptionCheck()) return false;
     same_loader = env->IsSameObject(loader, library_loader);
   }

@@ -1,11 +1,11 @@
 #include "services.h"
 
 #include <atomic>
-#include <cstdint>
 #include <iterator>
 #include <string>
 #include <utility>
 
+#include "local.h"
 #include "signature.h"
 #include "translated_class.h"
 
@@ -55,21 +55,10 @@ class CoreRefHolder final : public GlobalRefHolder {
   }
 } core_ref_holder;
 
-// A class looked up by name, as a local reference.
-struct FoundClass {
-  FoundClass(JNIEnv* env, const char* name) : env(env), local(env->FindClass(name)) {}
-  ~FoundClass() {
-    if (local != nullptr) env->DeleteLocalRef(local);
-  }
-  JNIEnv* env;
-  jclass local;
-};
-
-// FindClass, keep a global reference, delete the local one.
 bool keep_class(JNIEnv* env, const char* name, jclass& slot) {
-  FoundClass found(env, name);
-  if (found.local == nullptr) return false;
-  slot = new_global_ref(env, found.local);
+  Local<jclass> found(env, env->FindClass(name));
+  if (found == nullptr) return false;
+  slot = new_global_ref(env, found.get());
   return true;
 }
 
@@ -83,8 +72,8 @@ bool method(JNIEnv* env, jclass clazz, const char* name, jmethodID& slot) {
 
 void init_core_refs(JNIEnv* env) {
   {
-    FoundClass string(env, "java/lang/String");
-    if (string.local == nullptr || !method<jstring()>(env, string.local, "intern", core.String_intern)) return;
+    Local<jclass> string(env, env->FindClass("java/lang/String"));
+    if (string == nullptr || !method<jstring()>(env, string, "intern", core.String_intern)) return;
   }
   if (!keep_class(env, "java/lang/Class", core.Class)) return;
   if (!method<jclassloader()>(env, core.Class, "getClassLoader", core.Class_getClassLoader)) return;
@@ -116,25 +105,15 @@ jclass resolve_class(JNIEnv* env, jobject loader, jstring name) {
     return nullptr;
   }
 
-  jthrowable cause = env->ExceptionOccurred();
+  Local<jthrowable> cause(env, env->ExceptionOccurred());
   env->ExceptionClear();
-  jobject message = env->CallObjectMethod(cause, core.Throwable_getMessage);
-  if (env->ExceptionCheck()) {
-    env->DeleteLocalRef(cause);
-    return nullptr;
-  }
-  jobject error = env->NewObject(thrown_class(Thrown::NoClassDefFoundError), core.NoClassDefFoundError_init, message);
-  if (!env->ExceptionCheck()) {
-    jobject ignored = env->CallObjectMethod(error, core.Throwable_initCause, cause);
-    if (env->ExceptionCheck()) {
-      env->DeleteLocalRef(error);
-    } else {
-      env->DeleteLocalRef(ignored);
-      env->Throw(static_cast<jthrowable>(error));
-    }
-  }
-  env->DeleteLocalRef(cause);
-  env->DeleteLocalRef(message);
+  Local<jobject> message(env, env->CallObjectMethod(cause, core.Throwable_getMessage));
+  if (env->ExceptionCheck()) return nullptr;
+  Local<jthrowable> error(env, static_cast<jthrowable>(env->NewObject(thrown_class(Thrown::NoClassDefFoundError),
+                                                                     core.NoClassDefFoundError_init, message.get())));
+  if (env->ExceptionCheck()) return nullptr;
+  Local<jobject> ignored(env, env->CallObjectMethod(error, core.Throwable_initCause, cause.get()));
+  if (!env->ExceptionCheck()) env->Throw(error);
   return nullptr;
 }
 
@@ -174,30 +153,14 @@ jstring class_name(JNIEnv* env, jclass clazz) {
   return static_cast<jstring>(call_or_null(env, clazz, core.Class_getName));
 }
 
-bool is_synchronized(JNIEnv* env, jclass clazz, jmethodID method, bool is_static) {
-  constexpr jint kSynchronized = 0x20;
-  jobject reflected = env->ToReflectedMethod(clazz, method, is_static ? JNI_TRUE : JNI_FALSE);
-  if (reflected == nullptr || env->ExceptionCheck()) return true;
-  jclass executable = env->GetObjectClass(reflected);
-  jmethodID get_modifiers = env->GetMethodID(executable, "getModifiers", signature::descriptor<jint()>);
-  jint modifiers = kSynchronized;
-  if (!env->ExceptionCheck()) {
-    modifiers = env->CallIntMethod(reflected, get_modifiers);
-    if (env->ExceptionCheck()) modifiers = kSynchronized;
-  }
-  env->DeleteLocalRef(executable);
-  env->DeleteLocalRef(reflected);
-  return (modifiers & kSynchronized) != 0;
-}
-
 void throw_new(JNIEnv* env, Thrown exception_class, const char* message) {
   if (jclass clazz = thrown_class(exception_class)) {
     env->ThrowNew(clazz, message);
     return;
   }
   // Only where the load failed before the classes were held.
-  FoundClass found(env, kThrownClasses[static_cast<int>(exception_class)]);
-  if (found.local != nullptr) env->ThrowNew(found.local, message);
+  Local<jclass> found(env, env->FindClass(kThrownClasses[static_cast<int>(exception_class)]));
+  if (found != nullptr) env->ThrowNew(found, message);
 }
 
 bool read_utf(JNIEnv* env, jstring string, std::string& text) {
@@ -215,16 +178,7 @@ jobject new_global_ref(JNIEnv* env, jobject ref) {
 }
 
 std::string message_at_line(const char* text, jint line) {
-  // Widened first, so that the most negative line has an absolute value.
-  const auto wide = static_cast<std::int64_t>(line);
-  std::string message;
-  message.reserve(32);
-  message += '"';
-  message += text;
-  message += "\" on ";
-  if (wide < 0) message += '-';
-  message += std::to_string(wide < 0 ? -wide : wide);
-  return message;
+  return '"' + std::string(text) + "\" on " + std::to_string(line);
 }
 
 }  // namespace native0

@@ -29,9 +29,6 @@ jstring class_name(JNIEnv* env, jclass clazz);
 jobject loader_of_class(JNIEnv* env, jclass clazz);
 jstring intern_jstring(JNIEnv* env, jstring string);
 
-// Whether the method is declared synchronized (through reflection).
-bool is_synchronized(JNIEnv* env, jclass clazz, jmethodID method, bool is_static);
-
 // The exceptions the library raises of its own making. Their classes are
 // held from the load on, so that raising one looks nothing up, not even
 // where memory has run out.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "direct_call.h"
+#include "local.h"
 #include "services.h"
 #include "string_chars.h"
 
@@ -73,13 +74,11 @@ void Literal::release(JNIEnv* env) {
 bool TranslatedClass::intern_literals(JNIEnv* env) {
   for (Literal* literal = first_literal_; literal != nullptr; literal = literal->next_) {
     if (literal->get() != nullptr) continue;
-    jstring created = env->NewStringUTF(literal->text_);
+    Local<jstring> created(env, env->NewStringUTF(literal->text_));
     if (created == nullptr || env->ExceptionCheck()) return false;
-    jstring interned = intern_jstring(env, created);
-    env->DeleteLocalRef(created);
+    Local<jstring> interned(env, intern_jstring(env, created));
     if (interned == nullptr) return false;
-    const jstring global = new_global_ref(env, interned);
-    env->DeleteLocalRef(interned);
+    const jstring global = new_global_ref(env, interned.get());
     literal->interned_.store(global, std::memory_order_release);
     if (literal->known_text_) StringChars::add_literal(global, literal->text_);
   }

@@ -79,12 +79,14 @@ class AtLine {
 
   // pattern.matcher(input) on a pattern of the library's own expressions,
   // and Matcher's methods on what it gives (see Matching).
-  Matching call(const Compiled<jpattern>& pattern, const Method<jmatcher(jcharsequence), jpattern>& matcher,
-                Borrow<jstring> input);
-  bool call(Matching& matcher, const Method<jboolean(), jmatcher>& matches);
+  Matching call(const Compiled<jpattern>& pattern, const Method<jmatcher(jcharsequence), jpattern>&,
+                Borrow<jstring> input) {
+    return Matching(*this, pattern, input, pattern.expression());
+  }
+  bool call(Matching& matcher, const Method<jboolean(), jmatcher>&) { return matcher.matches(*this); }
   bool call(Matching&& matcher, const Method<jboolean(), jmatcher>& matches) { return call(matcher, matches); }
-  jint call(Matching& matcher, const Method<jint(), jmatcher>& group_count);
-  Local<jstring> call(Matching& matcher, const Method<jstring(jint), jmatcher>& group, jint n);
+  jint call(Matching& matcher, const Method<jint(), jmatcher>&) { return matcher.group_count(*this); }
+  Local<jstring> call(Matching& matcher, const Method<jstring(jint), jmatcher>&, jint n) { return matcher.group(*this, n); }
 
   // text.matches(regex) where regex is one of the library's expressions, a
   // literal of the body: String is final, so the expression's own matcher

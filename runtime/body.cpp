@@ -46,10 +46,6 @@ int detail::reserve_entry_capacity(JNIEnv* env) noexcept {
   return capacity == kEntryCapacity ? kKeptLocals : 0;
 }
 
-void detail::raise_native_failure(JNIEnv* env, Thrown exception_class, const char* what) noexcept {
-  if (!env->ExceptionCheck()) throw_new(env, exception_class, what);
-}
-
 void detail::find_direct_body(JNIEnv* env, const DirectBody& direct, const ClassRef& owner, jclass clazz,
                               jmethodID id, bool is_static, const char* name, const char* descriptor) {
   const TranslatedClass* translated = owner.translated();
@@ -93,19 +89,6 @@ Local<jthrowable> BodyContext::take_pending_of(std::initializer_list<ClassRef*> 
 void AtLine::raise(Thrown exception_class, const char* message) {
   throw_new(f_.env_, exception_class, message_at_line(message, line_).c_str());
   throw JavaPending{};
-}
-
-Matching AtLine::call(const Compiled<jpattern>& pattern, const Method<jmatcher(jcharsequence), jpattern>&,
-                      Borrow<jstring> input) {
-  return Matching(*this, pattern, input, pattern.expression());
-}
-
-bool AtLine::call(Matching& matcher, const Method<jboolean(), jmatcher>&) { return matcher.matches(*this); }
-
-jint AtLine::call(Matching& matcher, const Method<jint(), jmatcher>&) { return matcher.group_count(*this); }
-
-Local<jstring> AtLine::call(Matching& matcher, const Method<jstring(jint), jmatcher>&, jint n) {
-  return matcher.group(*this, n);
 }
 
 bool AtLine::call(Borrow<jstring> text, const Method<jboolean(jstring), jstring>& matches, const FixedExpression& regex) {

@@ -13,6 +13,7 @@
 #include "body_context.h"
 #include "direct_call.h"
 #include "local.h"
+#include "services.h"
 #include "string_chars.h"
 #include "translated_class.h"
 
@@ -33,18 +34,15 @@ constexpr jint kKeptLocals = 64;
 // checks through four of them), and the references it keeps.
 constexpr jint kEntryCapacity = 4 * kLocalCapacity + kKeptLocals;
 
-template <class R>
-constexpr R default_result() {
-  if constexpr (!std::is_void_v<R>) return R{};
-}
-
 // Reserves a native entry's local capacity, the most the virtual machine
 // grants up to kEntryCapacity, and returns how many references the entry may
 // keep for its return to free: none unless all of it was granted.
 int reserve_entry_capacity(JNIEnv* env) noexcept;
 
 // Turns a C++ failure into a Java one, unless a Java exception is pending.
-void raise_native_failure(JNIEnv* env, Thrown exception_class, const char* what) noexcept;
+inline void raise_native_failure(JNIEnv* env, Thrown exception_class, const char* what) noexcept {
+  if (!env->ExceptionCheck()) throw_new(env, exception_class, what);
+}
 
 // What the body returned, as the native hands it to Java: a Local is
 // released to the caller, a borrowed reference passes as it is (and a body
@@ -112,7 +110,7 @@ R run_body(JNIEnv* env, jobject self, Body&& body) noexcept {
     raise_native_failure(env, Thrown::Error, "native_library: unexpected native failure");
   }
   if (direct) taken.failed = true;
-  return default_result<R>();
+  if constexpr (!std::is_void_v<R>) return R{};
 }
 
 }  // namespace detail

@@ -87,8 +87,6 @@ void read_shortcut_switch(JNIEnv* env) {
 // toolchains link it, does). At process exit the thread running it is not
 // attached (or the virtual machine is gone), and nothing is touched.
 struct ReleaseAtUnload {
-  ReleaseAtUnload() = default;
-  ReleaseAtUnload(const ReleaseAtUnload&) = delete;
   ~ReleaseAtUnload() {
     JavaVM* vm = loaded_into.load(std::memory_order_acquire);
     JNIEnv* env = nullptr;

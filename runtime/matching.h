@@ -32,8 +32,6 @@ class Compiled {
  public:
   Compiled(Local<T>&& value, const FixedExpression* expression)
       : value_(std::move(value)), expression_(expression) {}
-  Compiled(Compiled&&) noexcept = default;
-  Compiled& operator=(Compiled&&) noexcept = default;
 
   T get() const& noexcept { return value_.get(); }
   T get() const&& = delete;

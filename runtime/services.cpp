@@ -68,6 +68,11 @@ bool method(JNIEnv* env, jclass clazz, const char* name, jmethodID& slot) {
   return !env->ExceptionCheck();
 }
 
+jobject call_or_null(JNIEnv* env, jobject receiver, jmethodID method) {
+  jobject result = env->CallObjectMethod(receiver, method);
+  return env->ExceptionCheck() ? nullptr : result;
+}
+
 }  // namespace
 
 void init_core_refs(JNIEnv* env) {
@@ -116,13 +121,6 @@ jclass resolve_class(JNIEnv* env, jobject loader, jstring name) {
   if (!env->ExceptionCheck()) env->Throw(error);
   return nullptr;
 }
-
-namespace {
-jobject call_or_null(JNIEnv* env, jobject receiver, jmethodID method) {
-  jobject result = env->CallObjectMethod(receiver, method);
-  return env->ExceptionCheck() ? nullptr : result;
-}
-}  // namespace
 
 jobject loader_of_class(JNIEnv* env, jclass clazz) { return call_or_null(env, clazz, core.Class_getClassLoader); }
 

@@ -46,8 +46,6 @@ void CacheNode::free_all() {
   }
 }
 
-// ---- TranslatedClass ----------------------------------------------------------
-
 TranslatedClass* TranslatedClass::numbered(jint number) {
   const std::span<TranslatedClass* const> classes = translated_classes();
   return number >= 0 && static_cast<std::size_t>(number) < classes.size() ? classes[number] : nullptr;
@@ -105,8 +103,6 @@ void TranslatedClass::register_natives(JNIEnv* env, jclass clazz) {
     env->ExceptionClear();
   }
 }
-
-// ---- ClassRef -------------------------------------------------------------------
 
 jclass ClassRef::new_local_if_filled(JNIEnv* env, const Fill** fill) const {
   // NewLocalRef both tests the weak reference and keeps the class alive for

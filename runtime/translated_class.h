@@ -240,16 +240,8 @@ class ClassRef final : public GlobalRefHolder {
 
   // How the class file writes the type: internal name or array descriptor.
   std::string internal_name() const;
-  // As given: a binary name in dot form, or an array descriptor.
-  const char* name() const { return name_; }
   // The translated class of that name; null for any other.
   const TranslatedClass* translated() const { return translated_; }
-
-  // The slot, for tests: the weak reference, or null before the first use.
-  jweak cached() const {
-    const Fill* fill = current();
-    return fill != nullptr ? fill->clazz : nullptr;
-  }
 
  private:
   bool is_array() const { return name_[0] == '['; }

@@ -224,7 +224,7 @@ TEST(ClassRefCache, TwoRacingThreadsLoadTheClassOnce) {
   static ClassRef array_list("java.util.ArrayList");
   JNIEnv* e = env();
   jobject counting = e->NewGlobalRef(new_instance(e, "CountingLoader", "(Ljava/lang/ClassLoader;)V", nullptr));
-  ASSERT_EQ(array_list.cached(), nullptr);
+  ASSERT_EQ(array_list.current(), nullptr);
 
   jobject results[2] = {nullptr, nullptr};
   auto resolve = [&](int i) {
@@ -241,7 +241,7 @@ TEST(ClassRefCache, TwoRacingThreadsLoadTheClassOnce) {
   EXPECT_EQ(load_count(e, counting), 1);
   ASSERT_NE(results[0], nullptr);
   EXPECT_TRUE(e->IsSameObject(results[0], results[1]));
-  EXPECT_NE(array_list.cached(), nullptr);
+  EXPECT_NE(array_list.current(), nullptr);
   jclass again = array_list.new_local(e, nullptr, counting);
   EXPECT_TRUE(e->IsSameObject(again, results[0]));
   EXPECT_EQ(load_count(e, counting), 1) << "a filled slot must not load again";
@@ -256,14 +256,14 @@ TEST(ClassRefCache, RefillsAfterTheCollectorClearedTheClass) {
   jobject loader = new_instance(e, "IsolatingLoader", "()V");
   jclass first = throwaway.new_local(e, nullptr, loader);
   ASSERT_NE(first, nullptr);
-  jweak first_slot = throwaway.cached();
+  const ClassRef::Fill* first_fill = throwaway.current();
   e->DeleteLocalRef(first);
   e->DeleteLocalRef(loader);
 
   bool cleared = false;
   for (int i = 0; i < 100 && !cleared; ++i) {
     collect_garbage(e);
-    cleared = e->IsSameObject(throwaway.cached(), nullptr);
+    cleared = e->IsSameObject(throwaway.current()->clazz, nullptr);
   }
   ASSERT_TRUE(cleared) << "the throw-away class was never unloaded";
 
@@ -271,7 +271,7 @@ TEST(ClassRefCache, RefillsAfterTheCollectorClearedTheClass) {
   jclass second = throwaway.new_local(e, nullptr, second_loader);
   ASSERT_NE(second, nullptr);
   EXPECT_FALSE(e->ExceptionCheck());
-  EXPECT_NE(throwaway.cached(), first_slot);
+  EXPECT_NE(throwaway.current(), first_fill);
   jobject defining = native0::loader_of_class(e, second);
   EXPECT_TRUE(e->IsSameObject(defining, second_loader));
   for (jobject ref : {defining, static_cast<jobject>(second), second_loader}) e->DeleteLocalRef(ref);
@@ -285,7 +285,7 @@ TEST(ClassRefCache, FailedLoadCachesNothing) {
   jthrowable pending = take_exception(e);
   ASSERT_NE(pending, nullptr);
   EXPECT_EQ(class_name(e, pending), "java.lang.NoClassDefFoundError");
-  EXPECT_EQ(missing.cached(), nullptr);
+  EXPECT_EQ(missing.current(), nullptr);
   e->DeleteLocalRef(pending);
   e->DeleteLocalRef(loader);
 }

@@ -2,9 +2,8 @@
 
 #include <atomic>
 
-namespace native0::jdk {
-
-namespace fast {
+namespace native0::jdk::fast {
+namespace {
 
 // A security manager may refuse a property or a sample: then the calls.
 ClassRef SecurityException("java.lang.SecurityException");
@@ -26,8 +25,6 @@ int feature_release(JNIEnv* env) {
   });
   return release > 0 ? release : 0;
 }
-
-namespace {
 
 // The releases the suite runs on, whose getters of java.net.URI and
 // java.util.regex.Pattern it has seen hand back their fields as they stand.
@@ -85,6 +82,4 @@ bool pattern_getters_known(JNIEnv* env) {
   return fields_agree_once(env, known, pattern_sample_agrees);
 }
 
-}  // namespace fast
-
-}  // namespace native0::jdk
+}  // namespace native0::jdk::fast

@@ -41,7 +41,8 @@ if(NATIVE_LIBRARY_PORTABLE OR NATIVE_LIBRARY_ALL_PLATFORMS)
   find_zig(ZIG 0.11.0)
 endif()
 if(NATIVE_LIBRARY_ALL_PLATFORMS)
-  # Zig 0.11 cannot build glibc's start files for s390x and riscv64.
+  # Zig 0.11 cannot build glibc's start files for s390x and riscv64, and
+  # warns of musl's own dlstart.c as it builds musl's for aarch64.
   find_zig(ZIG_0_14 0.14.0-dev.2456)
 endif()
 
@@ -90,7 +91,7 @@ endif()
 if(NATIVE_LIBRARY_ALL_PLATFORMS)
   # For Alpine and other musl systems: libc++ linked in, NEEDED only musl's libc.so.
   bundle_zig(linux-musl-x86_64 x86_64-linux-musl libnative_library.so)
-  bundle_zig(linux-musl-aarch64 aarch64-linux-musl libnative_library.so)
+  bundle_zig(linux-musl-aarch64 aarch64-linux-musl libnative_library.so ${ZIG_0_14})
   bundle_zig(linux-aarch64 aarch64-linux-gnu.2.17 libnative_library.so)
   # Big-endian s390x, ppc64le and riscv64; their tests run Debian's JVMs under
   # qemu-user. glibc supports riscv64 from 2.27 on.

@@ -15,16 +15,18 @@ set(REPLAY_SOURCES ${CMAKE_SOURCE_DIR}/tests/windows/replayer.cpp ${CMAKE_SOURCE
 foreach(cpu x86_64 aarch64)
   set(dir ${MUSL_REPLAY_DIR}/${cpu})
   file(MAKE_DIRECTORY ${dir})
+  # The Zig that built the library (cmake/bundled.cmake).
+  list(GET BUNDLED_TOOLCHAIN_linux-musl-${cpu} 1 zig)
   # zig cc links a musl program statically, and a static one cannot dlopen.
   # Optimised and position-independent as the library is, the replayer links
   # the C++ runtime Zig built for it: any other mode makes Zig build another.
   add_custom_command(
     OUTPUT ${dir}/replay ${dir}/libexerciser.so
-    COMMAND ${ZIG} build-exe -dynamic -fPIC -target ${cpu}-linux-musl -O ReleaseFast -lc -lc++ -femit-bin=${dir}/replay
+    COMMAND ${zig} build-exe -dynamic -fPIC -target ${cpu}-linux-musl -O ReleaseFast -lc -lc++ -femit-bin=${dir}/replay
             -cflags ${MUSL_REPLAY_FLAGS} -- ${CMAKE_SOURCE_DIR}/tests/windows/replayer.cpp
     # Optimised and stripped as the library is, the exerciser links the C++
     # runtime Zig built for the library, instead of Zig building another.
-    COMMAND ${ZIG} c++ -target ${cpu}-linux-musl -shared ${MUSL_REPLAY_FLAGS} -O2 -s
+    COMMAND ${zig} c++ -target ${cpu}-linux-musl -shared ${MUSL_REPLAY_FLAGS} -O2 -s
             ${CMAKE_SOURCE_DIR}/tests/windows/exerciser.cpp -o ${dir}/libexerciser.so
     WORKING_DIRECTORY ${dir}
     DEPENDS ${REPLAY_SOURCES} ${CMAKE_SOURCE_DIR}/tests/windows/exerciser.cpp

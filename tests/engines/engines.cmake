@@ -39,7 +39,7 @@ function(add_engine_tests)
            COMMAND ${ENGINE_TEST} flink ${JAVAC} ${NATIVE_JAR} ${CHECKED} ${JAVA_CHECKED} ${FLINK_JVM_OPTIONS}
                    -- ${ENGINE_ROWS})
   set_tests_properties(engines:spark@${JDK} engines:flink@${JDK} PROPERTIES
-                       SKIP_RETURN_CODE 77 PROCESSORS 4 TIMEOUT 1800 ENVIRONMENT "SPARK_LOCAL_IP=127.0.0.1")
+                       SKIP_RETURN_CODE 77 PROCESSORS 4 TIMEOUT 1800 COST 50 ENVIRONMENT "SPARK_LOCAL_IP=127.0.0.1")
 endfunction()
 for_each_test_jdk(add_engine_tests)
 get_directory_property(engine_tests TESTS)

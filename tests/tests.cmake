@@ -278,9 +278,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/engines/engines.cmake)
 # sanitizer build would repeat it.
 if(NOT NATIVE_LIBRARY_SANITIZE)
   add_test(NAME reproducible_build COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-reproducible.sh --against ${CMAKE_BINARY_DIR})
-  # The longest test, and it takes every processor: a first run of CTest,
-  # knowing no times yet, orders tests by COST, and starts it first rather
-  # than after the rest, when the last short tests would leave processors idle.
+  # The longest test. A first run of CTest knows no times and orders tests by
+  # COST: where it has the processors this one asks for, it starts it first
+  # rather than last. (With fewer, CTest runs it once nothing else is left.)
   set_tests_properties(reproducible_build PROPERTIES PROCESSORS 4 TIMEOUT 1200 COST 300)
 endif()
 

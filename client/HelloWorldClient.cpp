@@ -3,7 +3,7 @@
 #include "runtime/body.h"
 #include "runtime/jdk.h"
 
-namespace native0 {
+namespace native0::hello_world_client {
 
 namespace {
 using namespace jdk;
@@ -46,4 +46,4 @@ const Native kNatives[] = {
 NativesTable natives(klass, kNatives);
 
 }  // namespace
-}  // namespace native0
+}  // namespace native0::hello_world_client

@@ -19,8 +19,14 @@ case "${1:-}" in
   --tests) tests=ON; all_platforms=ON; shift ;;
   --all-platforms) all_platforms=ON; shift ;;
 esac
+test_run_setup=""
 if [ $tests = ON ]; then
-  bash scripts/setup.sh
+  bash scripts/setup.sh --for-build
+  # What only running the tests needs (the other platforms' Debian JVMs, the
+  # engines) is mostly download and unpacking: it goes on while the build
+  # keeps the processors busy, and the build waits for it at its end.
+  bash scripts/setup.sh --for-test-run &
+  test_run_setup=$!
   configure=(-DBUILD_TESTING=ON)
   targets=()
 else
@@ -38,3 +44,7 @@ fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNATIVE_LIBRARY_ALL_PLATFORMS=$all_platforms \
   "${configure[@]}" "$@" >/dev/null
 cmake --build build -j"${JOBS:-$(nproc)}" "${targets[@]}"
+if [ -n "$test_run_setup" ] && ! wait "$test_run_setup"; then
+  echo "build.sh: scripts/setup.sh --for-test-run failed: the tests' Debian JVMs or engines are not set up" >&2
+  exit 1
+fi

@@ -5,21 +5,32 @@
 # (each named by its platform), every jar, the bill of materials and each
 # release bundle's SHA256SUMS are the same bytes in both, or if that build
 # configured the tests or set up what only they need. The second clone runs
-# its own copy of Zig, at another path, with an empty Zig cache of its own
-# (ZIG_GLOBAL_CACHE_DIR), so Zig builds the C++ runtimes afresh there.
+# its own copy of Zig, at another path, with a Zig cache of its own
+# (ZIG_GLOBAL_CACHE_DIR) at another path too: a copy of the first build's,
+# so the C++ runtimes and C library stubs Zig built there are found at
+# their new place rather than built again, while every object of ours is
+# compiled afresh (its sources are at another path).
 #
-#   scripts/check-reproducible.sh [--against BUILD_DIR] [COMMIT]
+#   scripts/check-reproducible.sh [--against BUILD_DIR] [--empty-zig-cache] [COMMIT]
 #
 # --against: where this checkout is clean at HEAD and BUILD_DIR holds its
 # build (as scripts/test.sh leaves build/), that build stands for the first
 # clone, which halves the time; the SHA256SUMS, made of the jars compared,
 # are then not compared again. Otherwise both clones are built.
+# --empty-zig-cache: the second clone's Zig cache starts empty, so Zig
+# builds its runtimes afresh there too, and they are compared as well (a
+# few more minutes a platform; run for each release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 against=""
-if [ "${1:-}" = --against ]; then
-  against=$(cd "$2" && pwd); shift 2
-fi
+empty_zig_cache=no
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --against) against=$(cd "$2" && pwd); shift 2 ;;
+    --empty-zig-cache) empty_zig_cache=yes; shift ;;
+    *) break ;;
+  esac
+done
 bash scripts/setup-build.sh
 zig=$(bash scripts/setup-zig.sh)
 zig_0_14=$(bash scripts/setup-zig.sh 0.14.0-dev.2456)
@@ -84,7 +95,17 @@ mkdir -p "$other_zigs"
 for tree in "$(dirname "$zig")" "$(dirname "$zig_0_14")"; do
   cp -al "$tree" "$other_zigs/" 2>/dev/null || cp -a "$tree" "$other_zigs/"
 done
-export ZIG_GLOBAL_CACHE_DIR=$work/zig-cache
+# The first build's Zig cache: where ZIG_GLOBAL_CACHE_DIR, else Zig's
+# default, puts it, as `zig env` reports.
+first_zig_cache=$("$zig" env | python3 -c 'import json, sys; print(json.load(sys.stdin)["global_cache_dir"])')
+export ZIG_GLOBAL_CACHE_DIR=$work/zig-cache-at-another-path
+if [ $empty_zig_cache = yes ] || [ ! -d "$first_zig_cache" ]; then
+  echo "The second build starts from an empty Zig cache"
+  mkdir -p "$ZIG_GLOBAL_CACHE_DIR"
+else
+  echo "The second build starts from a copy of the Zig cache $first_zig_cache"
+  cp -a "$first_zig_cache" "$ZIG_GLOBAL_CACHE_DIR"
+fi
 build second-clone-at-a-longer-path Asia/Tokyo 002 \
   "$other_zigs/$(basename "$(dirname "$zig")")/zig" "$other_zigs/$(basename "$(dirname "$zig_0_14")")/zig"
 

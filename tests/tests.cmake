@@ -142,6 +142,9 @@ function(add_java_tests)
                      --details=tree --fail-if-no-tests
                      --class-path ${NATIVE_JAR}:${CLIENT_JAR}:${TEST_CLASSES} --select-class ${class_name})
   endforeach()
+  # Its kill test takes up to a minute under the sanitizers: started early, it
+  # is not left running alone at the end of a first run of CTest.
+  set_tests_properties(java:ExtractionTest@${JDK} PROPERTIES COST 40)
 
   # The differential fuzzers seed their inputs from tests/corpus; FUZZ_COUNT and
   # FUZZ_SEED, when set at test time, reach them through the environment. Hot
@@ -275,7 +278,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/engines/engines.cmake)
 # sanitizer build would repeat it.
 if(NOT NATIVE_LIBRARY_SANITIZE)
   add_test(NAME reproducible_build COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-reproducible.sh --against ${CMAKE_BINARY_DIR})
-  set_tests_properties(reproducible_build PROPERTIES PROCESSORS 4 TIMEOUT 1200)
+  # The longest test. A first run of CTest knows no times and orders tests by
+  # COST: where it has the processors this one asks for, it starts it first
+  # rather than last. (With fewer, CTest runs it once nothing else is left.)
+  set_tests_properties(reproducible_build PROPERTIES PROCESSORS 4 TIMEOUT 1200 COST 300)
 endif()
 
 # Each sources jar holds exactly the sources of its jar's classes, the Java 24

@@ -12,7 +12,7 @@
 #include "runtime/fixed_expression.h"
 #include "runtime/jdk.h"
 
-namespace native0 {
+namespace native0::domain_validator {
 
 namespace {
 using namespace jdk;
@@ -752,4 +752,4 @@ NativesTable natives(klass, kNatives);
 
 }  // namespace
 
-}  // namespace native0
+}  // namespace native0::domain_validator

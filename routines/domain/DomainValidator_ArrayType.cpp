@@ -6,7 +6,7 @@
 #include "runtime/body.h"
 #include "runtime/jdk.h"
 
-namespace native0 {
+namespace native0::domain_validator_array_type {
 
 namespace {
 using namespace jdk;
@@ -95,4 +95,4 @@ NativesTable natives(klass, kNatives);
 
 }  // namespace
 
-}  // namespace native0
+}  // namespace native0::domain_validator_array_type

@@ -4,7 +4,7 @@
 #include "runtime/body.h"
 #include "runtime/jdk.h"
 
-namespace native0 {
+namespace native0::domain_validator_idn_bug_holder {
 
 namespace {
 using namespace jdk;
@@ -50,4 +50,4 @@ NativesTable natives(klass, kNatives);
 
 }  // namespace
 
-}  // namespace native0
+}  // namespace native0::domain_validator_idn_bug_holder

@@ -11,7 +11,7 @@
 #include "runtime/jdk.h"
 #include "runtime/shortcut.h"
 
-namespace native0 {
+namespace native0::inet_address_validator {
 
 namespace {
 using namespace jdk;
@@ -365,4 +365,4 @@ NativesTable natives(klass, kNatives);
 
 }  // namespace
 
-}  // namespace native0
+}  // namespace native0::inet_address_validator

@@ -6,7 +6,7 @@
 #include "runtime/fixed_expression.h"
 #include "runtime/jdk.h"
 
-namespace native0 {
+namespace native0::regex_validator {
 
 namespace {
 using namespace jdk;
@@ -163,4 +163,4 @@ NativesTable natives(klass, kNatives);
 
 }  // namespace
 
-}  // namespace native0
+}  // namespace native0::regex_validator

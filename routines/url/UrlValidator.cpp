@@ -9,7 +9,7 @@
 #include "runtime/fixed_expression.h"
 #include "runtime/jdk.h"
 
-namespace native0 {
+namespace native0::url_validator {
 
 namespace {
 using namespace jdk;
@@ -346,4 +346,4 @@ NativesTable natives(klass, kNatives);
 
 }  // namespace
 
-}  // namespace native0
+}  // namespace native0::url_validator

@@ -59,6 +59,9 @@ function(add_debian_jvm_tests label root)
     endif()
   endforeach()
   add_debian_jvm_junit(${label}:java:shared_jvm ${shared_selectors})
+  # Among the longest (half a minute under emulation): started early, it does
+  # not run on alone at the end of a first run of CTest, which knows no times.
+  set_tests_properties(${label}:java:shared_jvm PROPERTIES COST 30)
   set_tests_properties(${tests} PROPERTIES LABELS ${label} TIMEOUT ${timeout})
 endfunction()
 

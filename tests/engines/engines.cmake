@@ -38,8 +38,13 @@ function(add_engine_tests)
   add_test(NAME engines:flink@${JDK}
            COMMAND ${ENGINE_TEST} flink ${JAVAC} ${NATIVE_JAR} ${CHECKED} ${JAVA_CHECKED} ${FLINK_JVM_OPTIONS}
                    -- ${ENGINE_ROWS})
+  # One engine at a time, each with its four task threads and a heap of its
+  # own. They claim no more than a processor: a Flink run keeps two cores only
+  # 60% busy, and CTest fills the rest with other tests; claiming every
+  # processor, they also ran only once all else was done.
   set_tests_properties(engines:spark@${JDK} engines:flink@${JDK} PROPERTIES
-                       SKIP_RETURN_CODE 77 PROCESSORS 4 TIMEOUT 1800 ENVIRONMENT "SPARK_LOCAL_IP=127.0.0.1")
+                       SKIP_RETURN_CODE 77 RESOURCE_LOCK engines TIMEOUT 1800 COST 50
+                       ENVIRONMENT "SPARK_LOCAL_IP=127.0.0.1")
 endfunction()
 for_each_test_jdk(add_engine_tests)
 get_directory_property(engine_tests TESTS)

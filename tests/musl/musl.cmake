@@ -18,11 +18,14 @@ foreach(cpu x86_64 aarch64)
   # The Zig that built the library (cmake/bundled.cmake).
   list(GET BUNDLED_TOOLCHAIN_linux-musl-${cpu} 1 zig)
   # zig cc links a musl program statically, and a static one cannot dlopen.
-  # Optimised and position-independent as the library is, the replayer links
-  # the C++ runtime Zig built for it: any other mode makes Zig build another.
+  # Optimised, position-independent and stripped as the library is, and
+  # without the link-time optimisation build-exe would otherwise give it, the
+  # replayer links the C++ runtime Zig built for the library: any other mode
+  # makes Zig build another (a minute of processor time a platform).
   add_custom_command(
     OUTPUT ${dir}/replay ${dir}/libexerciser.so
-    COMMAND ${zig} build-exe -dynamic -fPIC -target ${cpu}-linux-musl -O ReleaseFast -lc -lc++ -femit-bin=${dir}/replay
+    COMMAND ${zig} build-exe -dynamic -fPIC -fstrip -fno-lto -target ${cpu}-linux-musl -O ReleaseFast -lc -lc++
+            -femit-bin=${dir}/replay
             -cflags ${MUSL_REPLAY_FLAGS} -- ${CMAKE_SOURCE_DIR}/tests/windows/replayer.cpp
     # Optimised and stripped as the library is, the exerciser links the C++
     # runtime Zig built for the library, instead of Zig building another.

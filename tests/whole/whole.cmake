@@ -24,6 +24,8 @@ function(add_whole_library_tests)
            COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/cycles.sh ${CHECKED} ${JAVA_CHECKED} -Xmx256m
                    -Dref.census.library=$<TARGET_FILE:ref_census> -cp ${NATIVE_JAR}:${WHOLE_CLASSES}
                    org.vornix.kelvari.validator.routines.LoaderCycles)
+  # Half a minute under the sanitizers: started early, not left alone at the end.
+  set_tests_properties(loader_cycles@${JDK} PROPERTIES COST 30)
   add_test(NAME reregistration_interns_once@${JDK}
            COMMAND ${CHECKED} ${JAVA_CHECKED} -Dref.census.library=$<TARGET_FILE:ref_census>
                    -cp ${NATIVE_JAR}:${WHOLE_CLASSES} org.vornix.kelvari.validator.routines.Reregistration)

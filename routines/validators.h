@@ -149,6 +149,10 @@ inline std::u16string_view without_trailing_dot(std::u16string_view text) {
 }
 }  // namespace matchers
 
+// The two shared DomainValidators of LazyHolder (local names refused and
+// allowed) each hold a pattern of each of its expressions: both are remembered.
+inline constexpr int kSharedDomainValidators = 2;
+
 // Two or more labels: every one but the last a LABEL followed by a dot, the
 // last a TOP_LABEL (group 1).
 inline FixedExpression DomainValidator_DOMAIN_NAME{matchers::kDomainNameRegex, 1, [](std::u16string_view text,
@@ -164,11 +168,11 @@ inline FixedExpression DomainValidator_DOMAIN_NAME{matchers::kDomainNameRegex, 1
   }
   groups[0] = name.substr(last_dot + 1);
   return true;
-}};
+}, kSharedDomainValidators};
 inline FixedExpression DomainValidator_HOST_NAME{matchers::kHostNameRegex, 0, [](std::u16string_view text,
                                                                                  std::u16string_view*) {
   return matchers::is_label(matchers::without_trailing_dot(text), false);
-}};
+}, kSharedDomainValidators};
 inline Field<Compiled<jregexvalidator>, jdomainvalidator> DomainValidator_domainRegex{DomainValidator, "domainRegex", DomainValidator_DOMAIN_NAME};
 inline Field<Compiled<jregexvalidator>, jdomainvalidator> DomainValidator_hostnameRegex{DomainValidator, "hostnameRegex", DomainValidator_HOST_NAME};
 inline Field<jstringArray, jdomainvalidator> DomainValidator_mycountryCodeTLDsMinus{DomainValidator, "mycountryCodeTLDsMinus"};

@@ -14,8 +14,8 @@ bool FixedExpression::is(BodyContext& f, jpattern pattern) const {
 }
 
 bool FixedExpression::remembered(JNIEnv* env, jpattern pattern) const {
-  for (const std::atomic<jweak>& slot : remembered_) {
-    const jweak weak = slot.load(std::memory_order_acquire);
+  for (int i = 0; i < remembered_count_; ++i) {
+    const jweak weak = remembered_[i].load(std::memory_order_acquire);
     if (weak == nullptr) return false;  // slots are filled in order
     if (env->IsSameObject(pattern, weak)) return true;
   }
@@ -24,12 +24,12 @@ bool FixedExpression::remembered(JNIEnv* env, jpattern pattern) const {
 
 // Threads that verified the same pattern at once leave it in one slot.
 void FixedExpression::remember(JNIEnv* env, jpattern pattern) const {
-  if (remembered_[kRemembered - 1].load(std::memory_order_acquire) != nullptr) return;
+  if (remembered_[remembered_count_ - 1].load(std::memory_order_acquire) != nullptr) return;
   const jweak weak = env->NewWeakGlobalRef(pattern);
   if (weak == nullptr) return;  // a memory, not a need
-  for (std::atomic<jweak>& slot : remembered_) {
+  for (int i = 0; i < remembered_count_; ++i) {
     jweak held = nullptr;
-    if (slot.compare_exchange_strong(held, weak, std::memory_order_acq_rel)) return;
+    if (remembered_[i].compare_exchange_strong(held, weak, std::memory_order_acq_rel)) return;
     if (env->IsSameObject(held, weak)) break;
   }
   env->DeleteWeakGlobalRef(weak);

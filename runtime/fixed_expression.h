@@ -32,14 +32,25 @@ class FixedExpression final : public GlobalRefHolder {
   // does, groups[0 .. group_count) receive groups 1 to group_count.
   using Match = bool (*)(std::u16string_view text, std::u16string_view* groups);
 
-  FixedExpression(const char* regex, GroupCount group_count, Match match)
-      : regex_(regex), group_count_(group_count.value), match_(match) {}
+  // How many patterns of it the library's shared validators hold: as many
+  // are remembered, and any other pattern is told apart from them by as many
+  // identity tests before it is verified.
+  static constexpr int kMostRemembered = 2;
+  struct Remembered {
+    consteval Remembered(int count) : value(count) {
+      if (count < 1 || count > kMostRemembered) throw "an expression remembers 1 to kMostRemembered patterns";
+    }
+    int value;
+  };
+
+  FixedExpression(const char* regex, GroupCount group_count, Match match, Remembered remembered = 1)
+      : regex_(regex), group_count_(group_count.value), match_(match), remembered_count_(remembered.value) {}
 
   // Whether pattern (not null) is this expression: its flags are 0 and its
   // text is this one, the very interned String where it was compiled from the
   // library's constant, else compared character by character. Costs the same
-  // however many validators hold a Pattern of it; the first few patterns
-  // verified are known by identity after.
+  // however many validators hold a Pattern of it; the first patterns
+  // verified, as many as it remembers, are known by identity after.
   bool is(BodyContext& f, jpattern pattern) const;
   int group_count() const { return group_count_; }
   // The expression's text, for the literal the Java code compiles it from.
@@ -54,14 +65,14 @@ class FixedExpression final : public GlobalRefHolder {
   void remember(JNIEnv* env, jpattern pattern) const;
   void release(JNIEnv* env) override;
 
-  // Filled once each and emptied only at the unload, so that a reader never
-  // meets a deleted reference: the singletons' patterns, in practice.
-  static constexpr int kRemembered = 2;
-
   std::string_view regex_;
   int group_count_;
   Match match_;
-  mutable std::atomic<jweak> remembered_[kRemembered] = {};
+  // Filled once each, in order, and emptied only at the unload, so that a
+  // reader never meets a deleted reference: the shared validators'
+  // patterns, in practice. Only the first remembered_count_ are used.
+  int remembered_count_;
+  mutable std::atomic<jweak> remembered_[kMostRemembered] = {};
   mutable std::atomic<jstring> interned_{nullptr};
 };
 

@@ -1,7 +1,8 @@
 // Which Patterns a FixedExpression takes for its own, and what knowing one
 // costs: none verified by a call into Java on the platforms whose getters
 // are read as fields, each of any number verified by the same two reads, and
-// the few it remembers known again without verifying.
+// the few it remembers known again without verifying, each of the others
+// told apart from them by one identity test per remembered pattern.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -19,7 +20,7 @@ using namespace native0;
 namespace {
 
 constexpr char kRegex[] = "^(a+)b$";
-constexpr int kSlots = 2;  // as many as FixedExpression remembers
+constexpr int kSlots = FixedExpression::kMostRemembered;
 
 bool a_then_b(std::u16string_view text, std::u16string_view* groups) {
   if (text.size() < 2 || text.back() != u'b' || text.find_first_not_of(u'a') != text.size() - 1) return false;
@@ -31,17 +32,21 @@ bool a_then_b(std::u16string_view text, std::u16string_view* groups) {
 // Like the runtime's, they live as long as the program.
 FixedExpression warmed{kRegex, 1, a_then_b};
 FixedExpression told_apart{kRegex, 1, a_then_b};
-FixedExpression eight{kRegex, 1, a_then_b};
-FixedExpression thousand{kRegex, 1, a_then_b};
-FixedExpression collected_first{kRegex, 1, a_then_b};
+FixedExpression eight{kRegex, 1, a_then_b, kSlots};
+FixedExpression eight_one_slot{kRegex, 1, a_then_b, 1};
+FixedExpression thousand{kRegex, 1, a_then_b, kSlots};
+FixedExpression thousand_one_slot{kRegex, 1, a_then_b, 1};
+FixedExpression told_by_identity{kRegex, 1, a_then_b, kSlots};
+FixedExpression told_by_identity_one_slot{kRegex, 1, a_then_b, 1};
+FixedExpression collected_first{kRegex, 1, a_then_b, kSlots};
 FixedExpression from_constant{kRegex, 1, a_then_b};
 constexpr int kRaces = 20;
 FixedExpression raced[kRaces] = {
-    {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b},
-    {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b},
-    {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b},
-    {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b},
-    {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b}, {kRegex, 1, a_then_b}};
+    {kRegex, 1, a_then_b, kSlots}, {kRegex, 1, a_then_b, kSlots}, {kRegex, 1, a_then_b, kSlots}, {kRegex, 1, a_then_b, kSlots},
+    {kRegex, 1, a_then_b, kSlots}, {kRegex, 1, a_then_b, kSlots}, {kRegex, 1, a_then_b, kSlots}, {kRegex, 1, a_then_b, kSlots},
+    {kRegex, 1, a_then_b, kSlots}, {kRegex, 1, a_then_b, kSlots}, {kRegex, 1, a_then_b, kSlots}, {kRegex, 1, a_then_b, kSlots},
+    {kRegex, 1, a_then_b, kSlots}, {kRegex, 1, a_then_b, kSlots}, {kRegex, 1, a_then_b, kSlots}, {kRegex, 1, a_then_b, kSlots},
+    {kRegex, 1, a_then_b, kSlots}, {kRegex, 1, a_then_b, kSlots}, {kRegex, 1, a_then_b, kSlots}, {kRegex, 1, a_then_b, kSlots}};
 
 class FixedExpressionTest : public ::testing::Test {
  protected:
@@ -154,24 +159,57 @@ TEST_F(FixedExpressionTest, TakesOnlyItsOwnTextWithoutFlags) {
   }
 }
 
+struct Slots {
+  FixedExpression& expression;
+  int remembered;
+};
+
 TEST_F(FixedExpressionTest, AsManyAsItsSlotsAreKnownAgainWithoutVerifying) {
-  std::vector<jobject> patterns = compile_many(kSlots);
-  const Costs costs = ask_twice(eight, patterns);
-  EXPECT_TRUE(costs.all_taken);
-  EXPECT_GT(costs.first_round, 0);
-  EXPECT_EQ(costs.second_round, 0) << "a remembered pattern was verified again";
-  drop(patterns);
+  for (const Slots& c : {Slots{eight, kSlots}, Slots{eight_one_slot, 1}}) {
+    std::vector<jobject> patterns = compile_many(c.remembered);
+    const Costs costs = ask_twice(c.expression, patterns);
+    EXPECT_TRUE(costs.all_taken);
+    EXPECT_GT(costs.first_round, 0);
+    EXPECT_EQ(costs.second_round, 0) << "a remembered pattern was verified again, slots " << c.remembered;
+    drop(patterns);
+  }
 }
 
 // Past the remembered ones, each pattern costs its two field reads, the
 // thousandth as the third: no memory to outgrow, none searched.
 TEST_F(FixedExpressionTest, AThousandPatternsAreEachTakenAtTheSameCost) {
-  std::vector<jobject> patterns = compile_many(1000);
-  const Costs costs = ask_twice(thousand, patterns);
-  EXPECT_TRUE(costs.all_taken);
-  EXPECT_EQ(costs.first_round, 2 * 1000);
-  EXPECT_EQ(costs.second_round, 2 * (1000 - kSlots));
-  drop(patterns);
+  for (const Slots& c : {Slots{thousand, kSlots}, Slots{thousand_one_slot, 1}}) {
+    std::vector<jobject> patterns = compile_many(1000);
+    const Costs costs = ask_twice(c.expression, patterns);
+    EXPECT_TRUE(costs.all_taken);
+    EXPECT_EQ(costs.first_round, 2 * 1000);
+    EXPECT_EQ(costs.second_round, 2 * (1000 - c.remembered)) << "slots " << c.remembered;
+    drop(patterns);
+  }
+}
+
+// What knowing a pattern costs in JNI calls: a remembered one, one identity
+// test; any other, one per slot, then its two field reads and the identity
+// test of its text with the constant's. An expression of one shared
+// validator keeps one slot, so that the patterns of the others cost the least.
+TEST_F(FixedExpressionTest, APatternIsToldApartByOneIdentityTestPerSlot) {
+  for (const Slots& c : {Slots{told_by_identity, kSlots}, Slots{told_by_identity_one_slot, 1}}) {
+    std::vector<jobject> patterns = compile_many(c.remembered + 1, true);
+    ask_twice(c.expression, patterns);
+    {
+      JniSpy spy;
+      EXPECT_TRUE(is(c.expression, patterns.front()));
+      EXPECT_EQ(JniSpy::identity_tests(), 1) << "slots " << c.remembered;
+      EXPECT_EQ(JniSpy::field_reads(), 0) << "slots " << c.remembered;
+    }
+    {
+      JniSpy spy;
+      EXPECT_TRUE(is(c.expression, patterns.back()));
+      EXPECT_EQ(JniSpy::identity_tests(), c.remembered + 1) << "slots " << c.remembered;
+      EXPECT_EQ(JniSpy::field_reads(), 2) << "slots " << c.remembered;
+    }
+    drop(patterns);
+  }
 }
 
 // A pattern compiled from the library's constant holds the interned String:

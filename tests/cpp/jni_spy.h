@@ -30,6 +30,7 @@ class JniSpy {
     strings_read_ = 0;
     calls_into_java_ = 0;
     field_reads_ = 0;
+    identity_tests_ = 0;
     classes_found_ = 0;
     EXPECT_EQ(vm()->GetEnv(reinterpret_cast<void**>(&jvmti_), JVMTI_VERSION_1_2), JNI_OK);
     EXPECT_EQ(jvmti_->GetJNIFunctionTable(&original_), JVMTI_ERROR_NONE);
@@ -54,6 +55,7 @@ class JniSpy {
     patched_.CallObjectMethodV = counted_call<&JNINativeInterface_::CallObjectMethodV>;
     patched_.GetIntField = GetIntField;
     patched_.GetObjectField = GetObjectField;
+    patched_.IsSameObject = IsSameObject;
     EXPECT_EQ(jvmti_->SetJNIFunctionTable(&patched_), JVMTI_ERROR_NONE);
   }
   ~JniSpy() {
@@ -73,6 +75,8 @@ class JniSpy {
   static int calls_into_java() { return calls_into_java_; }
   // Instance fields read, of int or object type.
   static int field_reads() { return field_reads_; }
+  // IsSameObject calls.
+  static int identity_tests() { return identity_tests_; }
   // FindClass calls.
   static int classes_found() { return classes_found_; }
   // The next look-up of a field of this name fails with an OutOfMemoryError.
@@ -120,6 +124,11 @@ class JniSpy {
     note(env);
     ++field_reads_;
     return original_->GetIntField(env, object, field);
+  }
+  static jboolean JNICALL IsSameObject(JNIEnv* env, jobject first, jobject second) {
+    note(env);
+    ++identity_tests_;
+    return original_->IsSameObject(env, first, second);
   }
   static jobject JNICALL GetObjectField(JNIEnv* env, jobject object, jfieldID field) {
     note(env);
@@ -193,6 +202,7 @@ class JniSpy {
   static inline std::atomic<int> strings_read_{0};
   static inline std::atomic<int> calls_into_java_{0};
   static inline std::atomic<int> field_reads_{0};
+  static inline std::atomic<int> identity_tests_{0};
   static inline std::atomic<int> classes_found_{0};
 };
 

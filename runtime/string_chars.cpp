@@ -264,6 +264,9 @@ void StringChars::made(Reads& r, jstring made, std::u16string_view text) {
 
 void StringChars::same(Reads& r, jobject original, jobject same) {
   if (r.entries_open == 0 || same == nullptr) return;
+  // A new reference like any other: a record left by a String its value named
+  // before must go now, or forgetting this one would bring that one back.
+  forget(r, same);
   if (const Read* read = read_of(r, original)) {
     const Read known = *read;  // adding may move the records
     add_read(r, same, known.size, known.chars);

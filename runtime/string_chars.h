@@ -65,7 +65,8 @@ class StringChars {
 
   // What the runtime tells the reader. `made` was just made of these
   // characters; `same` is a new reference to what `original` names; `ref`
-  // is a new reference, whose value may have named another object before.
+  // is a new reference. The value of a new reference (`same` and `ref`) may
+  // have named another object before, read through a deleted reference.
   static void made(Reads& reads, jstring made, std::u16string_view text);
   static void same(Reads& reads, jobject original, jobject same);
   static void forget(Reads& reads, jobject ref) noexcept;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -547,6 +548,51 @@ TEST(StringChars, AReferenceDeletedIsForgotten) {
     EXPECT_TRUE(reused) << "no reference value came back: the test shows nothing";
     EXPECT_EQ(wrong, 0);
   }
+}
+
+// A String handed back unchanged under a new reference (substring(0), as
+// Java returns the receiver) may take a value the virtual machine gave
+// before to another String, read in the same entry and deleted since. When
+// that reference is deleted in turn and the value comes back once more, it
+// must read as the String it names then, not as the one read first.
+TEST(StringChars, AValueHandedBackUnchangedForgetsWhatItNamedBefore) {
+  JNIEnv* e = env();
+  resolve_through_application_loader(e);
+  constexpr int kRounds = 2000;
+  jstring kept = e->NewStringUTF("kept");
+  int wrong = 0;
+  bool lent_over_read = false, read_over_lent = false;
+  // A frame of its own, as a native called from Java has: its references
+  // come back as the entry deletes them, whatever the tests before left.
+  ASSERT_EQ(e->PushLocalFrame(16), JNI_OK);
+  native_body<void>(e, [&](BodyContext& f) {
+    std::set<jobject> read_values, lent_values;
+    const auto reads_as = [&](jstring string, const std::string& text) {
+      const std::u16string expected(text.begin(), text.end());
+      return f.at(1).call(string, jdk::String_length) == static_cast<jint>(text.size()) &&
+             f.chars(string).view() == expected;
+    };
+    for (int i = 0; i < kRounds; ++i) {
+      // One to three Strings read, then one handed back, so that a value
+      // takes either part in turn; lengths vary, so that a record of another
+      // String reads wrong.
+      for (int j = 0; j <= i % 3; ++j) {
+        const std::string text(static_cast<std::size_t>(1 + (i + j) % 37), static_cast<char>('a' + i % 26));
+        Local<jstring> read = f.own(e->NewStringUTF(text.c_str()));
+        read_over_lent = read_over_lent || lent_values.count(read.get()) > 0;
+        read_values.insert(read.get());
+        if (!reads_as(read, text)) ++wrong;
+      }
+      Local<jstring> lent = f.at(1).call(kept, jdk::String_substring, 0);
+      lent_over_read = lent_over_read || read_values.count(lent.get()) > 0;
+      lent_values.insert(lent.get());
+      if (!reads_as(lent, "kept")) ++wrong;
+    }
+  });
+  e->PopLocalFrame(nullptr);
+  EXPECT_TRUE(lent_over_read && read_over_lent) << "no value went round: the test shows nothing";
+  EXPECT_EQ(wrong, 0);
+  e->DeleteLocalRef(kept);
 }
 
 // java.net.URI's getters read as fields where the platform is known to hand

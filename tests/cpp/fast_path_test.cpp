@@ -468,6 +468,12 @@ TEST(StringChars, EachStringIsAskedOncePerEntryAndALiteralNever) {
   StringChars::add_literal(slash, "/");
   int asked_of_local = -1, asked_of_literals = -1, asked_of_results = -1;
   std::string answers;
+  // The first String.trim and toLowerCase of a JVM decide, once, whether
+  // their fast paths may be taken; what this test counts comes after.
+  native_body<void>(e, [&](BodyContext& f) {
+    Local<jstring> lower = f.at(3).call(other, jdk::String_toLowerCase, f.get(jdk::Locale_ENGLISH));
+    Local<jstring> trimmed = f.at(3).call(lower, jdk::String_trim);
+  });
   {
     JniSpy spy;
     native_body<void>(e, [&](BodyContext& f) {
@@ -516,6 +522,9 @@ TEST(StringChars, AReferenceDeletedIsForgotten) {
     SCOPED_TRACE(nested ? "handed to a nested entry" : "taken over in the same entry");
     int wrong = 0;
     bool reused = false;
+    // A frame of its own, as a native called from Java has: its references
+    // come back as the entry deletes them, whatever the tests before left.
+    ASSERT_EQ(e->PushLocalFrame(16), JNI_OK);
     native_body<void>(e, [&](BodyContext& f) {
       std::vector<jobject> seen;
       for (int i = 0; i < kStrings; ++i) {
@@ -545,6 +554,7 @@ TEST(StringChars, AReferenceDeletedIsForgotten) {
         e->DeleteLocalRef(argument);
       }
     });
+    e->PopLocalFrame(nullptr);
     EXPECT_TRUE(reused) << "no reference value came back: the test shows nothing";
     EXPECT_EQ(wrong, 0);
   }

@@ -184,12 +184,7 @@ class BodyContext {
 
   // Entry step of a method with a handler: its exception class is resolved
   // before anything else runs.
-  void catches(ClassRef& exception_class) {
-    // Every call of such a body passes here: a permanent class, once filled,
-    // needs nothing more, and the out-of-line resolution showed in short calls.
-    if (const ClassRef::Fill* fill = exception_class.current(); fill != nullptr && fill->permanent) return;
-    ClassForOperation resolved = class_for_operation(exception_class);
-  }
+  void catches(ClassRef& exception_class) { ClassForOperation resolved = class_for_operation(exception_class); }
 
   // A protected region with one handler for one exception class. An
   // exception of another class is thrown again and unwinds the body. The
